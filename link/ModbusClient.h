@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Project2 {
+
+enum class SerialParity { None, Even, Odd };
+enum class SerialStopBits { One, Two };
+
+// Every failure of the client is one of these; the device link catches them around each
+// request, so none reaches the window.
+class ModbusError : public std::runtime_error
+{
+public:
+    enum class Kind {
+        Timeout,      // no complete reply within the response timeout
+        Crc,          // a reply whose CRC does not match
+        Exception,    // the slave answered with an exception code
+        BadReply,     // wrong slave id, function, byte count, length or write echo
+        Io,           // the line failed (read/write error, adapter unplugged)
+        Cancelled,    // Disconnect() from another thread ended the request
+        NotConnected, // no port is open
+        Open          // Connect() could not open or set up the port
+    };
+
+    ModbusError(Kind kind, const std::string &message, int exceptionCode = 0, int systemError = 0)
+        : std::runtime_error(message), mKind(kind), mExceptionCode(exceptionCode),
+          mSystemError(systemError)
+    {}
+
+    Kind kind() const noexcept { return mKind; }
+    int exceptionCode() const noexcept { return mExceptionCode; }
+    int systemError() const noexcept { return mSystemError; } // errno, for Open and Io
+
+private:
+    Kind mKind;
+    int mExceptionCode;
+    int mSystemError;
+};
+
+// Modbus RTU master on one serial line: requests 03, 04 and 06 to one slave.
+//
+// Settings are set on the UI thread before Connect(); UnitIdentifier and ConnectionTimeout may
+// change while connected and apply to the next request. Requests are serialised by the caller
+// (the device link's bus lock); Disconnect() may come from another thread while a request is in
+// flight: that request then fails at once as Cancelled, and the port is closed only after it
+// has left.
+class ModbusClient
+{
+public:
+    ModbusClient();
+    virtual ~ModbusClient();
+    ModbusClient(const ModbusClient &) = delete;
+    ModbusClient &operator=(const ModbusClient &) = delete;
+
+    std::string SerialPort;
+    int Baudrate = 9600;
+    SerialParity Parity = SerialParity::None;
+    SerialStopBits StopBits = SerialStopBits::One;
+    std::atomic<int> UnitIdentifier{1};
+    std::atomic<int> ConnectionTimeout{1000}; // ms, counted from the end of the request on the wire
+    std::atomic<int> NumberOfRetries{3};      // extra tries after a timeout
+
+    void Connect();
+    void Disconnect();
+    bool Connected() const;
+
+    std::vector<int> ReadInputRegisters(int start, int count);
+    std::vector<int> ReadHoldingRegisters(int start, int count);
+    void WriteSingleRegister(int address, int value);
+
+    // Element 0 is the register's unsigned 16-bit value.
+    static std::vector<int> ConvertIntToRegisters(int value);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace Project2
