@@ -1,0 +1,62 @@
+#include "link/ExchangeLoop.h"
+
+#include "link/ExchangePass.h"
+#include "link/VexoModbusClass.h"
+
+#include <exception>
+
+namespace Project2 {
+
+ExchangeLoop::ExchangeLoop(VexoModbusClass &link, std::chrono::milliseconds pause)
+    : mLink(link)
+    , mPause(pause)
+{}
+
+ExchangeLoop::~ExchangeLoop()
+{
+    stop();
+}
+
+void ExchangeLoop::start()
+{
+    if (mThread.joinable())
+        return;
+    mThread = std::jthread([this](std::stop_token stop) { run(std::move(stop)); });
+}
+
+void ExchangeLoop::stop()
+{
+    if (!mThread.joinable())
+        return;
+    mThread.request_stop(); // also ends the pause: the wait below listens to the token
+    mThread.join();
+    mThread = std::jthread();
+}
+
+bool ExchangeLoop::isRunning() const noexcept
+{
+    return mThread.joinable();
+}
+
+std::uint64_t ExchangeLoop::completedPasses() const noexcept
+{
+    return mCompletedPasses.load();
+}
+
+void ExchangeLoop::run(std::stop_token stop)
+{
+    while (!stop.stop_requested()) {
+        try {
+            if (RunExchangePass(mLink, stop) == PassEnd::Completed)
+                ++mCompletedPasses;
+        } catch (const std::exception &) {
+            // Line errors never get here; this is only what no pass expects (out of memory).
+            // The thread keeps going, so the window's link does not fall silent for good.
+            mLink.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);
+        }
+        std::unique_lock lock(mPauseLock);
+        mPauseEnd.wait_for(lock, stop, mPause, [] { return false; });
+    }
+}
+
+} // namespace Project2

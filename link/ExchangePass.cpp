@@ -1,0 +1,75 @@
+#include "link/ExchangePass.h"
+
+#include "link/VexoModbusClass.h"
+#include "model/RegisterMap.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace Project2 {
+
+namespace ExchangeSteps {
+
+bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop)
+{
+    for (VexoDataClass *cell : RegisterMap::WriteList) {
+        if (stop.stop_requested())
+            return false;
+        link.WriteIfUpdate(*cell, stop);
+    }
+    return !stop.stop_requested();
+}
+
+bool ReadFromDevice(VexoModbusClass &link, const std::stop_token &stop)
+{
+    using Read = void (VexoModbusClass::*)(std::stop_token);
+    static constexpr std::array<Read, 4> reads{
+        &VexoModbusClass::ReadDeviceName, &VexoModbusClass::ReadDeviceSoftVersion,
+        &VexoModbusClass::ReadWorkAnalogInputRegisters, &VexoModbusClass::ReadWorkHoldingRegisters};
+    for (const Read read : reads) {
+        if (stop.stop_requested())
+            return false;
+        (link.*read)(stop);
+    }
+    // A read skipped because of the stop must not pass for a finished one.
+    return !stop.stop_requested();
+}
+
+void ConcludeConnectedPass(VexoModbusClass &link)
+{
+    if (link.bWorkAnalogInputRegisterIsRead && link.bWorkHoldingInputRegisterIsRead) {
+        try {
+            for (VexoDataClass *cell : RegisterMap::ReceiveList)
+                link.ExtractData(*cell);
+            link.SetStatus("Данные получены успешно", StatusColor::Black);
+            link.bErrorStatus = false;
+        } catch (const std::exception &) {
+            link.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);
+        }
+    }
+    link.bConnectStatus = !link.bErrorStatus;
+}
+
+} // namespace ExchangeSteps
+
+PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        return PassEnd::Stopped;
+    if (link.Connected()) {
+        if (!ExchangeSteps::SendPendingWrites(link, stop) ||
+            !ExchangeSteps::ReadFromDevice(link, stop))
+            return PassEnd::Stopped;
+        ExchangeSteps::ConcludeConnectedPass(link);
+    } else {
+        link.bConnectStatus = false;
+    }
+    // After a lost line or a reconnection the ballast may be another one: read who it is again.
+    if (!link.bConnectStatus) {
+        link.bDeviceSoftVersionIsRead = false;
+        link.bDeviceNameIsRead = false;
+    }
+    return PassEnd::Completed;
+}
+
+} // namespace Project2

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stop_token>
+
+namespace Project2 {
+
+class VexoModbusClass;
+
+// One pass of the exchange cycle: send what the UI put, read what the ballast has, hand it to the
+// cells and tell the window how it went.
+//
+// The stop token is looked at before every request; a request already on the line always runs to
+// its end. A stopped pass leaves the link's flags and status as they were at that moment.
+enum class PassEnd { Completed, Stopped };
+
+PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop = {});
+
+// The pass's steps, in the order RunExchangePass runs them while the link is connected. Public so
+// that what happens between two steps can be examined on its own.
+namespace ExchangeSteps {
+
+// Sends every pending cell of the write list, in the list's order. False when stopped.
+bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop);
+// Identity texts when not yet read, then both blocks. False when stopped.
+bool ReadFromDevice(VexoModbusClass &link, const std::stop_token &stop);
+// Hands the block images to the receive list when both blocks were read, sets the status line,
+// the error and connection flags.
+void ConcludeConnectedPass(VexoModbusClass &link);
+
+} // namespace ExchangeSteps
+
+} // namespace Project2

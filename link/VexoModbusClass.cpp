@@ -1,0 +1,303 @@
+#include "link/VexoModbusClass.h"
+
+#include "link/IdentityText.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Project2 {
+
+namespace {
+
+constexpr std::chrono::milliseconds StopCheckInterval{10};
+
+// Modbus exception codes by which a ballast says it will never take this request: illegal
+// function, address or value. Busy (06) or acknowledge (05) are passing states and are retried.
+bool isPermanentRefusal(const ModbusError &error)
+{
+    if (error.kind() != ModbusError::Kind::Exception)
+        return false;
+    const int code = error.exceptionCode();
+    return code >= 1 && code <= 3;
+}
+
+void expectCount(const std::vector<int> &values, int count)
+{
+    if (values.size() != static_cast<std::size_t>(count))
+        throw ModbusError(ModbusError::Kind::BadReply,
+                          "answer with " + std::to_string(values.size()) + " registers, " +
+                              std::to_string(count) + " asked for");
+}
+
+} // namespace
+
+VexoModbusClass::VexoModbusClass() = default;
+VexoModbusClass::~VexoModbusClass() = default;
+
+// Takes the bus lock for one request. With a stop token that can be stopped, the wait looks at it
+// regularly, so a loop being stopped never waits for a lock that its stopper itself holds; once
+// stop is requested no request starts.
+template <typename Request>
+void VexoModbusClass::underBusLock(const std::stop_token &stop, Request &&request)
+{
+    std::unique_lock lock(bLockModbus, std::defer_lock);
+    if (stop.stop_possible()) {
+        while (!lock.try_lock_for(StopCheckInterval))
+            if (stop.stop_requested())
+                return;
+    } else {
+        lock.lock();
+    }
+    if (stop.stop_requested())
+        return;
+    std::forward<Request>(request)();
+}
+
+void VexoModbusClass::fail(std::string text)
+{
+    SetStatus(std::move(text), Project2::StatusColor::Red);
+    bErrorStatus = true;
+}
+
+void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
+{
+    const std::uint16_t n = cell.GetAddress();
+    const VexoDataClass::PendingWrite sent = cell.TakeWrite();
+    underBusLock(stop, [&] {
+        if (bErrorStatus || !RegisterMap::IsHoldingRegister(n))
+            return;
+        try {
+            ++TXPackets;
+            WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
+            ++RXPackets;
+            cell.AcknowledgeWrite(sent);
+        } catch (const std::exception &error) {
+            // A value the ballast refuses outright would be refused again on every pass and,
+            // through the error flag, hold back every write behind it; so it is let go (a newer
+            // put of the same cell still goes out). Line errors keep the value for a later pass.
+            if (const auto *modbus = dynamic_cast<const ModbusError *>(&error);
+                modbus && isPermanentRefusal(*modbus))
+                cell.AcknowledgeWrite(sent);
+            fail("Ошибка отправки данных по адресу: " + std::to_string(n));
+        }
+    });
+}
+
+void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)
+{
+    if (cell.IsPending())
+        Write(cell, std::move(stop));
+}
+
+void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
+{
+    const std::uint16_t n = cell.GetAddress();
+    std::vector<int> (ModbusClient::*request)(int, int) = nullptr;
+    int address = 0;
+    if (RegisterMap::IsInputRegister(n)) {
+        request = &ModbusClient::ReadInputRegisters;
+        address = n - RegisterMap::FirstInputRegister;
+    } else if (RegisterMap::IsHoldingRegister(n)) {
+        request = &ModbusClient::ReadHoldingRegisters;
+        address = n - RegisterMap::FirstHoldingRegister;
+    } else {
+        return;
+    }
+    underBusLock(stop, [&] {
+        try {
+            ++TXPackets;
+            const std::vector<int> values = (this->*request)(address, 1);
+            expectCount(values, 1);
+            ++RXPackets;
+            cell.PutValueToReadRegister(static_cast<std::uint16_t>(values[0]));
+        } catch (const std::exception &) {
+            // A failed single read leaves the cell as it was; the caller judges by its validity.
+        }
+    });
+}
+
+void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
+                                   std::atomic<bool> &isRead, std::string &text,
+                                   const char *message, const std::stop_token &stop)
+{
+    if (isRead)
+        return;
+    underBusLock(stop, [&] {
+        {
+            std::lock_guard state(mStateLock);
+            text.clear();
+        }
+        try {
+            ++TXPackets;
+            const std::vector<int> values = ReadInputRegisters(range.start, range.count);
+            expectCount(values, range.count);
+            ++RXPackets;
+            std::string decoded = DecodeIdentityText(values, maxChars);
+            {
+                std::lock_guard state(mStateLock);
+                text = std::move(decoded);
+            }
+            isRead = true;
+        } catch (const std::exception &) {
+            fail(message);
+            isRead = false;
+        }
+    });
+}
+
+void VexoModbusClass::ReadDeviceName(std::stop_token stop)
+{
+    readIdentity(RegisterMap::DeviceName, DeviceNameMaxChars, bDeviceNameIsRead, mDeviceName,
+                 "Ошибка чтения типа аппарата", stop);
+}
+
+void VexoModbusClass::ReadDeviceSoftVersion(std::stop_token stop)
+{
+    readIdentity(RegisterMap::SoftVersion, SoftVersionMaxChars, bDeviceSoftVersionIsRead,
+                 mDeviceSoftVersion, "Ошибка чтения версии ПО VEXO", stop);
+}
+
+template <std::size_t N>
+void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, int),
+                                const RegisterMap::Range &range,
+                                std::array<std::optional<std::uint16_t>, N> &image,
+                                std::atomic<bool> &isRead, const char *message,
+                                const std::stop_token &stop)
+{
+    static_assert(N > 0);
+    underBusLock(stop, [&] {
+        try {
+            ++TXPackets;
+            const std::vector<int> values = (this->*request)(range.start, range.count);
+            expectCount(values, range.count);
+            ++RXPackets;
+            std::lock_guard state(mStateLock);
+            for (std::size_t i = 0; i < N; ++i)
+                image[i] = static_cast<std::uint16_t>(values[i]);
+            isRead = true;
+        } catch (const std::exception &) {
+            fail(message);
+            isRead = false;
+        }
+    });
+}
+
+void VexoModbusClass::ReadWorkAnalogInputRegisters(std::stop_token stop)
+{
+    readBlock(&ModbusClient::ReadInputRegisters, RegisterMap::InputBlock, mInputImage,
+              bWorkAnalogInputRegisterIsRead, "Ошибка чтения Analog Input регистров", stop);
+}
+
+void VexoModbusClass::ReadWorkHoldingRegisters(std::stop_token stop)
+{
+    readBlock(&ModbusClient::ReadHoldingRegisters, RegisterMap::HoldingBlock, mHoldingImage,
+              bWorkHoldingInputRegisterIsRead, "Ошибка чтения Holding регистров", stop);
+}
+
+void VexoModbusClass::ExtractData(VexoDataClass &cell)
+{
+    const std::uint16_t n = cell.GetAddress();
+    std::optional<std::uint16_t> value = 0;
+    {
+        std::lock_guard state(mStateLock);
+        const auto element = [n](const auto &image, std::uint16_t first) {
+            const std::size_t index = n - first;
+            if (index >= image.size())
+                throw std::out_of_range("register " + std::to_string(n) +
+                                        " lies outside its block");
+            return image[index];
+        };
+        if (RegisterMap::IsInputRegister(n))
+            value = element(mInputImage, RegisterMap::FirstInputRegister);
+        else if (RegisterMap::IsHoldingRegister(n))
+            value = element(mHoldingImage, RegisterMap::FirstHoldingRegister);
+    }
+    if (!value)
+        throw std::out_of_range("register " + std::to_string(n) + " has not been read yet");
+    cell.PutValueToReadRegister(*value);
+}
+
+void VexoModbusClass::Highlight(const VexoDataClass &cell)
+{
+    Highlight(cell, cell);
+}
+
+void VexoModbusClass::Highlight(const VexoDataClass &first, const VexoDataClass &last)
+{
+    iHighlighStartAdr = first.GetAddress();
+    iHighlighEndAdr = last.GetAddress();
+    bHighlighting = true;
+}
+
+void VexoModbusClass::UnHighlight()
+{
+    bHighlighting = false;
+    iHighlighStartAdr = 0;
+    iHighlighEndAdr = 0;
+}
+
+LinkStatus VexoModbusClass::Status() const
+{
+    std::lock_guard state(mStateLock);
+    return mStatus;
+}
+
+std::string VexoModbusClass::StatusString() const
+{
+    std::lock_guard state(mStateLock);
+    return mStatus.text;
+}
+
+Project2::StatusColor VexoModbusClass::StatusColor() const
+{
+    std::lock_guard state(mStateLock);
+    return mStatus.color;
+}
+
+void VexoModbusClass::SetStatus(std::string text, Project2::StatusColor color)
+{
+    std::lock_guard state(mStateLock);
+    mStatus.text = std::move(text);
+    mStatus.color = color;
+}
+
+std::string VexoModbusClass::sDeviceName() const
+{
+    std::lock_guard state(mStateLock);
+    return mDeviceName;
+}
+
+std::string VexoModbusClass::sDeviceSoftVersion() const
+{
+    std::lock_guard state(mStateLock);
+    return mDeviceSoftVersion;
+}
+
+VexoModbusClass::InputImage VexoModbusClass::WorkAnalogInputRegister() const
+{
+    std::lock_guard state(mStateLock);
+    return mInputImage;
+}
+
+VexoModbusClass::HoldingImage VexoModbusClass::WorkHoldingInputRegister() const
+{
+    std::lock_guard state(mStateLock);
+    return mHoldingImage;
+}
+
+BusLock::BusLock(VexoModbusClass &link)
+    : mLock(link.bLockModbus)
+{}
+
+BusLock BusLock::tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout)
+{
+    return BusLock(std::unique_lock(link.bLockModbus, timeout));
+}
+
+void BusLock::unlock()
+{
+    if (mLock.owns_lock())
+        mLock.unlock();
+}
+
+} // namespace Project2

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "link/ModbusClient.h"
+#include "link/StatusColor.h"
+#include "model/RegisterMap.h"
+#include "model/VexoDataClass.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace Project2 {
+
+class BusLock;
+
+// The connection to one ballast: the Modbus client plus everything the exchange thread and the
+// window share about the line.
+//
+// Threads. The exchange thread runs the transfers (WriteIfUpdate, the four block and text reads,
+// ExtractData); the UI thread reads the published state every refresh, sets the highlight range,
+// and uses WriteIfUpdate and Read in the save command. Every transfer takes the bus lock for its
+// one request and releases it on every path, so the two threads take turns request by request.
+//
+// The bus lock and the window. Around Connect(), Disconnect() and the reconnection pauses the
+// window takes the bus lock itself with a BusLock guard:
+//
+//     {   // connect button: wait at most about a second, then go on without the lock
+//         auto guard = BusLock::tryFor(VexoModbus, std::chrono::milliseconds(1000));
+//         ... Connect() or Disconnect() ...
+//     }   // released here, and only if it was taken
+//
+//     {   // save command's reconnection: wait as long as it takes
+//         BusLock guard(VexoModbus);
+//         ... Disconnect(), pause, Connect() ...
+//     }
+//
+// The lock is not recursive: never call a transfer (Write, WriteIfUpdate, Read, the reads) while
+// holding a BusLock, it would wait for itself.
+//
+// Published state. Status text and colour change together under a small state lock and are read
+// as one snapshot (Status()); the identity texts and block images are copied whole under the
+// same lock. Flags and counters are atomics that either thread may read or write. The state lock
+// is never held across a request.
+//
+// Failures never leave this class: each request's error is caught around that request and shows
+// up as a red status text, bErrorStatus and a cleared read flag. Only ExtractData throws, and only
+// at the exchange pass, which catches it.
+class VexoModbusClass : public ModbusClient
+{
+public:
+    static constexpr std::size_t InputImageSize =
+        static_cast<std::size_t>(RegisterMap::InputBlock.count);
+    static constexpr std::size_t HoldingImageSize =
+        static_cast<std::size_t>(RegisterMap::HoldingBlock.count);
+    static constexpr std::size_t DeviceNameMaxChars =
+        2 * static_cast<std::size_t>(RegisterMap::DeviceName.count);
+    static constexpr std::size_t SoftVersionMaxChars =
+        2 * static_cast<std::size_t>(RegisterMap::SoftVersion.count);
+
+    // Element i holds register 30001 + i (40001 + i); empty until its block was first read.
+    using InputImage = std::array<std::optional<std::uint16_t>, InputImageSize>;
+    using HoldingImage = std::array<std::optional<std::uint16_t>, HoldingImageSize>;
+
+    VexoModbusClass();
+    ~VexoModbusClass() override;
+
+    // Transfers. None throws; outcomes land in the state below and in the cell. The optional stop
+    // token lets the exchange loop end while it waits for the bus lock: once stop is requested, a
+    // transfer that has not yet started its request returns without one.
+    void Write(VexoDataClass &cell, std::stop_token stop = {});
+    void WriteIfUpdate(VexoDataClass &cell, std::stop_token stop = {});
+    void Read(VexoDataClass &cell, std::stop_token stop = {});
+    void ReadDeviceName(std::stop_token stop = {});
+    void ReadDeviceSoftVersion(std::stop_token stop = {});
+    void ReadWorkAnalogInputRegisters(std::stop_token stop = {});
+    void ReadWorkHoldingRegisters(std::stop_token stop = {});
+
+    // Hands the cell its register's value from the block images; no line traffic. Throws
+    // std::out_of_range when the element is empty or outside the images.
+    void ExtractData(VexoDataClass &cell);
+
+    // Highlight range of the register dump (register numbers, first..last inclusive).
+    void Highlight(const VexoDataClass &cell);
+    void Highlight(const VexoDataClass &first, const VexoDataClass &last);
+    void UnHighlight();
+
+    // Published state: snapshots, safe from any thread.
+    LinkStatus Status() const;
+    std::string StatusString() const;
+    Project2::StatusColor StatusColor() const;
+    void SetStatus(std::string text, Project2::StatusColor color);
+    std::string sDeviceName() const;
+    std::string sDeviceSoftVersion() const;
+    InputImage WorkAnalogInputRegister() const;
+    HoldingImage WorkHoldingInputRegister() const;
+
+    std::atomic<bool> bDeviceNameIsRead{false};
+    std::atomic<bool> bDeviceSoftVersionIsRead{false};
+    std::atomic<bool> bWorkAnalogInputRegisterIsRead{false};
+    std::atomic<bool> bWorkHoldingInputRegisterIsRead{false};
+    // The link is open and the last exchange pass ended without a line error.
+    std::atomic<bool> bConnectStatus{false};
+    // A line error since the last good pass, connect or disconnect; holds back every write.
+    std::atomic<bool> bErrorStatus{false};
+
+    // Set and read by the UI thread only; atomics so that a stray reader elsewhere is harmless.
+    std::atomic<bool> bHighlighting{false};
+    std::atomic<std::uint16_t> iHighlighStartAdr{0};
+    std::atomic<std::uint16_t> iHighlighEndAdr{0};
+
+    // Requests started and answers received since the last connect; they wrap at 2^32.
+    std::atomic<std::uint32_t> RXPackets{0};
+    std::atomic<std::uint32_t> TXPackets{0};
+
+private:
+    friend class BusLock;
+
+    template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request);
+    void fail(std::string text);
+    void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
+                      std::atomic<bool> &isRead, std::string &text, const char *message,
+                      const std::stop_token &stop);
+    template <std::size_t N>
+    void readBlock(std::vector<int> (ModbusClient::*request)(int, int),
+                   const RegisterMap::Range &range,
+                   std::array<std::optional<std::uint16_t>, N> &image, std::atomic<bool> &isRead,
+                   const char *message, const std::stop_token &stop);
+
+    // One request at a time on the line. Timed, so the window can give up waiting.
+    std::timed_mutex bLockModbus;
+
+    mutable std::mutex mStateLock; // guards everything below
+    LinkStatus mStatus;
+    std::string mDeviceName;
+    std::string mDeviceSoftVersion;
+    InputImage mInputImage;
+    HoldingImage mHoldingImage;
+};
+
+// Holds the bus lock of one link for as long as it lives (or until unlock()).
+class BusLock
+{
+public:
+    // Waits as long as it takes.
+    explicit BusLock(VexoModbusClass &link);
+    // Waits at most `timeout`; check ownsLock() to learn whether it got the lock.
+    [[nodiscard]] static BusLock tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout);
+
+    BusLock(BusLock &&) noexcept = default;
+    BusLock &operator=(BusLock &&) noexcept = default;
+    BusLock(const BusLock &) = delete;
+    BusLock &operator=(const BusLock &) = delete;
+    ~BusLock() = default;
+
+    bool ownsLock() const noexcept { return mLock.owns_lock(); }
+    explicit operator bool() const noexcept { return ownsLock(); }
+    void unlock();
+
+private:
+    explicit BusLock(std::unique_lock<std::timed_mutex> lock)
+        : mLock(std::move(lock))
+    {}
+    std::unique_lock<std::timed_mutex> mLock;
+};
+
+} // namespace Project2
