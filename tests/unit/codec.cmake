@@ -1,0 +1,1 @@
+vexo_add_gtest(codec_tests SOURCES unit/codecTest.cpp LABELS unit)
