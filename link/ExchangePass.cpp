@@ -8,6 +8,19 @@
 
 namespace Project2 {
 
+namespace {
+
+// After a lost line or a reconnection the ballast may be another one: read who it is again.
+void forgetIdentityUnlessConnected(VexoModbusClass &link)
+{
+    if (!link.bConnectStatus) {
+        link.bDeviceSoftVersionIsRead = false;
+        link.bDeviceNameIsRead = false;
+    }
+}
+
+} // namespace
+
 namespace ExchangeSteps {
 
 bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop)
@@ -48,6 +61,7 @@ void ConcludeConnectedPass(VexoModbusClass &link)
         }
     }
     link.bConnectStatus = !link.bErrorStatus;
+    forgetIdentityUnlessConnected(link);
 }
 
 } // namespace ExchangeSteps
@@ -63,11 +77,7 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
         ExchangeSteps::ConcludeConnectedPass(link);
     } else {
         link.bConnectStatus = false;
-    }
-    // After a lost line or a reconnection the ballast may be another one: read who it is again.
-    if (!link.bConnectStatus) {
-        link.bDeviceSoftVersionIsRead = false;
-        link.bDeviceNameIsRead = false;
+        forgetIdentityUnlessConnected(link);
     }
     return PassEnd::Completed;
 }

@@ -24,7 +24,7 @@ bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop);
 // Identity texts when not yet read, then both blocks. False when stopped.
 bool ReadFromDevice(VexoModbusClass &link, const std::stop_token &stop);
 // Hands the block images to the receive list when both blocks were read, sets the status line,
-// the error and connection flags.
+// the error and connection flags, and forgets the identity texts unless the pass ended connected.
 void ConcludeConnectedPass(VexoModbusClass &link);
 
 } // namespace ExchangeSteps
