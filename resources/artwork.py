@@ -290,8 +290,11 @@ def earth(cx, top, colour, width=1.3, s=1.0):
     ])
 
 
-def relay_contact(cx, cy, closed, colour, w=18):
-    """A normally-open contact: two terminals and a lever, closed or lifted."""
+def relay_contact(cx, cy, closed, colour, w=18, motion=None):
+    """A normally-open contact: two terminals and a lever, closed or lifted.
+
+    motion "close" or "open" adds an arrow at the lever: the relay is being switched.
+    """
     left, right = cx - w / 2, cx + w / 2
     out = [
         line(left - 3, cy, left, cy, colour, 1.4),
@@ -304,6 +307,13 @@ def relay_contact(cx, cy, closed, colour, w=18):
     else:
         end_x, end_y = right - 2.5, cy - 8
         out.append(line(left + 1, cy - 0.8, end_x, end_y, colour, 1.6))
+    if motion:
+        ax = right + 1.5
+        top, bottom = cy - w * 0.72, cy - w * 0.3
+        head_y, sign = (bottom, -1) if motion == "close" else (top, 1)
+        out.append(line(ax, top, ax, bottom, ORANGE, 1.4))
+        out.append(path(f"M{fmt(ax - 2.2)},{fmt(head_y + sign * 2.4)} L{fmt(ax)},{fmt(head_y)} "
+                        f"L{fmt(ax + 2.2)},{fmt(head_y + sign * 2.4)}", ORANGE, 1.4))
     return "\n".join(out)
 
 
@@ -424,7 +434,7 @@ def sys_badge(code):
                 + path(f"M{fmt(cx)},{fmt(cy - 7)} l-2,3 l3,1.5 l-2,3", ORANGE, 1.4)
                 + earth(cx, cy - 0.5, c, 1.6, 1.1))
     if code == 11:
-        return (relay_contact(cx, cy - 3, True, c, 16)
+        return (relay_contact(cx, cy - 1, False, c, 16, "close")
                 + sine(cx - 7, cy + 8, 14, 3.2, c, 1.5))
     if code == 12:
         # Leakage between the conductors inside the lamp cable.
@@ -436,7 +446,9 @@ def sys_badge(code):
         small_tube = (rect(cx - 7, cy + 5.5, 14, 5, GLASS, GLASS_EDGE, 0.9, rx=2.5)
                       + rect(cx - 9, cy + 5.8, 3, 4.4, METAL, METAL_DARK, 0.6, rx=0.6)
                       + rect(cx + 6, cy + 5.8, 3, 4.4, METAL, METAL_DARK, 0.6, rx=0.6))
-        return relay_contact(cx, cy - 3, code == 13, c, 16) + small_tube
+        # Switching on: the lever is still open and on its way down; off: the reverse.
+        motion = "close" if code == 13 else "open"
+        return relay_contact(cx, cy - 1, code == 15, c, 16, motion) + small_tube
     if code == 14:
         return (ohm(cx, cy - 2.5, 17, c)
                 + coil(cx, cy + 10, 5, "#1565ff", 1.2)
@@ -568,13 +580,15 @@ START_MODES = {"100": 4, "101": 3, "104": 2, "107": 1, "108": None}
 STAGE_TINTS = ["#e8eef7", "#fff0dc", "#f1eaff", "#e6dcff"]
 
 
-def stage_panel(i, uid):
+def stage_panel(i, uid, lit):
     x0, x1 = STAGE_EDGES[i], STAGE_EDGES[i + 1]
     defs = []
-    out = [rect(x0 + 1.5, 1.5, x1 - x0 - 3, 33, STAGE_TINTS[i], "#b8c0ca", 1, rx=4)]
+    out = [rect(x0 + 1.5, 1.5, x1 - x0 - 3, 33, STAGE_TINTS[i] if lit else "#eef0f3", "#b8c0ca", 1,
+                rx=4)]
     tw, th = x1 - x0 - 16, 11
     tx, ty = x0 + 8, 12.5
-    d, t = lamp_tube(tx, ty, tw, th, STAGES[i], f"{uid}s{i}", pins=False)
+    # A stage the mode never reaches keeps its symbol but not its light.
+    d, t = lamp_tube(tx, ty, tw, th, STAGES[i] if lit else "off", f"{uid}s{i}", pins=False)
     defs.append(d)
     out.append(t)
     if STAGES[i] == "off":
@@ -605,9 +619,9 @@ def start_mode_picture(key):
     defs = [GREY_FILTER, SOFT_GLOW]
     body = []
     for i in range(4):
-        d, p = stage_panel(i, key)
-        defs.append(d)
         lit = stages is not None and i < stages
+        d, p = stage_panel(i, key, lit)
+        defs.append(d)
         body.append(p if lit else group(p, extra='filter="url(#grey)"'))
     # Chevrons on the borders: the order the lamp goes through.
     for edge in STAGE_EDGES[1:4]:
@@ -634,6 +648,9 @@ def start_mode_picture(key):
             # Switched off after the last stage it goes through.
             body.append(line(4, ty, end - 6, ty, DARK_BLUE, 3))
             body.append(rect(end - 7, ty - 4, 3.2, 8, RED, rx=0.8))
+    if stages is None:
+        # No link: the whole selector is out of reach, not just some stages.
+        body = [group("\n".join(body), extra='opacity="0.7"')]
     return svg(STRIP_W, STRIP_H, "\n".join(body), "\n".join(defs))
 
 
@@ -642,45 +659,47 @@ def start_mode_picture(key):
 
 
 def plug_glyph(x, y, colour, prongs=True):
-    """A mains-style plug body facing right, 12 x 12 at (x, y)."""
-    out = [path(f"M{fmt(x)},{fmt(y + 3)} L{fmt(x + 5)},{fmt(y)} L{fmt(x + 10)},{fmt(y)} "
-                f"L{fmt(x + 10)},{fmt(y + 12)} L{fmt(x + 5)},{fmt(y + 12)} L{fmt(x)},{fmt(y + 9)} Z",
-                "#ffffff", 0.8, colour)]
+    """A plug facing right: body 10 x 14 at (x, y), prongs reaching 4 px further."""
+    out = []
     if prongs:
-        out.append(line(x + 10, y + 3.5, x + 14, y + 3.5, METAL_DARK, 1.6))
-        out.append(line(x + 10, y + 8.5, x + 14, y + 8.5, METAL_DARK, 1.6))
+        out.append(line(x + 10, y + 4, x + 14, y + 4, METAL_DARK, 1.8))
+        out.append(line(x + 10, y + 10, x + 14, y + 10, METAL_DARK, 1.8))
+    out.append(path(f"M{fmt(x)},{fmt(y + 4)} Q{fmt(x)},{fmt(y)} {fmt(x + 5)},{fmt(y)} "
+                    f"L{fmt(x + 10)},{fmt(y)} L{fmt(x + 10)},{fmt(y + 14)} L{fmt(x + 5)},"
+                    f"{fmt(y + 14)} Q{fmt(x)},{fmt(y + 14)} {fmt(x)},{fmt(y + 10)} Z",
+                    "#ffffff", 0.9, colour))
+    out.append(line(x + 3, y + 4, x + 3, y + 10, "#ffffff", 1, 'opacity="0.6"'))
     return "\n".join(out)
 
 
 def socket_glyph(x, y, colour):
-    """The matching socket facing left, 10 x 12 at (x, y)."""
-    return (path(f"M{fmt(x + 10)},{fmt(y + 3)} L{fmt(x + 5)},{fmt(y)} L{fmt(x)},{fmt(y)} "
-                 f"L{fmt(x)},{fmt(y + 12)} L{fmt(x + 5)},{fmt(y + 12)} L{fmt(x + 10)},"
-                 f"{fmt(y + 9)} Z", "#ffffff", 0.8, colour)
-            + rect(x - 0.5, y + 2.6, 2, 1.8, "#ffffff") + rect(x - 0.5, y + 7.6, 2, 1.8, "#ffffff"))
+    """The matching socket facing left: 10 x 14 at (x, y), two holes in its face."""
+    return (path(f"M{fmt(x + 10)},{fmt(y + 4)} Q{fmt(x + 10)},{fmt(y)} {fmt(x + 5)},{fmt(y)} "
+                 f"L{fmt(x)},{fmt(y)} L{fmt(x)},{fmt(y + 14)} L{fmt(x + 5)},{fmt(y + 14)} "
+                 f"Q{fmt(x + 10)},{fmt(y + 14)} {fmt(x + 10)},{fmt(y + 10)} Z",
+                 "#ffffff", 0.9, colour)
+            + rect(x - 0.5, y + 3, 2.4, 2, "#ffffff") + rect(x - 0.5, y + 9, 2.4, 2, "#ffffff"))
 
 
 def con_disc(key):
     w = h = 30
     if key == "con30x30.png":
-        # Plug and socket apart: pressing joins them.
+        # Plug and socket apart, ready to be joined: pressing connects.
         body = [
-            line(0.5, 15, 4, 15, GREEN, 2.4),
-            plug_glyph(3, 9, GREEN),
-            socket_glyph(19, 9, GREEN),
-            line(29, 15, 30, 15, GREEN, 2.4),
-            path("M15,4 L15,9 M12.5,6.5 L15,9 L17.5,6.5", GREEN, 1.4),
+            line(0, 15, 3, 15, GREEN, 2.6),
+            plug_glyph(2, 8, GREEN),
+            socket_glyph(19, 8, GREEN),
+            line(28, 15, 30, 15, GREEN, 2.6),
         ]
         return svg(w, h, "\n".join(body))
     if key == "discon30x30.png":
-        # Plugged in; the red bar says pressing pulls it apart.
+        # Plugged in and live; pressing pulls the plug.
         body = [
-            line(0, 15, 5, 15, RED, 2.4),
-            plug_glyph(4, 9, ORANGE, prongs=False),
-            socket_glyph(14, 9, RED),
-            line(24, 15, 30, 15, RED, 2.4),
-            line(15, 3, 15, 6.5, RED, 1.6),
-            line(15, 23.5, 15, 27, RED, 1.6),
+            line(0, 15, 7, 15, ORANGE, 2.6),
+            plug_glyph(6, 8, ORANGE, prongs=False),
+            socket_glyph(16, 8, RED),
+            line(25, 15, 30, 15, RED, 2.6),
+            bolt(15.5, 4.2, 3.6, YELLOW, "#b34700", 0.6),
         ]
         return svg(w, h, "\n".join(body))
     # Busy: the outcome of connecting or disconnecting is not known yet.
@@ -688,14 +707,21 @@ def con_disc(key):
 
 
 def wrench(cx, cy, s, colour, angle=-45):
-    """A spanner lying at angle, centred on (cx, cy), about 2s long."""
-    d = (f"M{fmt(-0.58 * s)},{fmt(-0.13 * s)} L{fmt(0.95 * s)},{fmt(-0.13 * s)} "
-         f"A{fmt(0.13 * s)},{fmt(0.13 * s)} 0 0 1 {fmt(0.95 * s)},{fmt(0.13 * s)} "
-         f"L{fmt(-0.58 * s)},{fmt(0.13 * s)} Z")
-    jaw = (f"M{fmt(-0.64 * s)},{fmt(-0.16 * s)} A{fmt(0.4 * s)},{fmt(0.4 * s)} 0 1 0 "
-           f"{fmt(-0.64 * s)},{fmt(0.16 * s)} L{fmt(-0.9 * s)},{fmt(0.16 * s)} "
-           f"L{fmt(-0.9 * s)},{fmt(-0.16 * s)} Z")
-    return group(path(d, "#222a33", 0.8, colour) + path(jaw, "#222a33", 0.8, colour),
+    """An open-end spanner lying at angle, centred on (cx, cy), about 2s long."""
+    hx, r, slot, half = -0.68 * s, 0.4 * s, 0.14 * s, 0.13 * s
+    meet = hx + math.sqrt(r * r - half * half)
+    lip = hx - math.sqrt(r * r - slot * slot)
+    d = (f"M{fmt(0.95 * s)},{fmt(-half)} L{fmt(meet)},{fmt(-half)} "
+         f"A{fmt(r)},{fmt(r)} 0 0 0 {fmt(lip)},{fmt(-slot)} "
+         f"L{fmt(hx + 0.04 * s)},{fmt(-slot)} L{fmt(hx + 0.04 * s)},{fmt(slot)} "
+         f"L{fmt(lip)},{fmt(slot)} A{fmt(r)},{fmt(r)} 0 0 0 {fmt(meet)},{fmt(half)} "
+         f"L{fmt(0.95 * s)},{fmt(half)} A{fmt(half)},{fmt(half)} 0 0 0 {fmt(0.95 * s)},"
+         f"{fmt(-half)} Z "
+         # The hanging hole at the end of the handle.
+         f"M{fmt(0.84 * s)},{fmt(-0.055 * s)} A{fmt(0.055 * s)},{fmt(0.055 * s)} 0 1 0 "
+         f"{fmt(0.84 * s)},{fmt(0.055 * s)} A{fmt(0.055 * s)},{fmt(0.055 * s)} 0 1 0 "
+         f"{fmt(0.84 * s)},{fmt(-0.055 * s)} Z")
+    return group(path(d, "#222a33", 0.8, colour, 'fill-rule="evenodd"'),
                  transform=f"translate({fmt(cx)},{fmt(cy)}) rotate({angle})")
 
 
@@ -842,9 +868,8 @@ def icon(size):
         '<filter id="halo" x="-30%" y="-80%" width="160%" height="260%">'
         '<feGaussianBlur stdDeviation="2.6"/></filter>',
     ]
-    small = size <= 16
     body = [rect(1, 1, 46, 46, "url(#tile)", "#0a0c26", 1.5, rx=9)]
-    if small:
+    if size <= 24:
         # At 16 px a thick tube and caps, no rays: anything finer turns to mush.
         body += [
             rect(8, 16, 32, 16, UV, extra='opacity="0.8" filter="url(#halo)"'),
@@ -852,6 +877,11 @@ def icon(size):
             rect(2.5, 16.5, 9, 15, "url(#cap)", rx=2),
             rect(36.5, 16.5, 9, 15, "url(#cap)", rx=2),
         ]
+        if size == 24:
+            # Three rays on whole pixels (2 units = 1 px here) so they stay crisp.
+            for x in (14, 22, 30):
+                body.append(rect(x, 6, 4, 6, UV_LIGHT))
+                body.append(rect(x, 36, 4, 6, UV_LIGHT))
     else:
         body += [
             rect(9, 17, 30, 14, UV, extra='opacity="0.9" filter="url(#halo)"'),
