@@ -1,0 +1,306 @@
+// The device link and the exchange pass against the simulator on a pty.
+#include "devlinkSimFixture.h"
+#include "link/ExchangePass.h"
+
+#include <gmock/gmock.h>
+
+namespace Project2::Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const LinkStatus Success{"Данные получены успешно", StatusColor::Black};
+
+// Every cell of the receive list holds exactly its element of the block images.
+void expectCellsMatchImages(const VexoModbusClass &link)
+{
+    const auto input = link.WorkAnalogInputRegister();
+    const auto holding = link.WorkHoldingInputRegister();
+    for (const auto &element : input)
+        ASSERT_TRUE(element.has_value());
+    for (const auto &element : holding)
+        ASSERT_TRUE(element.has_value());
+    for (VexoDataClass *cell : RegisterMap::ReceiveList) {
+        const std::uint16_t n = cell->GetAddress();
+        const auto expected = RegisterMap::IsInputRegister(n)
+                                  ? *input[n - RegisterMap::FirstInputRegister]
+                                  : *holding[n - RegisterMap::FirstHoldingRegister];
+        std::uint16_t value = 0;
+        EXPECT_TRUE(cell->GetValue(value)) << n;
+        EXPECT_EQ(value, expected) << n;
+    }
+}
+
+TEST_F(LinkToSim, FirstPassWritesReadsIdentityOnceAndFillsEveryCell)
+{
+    command("name VEXO-UV 250");
+    command("version FW 3.14 build 7");
+    command("set 40024 150");
+    OnLineSetPower_Prc.PutValue(90);
+    OnLineSwitchOnOff.PutValue(0); // put last, sent first
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+
+    // In the order of the write list, whatever the order of the puts.
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40001 0", "40002 90"));
+    EXPECT_EQ(link.sDeviceName(), "VEXO-UV 250");
+    EXPECT_EQ(link.sDeviceSoftVersion(), "FW 3.14 build 7");
+    EXPECT_TRUE(link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead);
+    EXPECT_TRUE(link.bWorkAnalogInputRegisterIsRead && link.bWorkHoldingInputRegisterIsRead);
+    expectCellsMatchImages(link);
+    std::uint16_t value = 0;
+    EXPECT_TRUE(OnLineSetPower_Prc.GetValue(value));
+    EXPECT_EQ(value, 90); // written, then read back in the same pass
+    EXPECT_TRUE(NominalLampPower_Wt.GetValue(value));
+    EXPECT_EQ(value, 150);
+    EXPECT_EQ(link.Status(), Success);
+    EXPECT_TRUE(link.bConnectStatus);
+    EXPECT_FALSE(link.bErrorStatus);
+    EXPECT_EQ(link.TXPackets, 6u); // two writes, two identity texts, two blocks
+    EXPECT_EQ(link.RXPackets, 6u);
+
+    // Later passes read only the blocks and send nothing that was already sent.
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_EQ(link.TXPackets, 8u);
+    EXPECT_EQ(link.RXPackets, 8u);
+    EXPECT_THAT(acceptedWrites(), IsEmpty());
+}
+
+TEST_F(LinkToSim, WriteSendsNothingWhileTheErrorFlagIsSetOrForAnInputRegister)
+{
+    OnLineSetPower_Prc.PutValue(80);
+    link.bErrorStatus = true;
+    link.WriteIfUpdate(OnLineSetPower_Prc);
+    EXPECT_EQ(link.TXPackets, 0u);
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+
+    link.bErrorStatus = false;
+    ACVoltage_V.PutValue(5);
+    link.WriteIfUpdate(ACVoltage_V);
+    EXPECT_EQ(link.TXPackets, 0u);
+    EXPECT_TRUE(ACVoltage_V.IsPending());
+
+    // The held-back value is not lost: it goes out once the flag is clear.
+    link.WriteIfUpdate(OnLineSetPower_Prc);
+    EXPECT_EQ(link.TXPackets, 1u);
+    EXPECT_EQ(link.RXPackets, 1u);
+    EXPECT_FALSE(OnLineSetPower_Prc.IsPending());
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40002 80"));
+}
+
+// A write that fails on the line keeps its value for a later pass; a value the ballast refuses
+// outright is let go, so it does not hold back every write behind it for ever.
+struct WriteFailure
+{
+    const char *what;
+    const char *fault; // simulator command that spoils the next request
+    bool stillPending;
+};
+
+class WriteFailureTest : public LinkToSim, public testing::WithParamInterface<WriteFailure>
+{
+};
+
+TEST_P(WriteFailureTest, ReportsTheRegisterAndKeepsOnlyWhatCanStillGoOut)
+{
+    const WriteFailure &c = GetParam();
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); // identity read, blocks full
+    command(c.fault);
+    OnLineSetPower_Prc.PutValue(85);
+    OnLineSwitchOnOff.PutValue(1); // earlier in the list: this one fails
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_EQ(link.Status(),
+              (LinkStatus{"Ошибка отправки данных по адресу: 40001", StatusColor::Red}));
+    EXPECT_TRUE(link.bErrorStatus);
+    EXPECT_FALSE(link.bConnectStatus);
+    EXPECT_EQ(OnLineSwitchOnOff.IsPending(), c.stillPending) << c.what;
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending()) << "held back behind the failed write";
+    EXPECT_THAT(acceptedWrites(), IsEmpty());
+
+    // The reads of the next pass clear the error; the pass after it sends what is left.
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_EQ(link.Status(), Success);
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    if (c.stillPending)
+        EXPECT_THAT(acceptedWrites(), ElementsAre("40001 1", "40002 85")) << c.what;
+    else
+        EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteFailureTest,
+    testing::Values(WriteFailure{"broken reply", "fault crc next 1", true},
+                    WriteFailure{"no reply", "fault late next 1", true},
+                    WriteFailure{"illegal value", "fault exception next 1 3", false},
+                    WriteFailure{"device busy", "fault exception next 1 6", true}),
+    [](const auto &info) {
+        std::string name = info.param.what;
+        for (char &ch : name)
+            if (ch == ' ')
+                ch = '_';
+        return name;
+    });
+
+// Each read of the pass reports its own failure and keeps what it had before.
+struct ReadFailure
+{
+    const char *name;
+    void (VexoModbusClass::*read)(std::stop_token);
+    const char *message;
+    std::atomic<bool> VexoModbusClass::*isRead;
+};
+
+class ReadFailureTest : public LinkToSim, public testing::WithParamInterface<ReadFailure>
+{
+};
+
+TEST_P(ReadFailureTest, SetsTheRedMessageClearsItsFlagAndKeepsTheImages)
+{
+    const ReadFailure &c = GetParam();
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    const auto input = link.WorkAnalogInputRegister();
+    const auto holding = link.WorkHoldingInputRegister();
+    const std::string name = link.sDeviceName();
+    link.bDeviceNameIsRead = false; // so the identity reads make a request
+    link.bDeviceSoftVersionIsRead = false;
+    const std::uint32_t tx = link.TXPackets, rx = link.RXPackets;
+
+    command("fault crc next 1");
+    (link.*c.read)({});
+
+    EXPECT_EQ(link.Status(), (LinkStatus{c.message, StatusColor::Red}));
+    EXPECT_TRUE(link.bErrorStatus);
+    EXPECT_FALSE(link.*c.isRead);
+    EXPECT_EQ(link.TXPackets, tx + 1);
+    EXPECT_EQ(link.RXPackets, rx);
+    EXPECT_EQ(link.WorkAnalogInputRegister(), input);
+    EXPECT_EQ(link.WorkHoldingInputRegister(), holding);
+    if (c.read == &VexoModbusClass::ReadDeviceName)
+        EXPECT_EQ(link.sDeviceName(), "");
+    else
+        EXPECT_EQ(link.sDeviceName(), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFailureTest,
+    testing::Values(ReadFailure{"Name", &VexoModbusClass::ReadDeviceName,
+                                "Ошибка чтения типа аппарата", &VexoModbusClass::bDeviceNameIsRead},
+                    ReadFailure{"Version", &VexoModbusClass::ReadDeviceSoftVersion,
+                                "Ошибка чтения версии ПО VEXO",
+                                &VexoModbusClass::bDeviceSoftVersionIsRead},
+                    ReadFailure{"InputBlock", &VexoModbusClass::ReadWorkAnalogInputRegisters,
+                                "Ошибка чтения Analog Input регистров",
+                                &VexoModbusClass::bWorkAnalogInputRegisterIsRead},
+                    ReadFailure{"HoldingBlock", &VexoModbusClass::ReadWorkHoldingRegisters,
+                                "Ошибка чтения Holding регистров",
+                                &VexoModbusClass::bWorkHoldingInputRegisterIsRead}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkToSim, PassWhoseHoldingReadFailsExtractsNothingAndRereadsTheIdentity)
+{
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    command("set 30001 199");
+    const std::uint32_t tx = link.TXPackets;
+
+    // The input block is the first request of this pass, the holding block the second.
+    command("fault crc next 1 skip 1");
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+
+    EXPECT_EQ(link.TXPackets, tx + 2);
+    EXPECT_TRUE(link.bWorkAnalogInputRegisterIsRead);
+    EXPECT_FALSE(link.bWorkHoldingInputRegisterIsRead);
+    EXPECT_EQ(*link.WorkAnalogInputRegister()[0], 199);
+    std::uint16_t value = 0;
+    ASSERT_TRUE(ACVoltage_V.GetValue(value));
+    EXPECT_NE(value, 199) << "no cell may change in a pass whose reads failed";
+    EXPECT_EQ(link.Status(), (LinkStatus{"Ошибка чтения Holding регистров", StatusColor::Red}));
+    EXPECT_FALSE(link.bConnectStatus);
+    EXPECT_FALSE(link.bDeviceNameIsRead || link.bDeviceSoftVersionIsRead);
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_EQ(link.TXPackets, tx + 2 + 4) << "identity read again";
+    EXPECT_EQ(link.Status(), Success);
+    ASSERT_TRUE(ACVoltage_V.GetValue(value));
+    EXPECT_EQ(value, 199);
+}
+
+TEST_F(LinkToSim, SilentBallastHoldsWritesBackAndLosesNoneWhenItAnswersAgain)
+{
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    command("silent on");
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); // identity still known: two requests
+    OnLineSetPower_Prc.PutValue(80);
+    OnLineSetPower_Prc.PutValue(95); // only the last value put is to arrive
+    DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(60);
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::uint32_t tx = link.TXPackets, rx = link.RXPackets;
+        ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+        EXPECT_EQ(link.TXPackets, tx + 4);
+        EXPECT_EQ(link.RXPackets, rx);
+        EXPECT_EQ(link.Status(), (LinkStatus{"Ошибка чтения Holding регистров", StatusColor::Red}));
+        EXPECT_FALSE(link.bConnectStatus);
+        EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    }
+
+    command("silent off");
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_EQ(link.Status(), Success);
+    EXPECT_FALSE(link.bErrorStatus);
+    EXPECT_TRUE(link.bConnectStatus);
+    EXPECT_THAT(acceptedWrites(), IsEmpty()) << "writes wait for the pass after the good one";
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40002 95", "40035 60"));
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_THAT(acceptedWrites(), IsEmpty());
+}
+
+TEST_F(LinkToSim, ValuePutBetweenWritesAndReadsGoesOutInTheNextPass)
+{
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    const std::stop_token noStop;
+
+    ASSERT_TRUE(ExchangeSteps::SendPendingWrites(link, noStop));
+    OnLineSetPower_Prc.PutValue(77);
+    ASSERT_TRUE(ExchangeSteps::ReadFromDevice(link, noStop));
+    ExchangeSteps::ConcludeConnectedPass(link);
+
+    std::uint16_t value = 0;
+    EXPECT_FALSE(OnLineSetPower_Prc.GetValue(value)) << "the read-back must not hide the put";
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    EXPECT_THAT(acceptedWrites(), IsEmpty());
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40002 77"));
+    EXPECT_TRUE(OnLineSetPower_Prc.GetValue(value));
+    EXPECT_EQ(value, 77);
+}
+
+TEST_F(LinkToSim, SingleReadStoresTheValueAndAFailedOneChangesNothing)
+{
+    command("set 40015 1");
+    link.Read(CommandSaveSetting);
+    std::uint16_t value = 0;
+    ASSERT_TRUE(CommandSaveSetting.GetValue(value));
+    EXPECT_EQ(value, 1);
+    command("set 30004 -5");
+    link.Read(Temperature_Deg);
+    ASSERT_TRUE(Temperature_Deg.GetValue(value));
+    EXPECT_EQ(value, 0xFFFB);
+
+    const LinkStatus before = link.Status();
+    command("set 40015 0");
+    command("fault crc next 1");
+    link.Read(CommandSaveSetting);
+    ASSERT_TRUE(CommandSaveSetting.GetValue(value));
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(link.Status(), before);
+    EXPECT_FALSE(link.bErrorStatus);
+    EXPECT_EQ(link.TXPackets - link.RXPackets, 1u);
+}
+
+} // namespace
+} // namespace Project2::Test

@@ -1,0 +1,81 @@
+// The exchange thread against a thread that behaves like the window: puts, gets, highlights,
+// reads the published state and reconnects under the bus lock, all at once. Meant to be run
+// under ThreadSanitizer (label tsan); in a plain build it still checks that nothing is lost.
+#include "devlinkSimFixture.h"
+#include "link/ExchangeLoop.h"
+#include "link/ExchangePass.h"
+#include "tests/support/WaitUntil.h"
+
+#include <chrono>
+
+namespace Project2::Test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a refresh does: every cell, the status, the counters, the texts and the images.
+std::size_t readEverythingLikeTheWindow(const VexoModbusClass &link)
+{
+    std::size_t seen = 0;
+    for (const auto &named : RegisterMap::AllCells) {
+        std::uint16_t value = 0;
+        seen += named.cell->GetValue(value) ? 1 : 0;
+    }
+    const LinkStatus status = link.Status();
+    seen += status.text.size() + link.sDeviceName().size() + link.sDeviceSoftVersion().size();
+    seen += link.TXPackets - link.RXPackets;
+    seen += link.bConnectStatus + link.bErrorStatus + link.Connected();
+    for (const auto &element : link.WorkAnalogInputRegister())
+        seen += element.value_or(0);
+    for (const auto &element : link.WorkHoldingInputRegister())
+        seen += element.value_or(0);
+    return seen;
+}
+
+void reconnectLikeTheConnectButton(VexoModbusClass &link)
+{
+    auto guard = BusLock::tryFor(link, 1000ms);
+    link.Disconnect();
+    link.bConnectStatus = false;
+    link.bErrorStatus = false;
+    link.RXPackets = 0;
+    link.TXPackets = 0;
+    link.Connect();
+    link.bConnectStatus = true;
+}
+
+TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
+{
+    ExchangeLoop loop(link, 1ms);
+    loop.start();
+
+    std::size_t seen = 0;
+    std::uint16_t lastLevel = 0;
+    const auto until = loop.completedPasses() + 40;
+    for (int step = 0; loop.completedPasses() < until; ++step) {
+        lastLevel = static_cast<std::uint16_t>(75 + step % 26);
+        OnLineSetPower_Prc.bHoldRead = step % 2 == 0;
+        OnLineSetPower_Prc.PutValue(lastLevel);
+        link.Highlight(OnLineSetPower_Prc);
+        link.Highlight(DeviceModbusAddress, DeviceModbusStopBits);
+        seen += readEverythingLikeTheWindow(link);
+        seen += link.bHighlighting + link.iHighlighStartAdr + link.iHighlighEndAdr;
+        link.UnHighlight();
+        if (step % 50 == 25)
+            reconnectLikeTheConnectButton(link);
+        std::this_thread::sleep_for(1ms); // the window's pace, not a wait for a result
+    }
+    OnLineSetPower_Prc.bHoldRead = false;
+    EXPECT_GT(seen, 0u);
+
+    // The last level put reaches the ballast, whatever the interleaving was.
+    std::uint16_t value = 0;
+    EXPECT_TRUE(
+        waitUntil([&] { return OnLineSetPower_Prc.GetValue(value) && value == lastLevel; }));
+    loop.stop();
+    EXPECT_EQ(simRegister(40002), lastLevel);
+    EXPECT_TRUE(BusLock::tryFor(link, 0ms).ownsLock());
+}
+
+} // namespace
+} // namespace Project2::Test

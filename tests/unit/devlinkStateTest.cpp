@@ -1,0 +1,105 @@
+// Device link behaviour that needs no ballast: the bus lock guard, extraction from the block
+// images and a pass on a closed port.
+#include "link/ExchangePass.h"
+#include "link/VexoModbusClass.h"
+#include "model/RegisterMap.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <stdexcept>
+
+namespace Project2 {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(BusLockGuard, BoundedWaitGivesUpWhileAnotherThreadHoldsTheLock)
+{
+    VexoModbusClass link;
+    std::promise<void> taken;
+    std::promise<void> release;
+    auto holder = std::async(std::launch::async, [&] {
+        BusLock guard(link);
+        taken.set_value();
+        release.get_future().wait();
+    });
+    taken.get_future().wait();
+
+    const BusLock refused = BusLock::tryFor(link, 20ms);
+    EXPECT_FALSE(refused.ownsLock());
+
+    release.set_value();
+    holder.get();
+    BusLock granted = BusLock::tryFor(link, 1000ms);
+    EXPECT_TRUE(granted.ownsLock());
+
+    // A moved guard releases once, from its new owner.
+    BusLock moved = std::move(granted);
+    EXPECT_FALSE(granted.ownsLock());
+    moved.unlock();
+    EXPECT_TRUE(BusLock::tryFor(link, 0ms).ownsLock());
+}
+
+TEST(ExtractData, RefusesAnElementThatWasNeverRead)
+{
+    VexoModbusClass link;
+    EXPECT_THROW(link.ExtractData(ACVoltage_V), std::out_of_range);
+    EXPECT_THROW(link.ExtractData(LeakageInLampCableProtection_OnOff), std::out_of_range);
+
+    // A cell outside both block images (register 30050 is not in the 42-register block).
+    VexoDataClass beyondInputBlock{30050};
+    EXPECT_THROW(link.ExtractData(beyondInputBlock), std::out_of_range);
+}
+
+TEST(ExchangePass, ExtractionFailureIsReportedAndLeavesTheErrorFlag)
+{
+    // Read flags that claim success over images that hold nothing: the pass must catch the
+    // failing extraction, say so in red and not pretend the line is healthy again.
+    VexoModbusClass link;
+    link.bWorkAnalogInputRegisterIsRead = true;
+    link.bWorkHoldingInputRegisterIsRead = true;
+    for (const bool errorBefore : {false, true}) {
+        link.bErrorStatus = errorBefore;
+        ExchangeSteps::ConcludeConnectedPass(link);
+        EXPECT_EQ(link.Status(),
+                  (LinkStatus{"Ошибка обработки принятых данных", StatusColor::Red}));
+        EXPECT_EQ(link.bErrorStatus, errorBefore);
+        EXPECT_EQ(link.bConnectStatus, !errorBefore);
+    }
+}
+
+TEST(ExchangePass, ClosedPortSendsNothingAndForgetsTheIdentity)
+{
+    VexoModbusClass link;
+    link.bConnectStatus = true;
+    link.bDeviceNameIsRead = true;
+    link.bDeviceSoftVersionIsRead = true;
+    link.SetStatus("Данные получены успешно", StatusColor::Black);
+    OnLineSetPower_Prc.PutValue(80);
+
+    EXPECT_EQ(RunExchangePass(link), PassEnd::Completed);
+
+    EXPECT_FALSE(link.bConnectStatus);
+    EXPECT_FALSE(link.bDeviceNameIsRead);
+    EXPECT_FALSE(link.bDeviceSoftVersionIsRead);
+    EXPECT_EQ(link.TXPackets, 0u);
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    // The status line keeps the last word of the line; a closed port is shown elsewhere.
+    EXPECT_EQ(link.StatusString(), "Данные получены успешно");
+    OnLineSetPower_Prc.DiscardPendingWrite();
+}
+
+TEST(ExchangePass, StopRequestedBeforehandDoesNothing)
+{
+    VexoModbusClass link;
+    link.bConnectStatus = true;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(RunExchangePass(link, stop.get_token()), PassEnd::Stopped);
+    EXPECT_TRUE(link.bConnectStatus);
+}
+
+} // namespace
+} // namespace Project2
