@@ -795,9 +795,10 @@ def save_but(key):
         body.append(path("M24.6,31.2 L22,29.4 L21.4,32.4", DARK_BLUE, 1.6))
     else:
         # Saving failed: a red tick struck through by a cross.
-        body.append(tick(24.5, 25, 6.2, RED, 2.6))
-        body.append(circle(28.5, 28.5, 6.8, RED, "#ffffff", 1.2))
-        body.append(cross(28.5, 28.5, 3, "#ffffff", 2.2))
+        body.append(tick(22.5, 24, 7, "#ffffff", 5.6))
+        body.append(tick(22.5, 24, 7, RED, 3.2))
+        body.append(circle(30, 30, 5.6, RED, "#ffffff", 1.2))
+        body.append(cross(30, 30, 2.5, "#ffffff", 1.9))
     return svg(w, h, "\n".join(body), d)
 
 
