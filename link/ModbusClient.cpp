@@ -1,0 +1,320 @@
+#include "link/ModbusClient.h"
+
+#include "link/RtuCodec.h"
+#include "link/SerialLine.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+namespace Project2 {
+
+namespace {
+
+using Clock = SerialLine::Clock;
+using Kind = ModbusError::Kind;
+using Bytes = std::vector<std::uint8_t>;
+
+// USB serial adapters hand received bytes over in packets, with gaps of up to their latency
+// timer (16 ms by default on FTDI chips). Silence that short in the middle of a reply that is
+// arriving as expected is the adapter, not the end of the frame.
+constexpr auto AdapterLatencyAllowance = std::chrono::milliseconds(20);
+// A line that keeps talking (a babbling slave, a wrong rate) ends a reply after this much.
+constexpr std::size_t MaxReceiveBytes = 2 * Rtu::MaxFrameLength;
+// Cleaning up after a failure never takes longer than this, however noisy the line.
+constexpr auto MinSettleBound = std::chrono::milliseconds(100);
+
+// What a request asked for, so that a reply can be found and checked against it.
+struct Expectation
+{
+    std::uint8_t slave;
+    std::uint8_t function;
+    std::uint16_t first;  // start or address
+    std::uint16_t second; // count or written value
+
+    std::uint16_t count() const { return function == Rtu::WriteSingleRegister ? 1 : second; }
+};
+
+std::uint16_t toRegisterAddress(int value, const char *what)
+{
+    if (value < 0 || value > 0xFFFF)
+        throw std::invalid_argument(std::string(what) + " " + std::to_string(value) +
+                                    " is outside 0..65535");
+    return static_cast<std::uint16_t>(value);
+}
+
+// A frame that can be our answer: right slave, right function (or its exception), right
+// length and a good CRC.
+bool isAnswerFrame(std::span<const std::uint8_t> window, const Expectation &e, bool exception)
+{
+    const std::uint8_t function = exception ? (e.function | Rtu::ExceptionFlag) : e.function;
+    return window[0] == e.slave && window[1] == function && Rtu::crcOk(window);
+}
+
+std::optional<std::span<const std::uint8_t>> answerEndingAt(std::span<const std::uint8_t> bytes,
+                                                            std::size_t end, const Expectation &e)
+{
+    const std::size_t normal = Rtu::replyLength(e.function, e.count());
+    if (end >= normal && isAnswerFrame(bytes.subspan(end - normal, normal), e, false))
+        return bytes.subspan(end - normal, normal);
+    const std::size_t exception = Rtu::ExceptionReplyLength;
+    if (end >= exception && isAnswerFrame(bytes.subspan(end - exception, exception), e, true))
+        return bytes.subspan(end - exception, exception);
+    return std::nullopt;
+}
+
+// Noise in front of (or behind) the answer comes from line turnaround on RS-485 and must not
+// cost the reply; the most recent answer wins.
+std::optional<std::span<const std::uint8_t>> findAnswer(std::span<const std::uint8_t> bytes,
+                                                        const Expectation &e)
+{
+    for (std::size_t end = bytes.size(); end >= Rtu::ExceptionReplyLength; --end)
+        if (auto answer = answerEndingAt(bytes, end, e))
+            return answer;
+    return std::nullopt;
+}
+
+std::uint8_t slaveAddress(int unit)
+{
+    if (unit < 1 || unit > 247)
+        throw std::invalid_argument("slave address " + std::to_string(unit) + " is outside 1..247");
+    return static_cast<std::uint8_t>(unit);
+}
+
+bool startsLikeAnswer(std::span<const std::uint8_t> bytes, const Expectation &e)
+{
+    if (bytes.empty() || bytes[0] != e.slave)
+        return false;
+    return bytes.size() < 2 || bytes[1] == e.function ||
+           bytes[1] == (e.function | Rtu::ExceptionFlag);
+}
+
+} // namespace
+
+class ModbusClient::Private
+{
+public:
+    // Guards the line for one whole transaction and for opening and closing it.
+    std::mutex transaction;
+    std::atomic<bool> connected{false};
+    SerialLine line;
+
+    // Owned by the holder of `transaction`.
+    bool lineSuspect = false;         // a failure may have left bytes on their way to us
+    Clock::time_point lastActivity{}; // the last byte we sent or received
+
+    Bytes transact(const Bytes &request, const Expectation &e, int timeoutMs, int retries);
+    std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
+                                   int timeoutMs, int retries);
+
+private:
+    std::chrono::microseconds characterTime() const;
+    std::chrono::microseconds frameGap() const;
+    void settle(std::chrono::milliseconds bound);
+    Clock::time_point send(const Bytes &request);
+    Bytes receive(const Expectation &e, Clock::time_point firstByteDeadline);
+};
+
+std::chrono::microseconds ModbusClient::Private::characterTime() const
+{
+    const LineSettings &s = line.settings();
+    return Rtu::characterTime(s.baud, s.bitsPerCharacter());
+}
+
+std::chrono::microseconds ModbusClient::Private::frameGap() const
+{
+    const LineSettings &s = line.settings();
+    return Rtu::interFrameGap(s.baud, s.bitsPerCharacter());
+}
+
+// Makes sure no stale byte can be read as the coming answer and that the line has been quiet
+// for t3.5 before we talk. After a failure a late reply may still be arriving: wait until the
+// line falls silent (or the bound passes on a line that never does) and drop everything.
+void ModbusClient::Private::settle(std::chrono::milliseconds bound)
+{
+    const bool stale = line.discardInput() > 0;
+    if (stale || lineSuspect) {
+        const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
+        const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
+        auto quietSince = Clock::now();
+        for (;;) {
+            const auto until = std::min(quietSince + silence, giveUp);
+            if (!line.waitForInput(until))
+                break;
+            line.discardInput();
+            quietSince = Clock::now();
+            if (quietSince >= giveUp)
+                break;
+        }
+        line.discardInput();
+        lastActivity = std::max(lastActivity, quietSince);
+        lineSuspect = false;
+    }
+    line.pauseUntil(lastActivity + frameGap());
+}
+
+// Returns when the request has left the wire: the answer's timeout starts there.
+Clock::time_point ModbusClient::Private::send(const Bytes &request)
+{
+    const auto start = Clock::now();
+    line.writeAll(request);
+    const auto onWire = start + characterTime() * static_cast<int>(request.size());
+    // Sleeping through the request's own wire time keeps a disconnect able to interrupt; the
+    // drain then returns at once on a real port, and covers adapters that are slower still.
+    line.pauseUntil(onWire);
+    line.drainOutput();
+    lastActivity = std::max(Clock::now(), onWire);
+    return lastActivity;
+}
+
+// Reads one answer. The timeout only bounds the wait for its first byte, so a long reply at a
+// low rate can never run out of time; after that the frame ends when it is complete or when
+// the line falls silent.
+Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point firstByteDeadline)
+{
+    Bytes received;
+    received.reserve(Rtu::replyLength(e.function, e.count()));
+    while (received.empty()) {
+        if (!line.waitForInput(firstByteDeadline))
+            throw ModbusError(Kind::Timeout, "no answer from slave " + std::to_string(e.slave) +
+                                                 " within the response timeout");
+        line.readAvailable(received);
+    }
+    for (;;) {
+        lastActivity = Clock::now();
+        if (auto answer = answerEndingAt(received, received.size(), e))
+            return Bytes(answer->begin(), answer->end());
+        if (received.size() >= MaxReceiveBytes)
+            break;
+        auto silence = std::chrono::duration_cast<Clock::duration>(frameGap());
+        const std::size_t expected = Rtu::expectedReplyLength(received, e.function, e.count());
+        if (startsLikeAnswer(received, e) && expected > received.size()) {
+            // The rest is on its way: sleep through its wire time in one wait instead of
+            // waking for every byte.
+            const auto remaining = static_cast<int>(expected - received.size());
+            if (remaining > 1)
+                line.pauseUntil(lastActivity + characterTime() * (remaining - 1));
+            silence = std::max<Clock::duration>(silence, AdapterLatencyAllowance);
+        }
+        if (!line.waitForInput(Clock::now() + silence))
+            break;
+        line.readAvailable(received);
+    }
+    if (auto answer = findAnswer(received, e))
+        return Bytes(answer->begin(), answer->end());
+    return received;
+}
+
+Bytes ModbusClient::Private::transact(const Bytes &request, const Expectation &e, int timeoutMs,
+                                      int retries)
+{
+    const auto timeout = std::chrono::milliseconds(std::max(1, timeoutMs));
+    for (int attempt = 0;; ++attempt) {
+        try {
+            settle(timeout);
+            const auto sent = send(request);
+            return receive(e, sent + timeout);
+        } catch (const ModbusError &error) {
+            if (error.kind() != Kind::Cancelled)
+                lineSuspect = true;
+            if (error.kind() != Kind::Timeout || attempt >= retries)
+                throw;
+        }
+    }
+}
+
+ModbusClient::ModbusClient()
+    : d(std::make_unique<Private>())
+{}
+
+ModbusClient::~ModbusClient()
+{
+    Disconnect();
+}
+
+void ModbusClient::Connect()
+{
+    std::lock_guard lock(d->transaction);
+    d->connected = false;
+    d->line.close();
+    d->line.open(SerialPort, LineSettings{Baudrate, Parity, StopBits});
+    // Whatever the line carried before we listened is of no use, and we have not heard it
+    // fall silent yet.
+    d->lineSuspect = true;
+    d->lastActivity = Clock::now();
+    d->connected = true;
+}
+
+void ModbusClient::Disconnect()
+{
+    d->connected = false;
+    d->line.cancel();
+    std::lock_guard lock(d->transaction);
+    d->line.close();
+    d->line.clearCancel();
+    d->connected = false;
+}
+
+bool ModbusClient::Connected() const
+{
+    return d->connected.load();
+}
+
+std::vector<int> ModbusClient::Private::readRegisters(std::uint8_t function, int unit, int start,
+                                                      int count, int timeoutMs, int retries)
+{
+    if (count < 1 || count > Rtu::MaxReadCount)
+        throw std::invalid_argument("register count " + std::to_string(count) +
+                                    " is outside 1..125");
+    const Expectation e{slaveAddress(unit), function, toRegisterAddress(start, "start address"),
+                        static_cast<std::uint16_t>(count)};
+    toRegisterAddress(start + count - 1, "last register address");
+    const Bytes reply = transact(Rtu::buildReadRequest(e.slave, function, e.first, e.second), e,
+                                 timeoutMs, retries);
+    const auto values = Rtu::parseReadReply(reply, e.slave, function, e.second);
+    return std::vector<int>(values.begin(), values.end());
+}
+
+std::vector<int> ModbusClient::ReadInputRegisters(int start, int count)
+{
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    return d->readRegisters(Rtu::ReadInputRegisters, UnitIdentifier, start, count,
+                            ConnectionTimeout, NumberOfRetries);
+}
+
+std::vector<int> ModbusClient::ReadHoldingRegisters(int start, int count)
+{
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    return d->readRegisters(Rtu::ReadHoldingRegisters, UnitIdentifier, start, count,
+                            ConnectionTimeout, NumberOfRetries);
+}
+
+void ModbusClient::WriteSingleRegister(int address, int value)
+{
+    if (value < -0x8000 || value > 0xFFFF)
+        throw std::invalid_argument("register value " + std::to_string(value) +
+                                    " does not fit 16 bits");
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    // Negative values go out as their 16-bit two's complement, as a signed register holds them.
+    const Expectation e{slaveAddress(UnitIdentifier), Rtu::WriteSingleRegister,
+                        toRegisterAddress(address, "register address"),
+                        static_cast<std::uint16_t>(value & 0xFFFF)};
+    const Bytes reply = d->transact(Rtu::buildWriteSingleRequest(e.slave, e.first, e.second), e,
+                                    ConnectionTimeout, NumberOfRetries);
+    Rtu::checkWriteSingleReply(reply, e.slave, e.first, e.second);
+}
+
+std::vector<int> ModbusClient::ConvertIntToRegisters(int value)
+{
+    const auto bits = static_cast<std::uint32_t>(value);
+    return {static_cast<int>(bits & 0xFFFF), static_cast<int>(bits >> 16)};
+}
+
+} // namespace Project2

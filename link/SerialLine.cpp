@@ -1,0 +1,302 @@
+#include "link/SerialLine.h"
+
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace Project2 {
+
+namespace {
+
+using Kind = ModbusError::Kind;
+
+timespec toTimespec(std::chrono::steady_clock::duration d)
+{
+    if (d < d.zero())
+        d = d.zero();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+int ioctlRetry(int fd, unsigned long request, void *arg)
+{
+    int result;
+    do {
+        result = ::ioctl(fd, request, arg);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+[[noreturn]] void failOpen(const std::string &path, int error)
+{
+    throw ModbusError(Kind::Open, openErrorText(path, error), 0, error);
+}
+
+} // namespace
+
+int LineSettings::bitsPerCharacter() const
+{
+    return 1 + 8 + (parity == SerialParity::None ? 0 : 1) +
+           (stopBits == SerialStopBits::Two ? 2 : 1);
+}
+
+termios2 makeTermios2(const LineSettings &settings)
+{
+    if (settings.baud <= 0)
+        throw std::invalid_argument("baud rate must be positive, not " +
+                                    std::to_string(settings.baud));
+    termios2 t{};
+    // A break or a parity error on a noisy line must not turn into bytes that look like data
+    // beyond what the CRC already rejects; no translation, no software flow control.
+    t.c_iflag = IGNBRK | (settings.parity == SerialParity::None ? 0 : INPCK);
+    t.c_oflag = 0;
+    t.c_lflag = 0;
+    t.c_cflag = CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
+    if (settings.parity != SerialParity::None)
+        t.c_cflag |= PARENB;
+    if (settings.parity == SerialParity::Odd)
+        t.c_cflag |= PARODD;
+    if (settings.stopBits == SerialStopBits::Two)
+        t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    t.c_ispeed = static_cast<speed_t>(settings.baud);
+    t.c_ospeed = static_cast<speed_t>(settings.baud);
+    return t;
+}
+
+void applyLineSettings(int fd, const LineSettings &settings)
+{
+    termios2 wanted = makeTermios2(settings);
+    termios2 current{};
+    if (ioctlRetry(fd, TCGETS2, &current) < 0)
+        throw ModbusError(Kind::Open,
+                          std::string("cannot read the line settings: ") + std::strerror(errno), 0,
+                          errno);
+    wanted.c_line = current.c_line;
+    if (ioctlRetry(fd, TCSETS2, &wanted) < 0)
+        throw ModbusError(Kind::Open,
+                          "the driver refuses " + std::to_string(settings.baud) +
+                              " baud: " + std::strerror(errno),
+                          0, errno);
+    termios2 readBack{};
+    if (ioctlRetry(fd, TCGETS2, &readBack) < 0)
+        throw ModbusError(
+            Kind::Open, std::string("cannot read the line settings back: ") + std::strerror(errno),
+            0, errno);
+    if (readBack.c_ospeed != wanted.c_ospeed || readBack.c_ispeed != wanted.c_ispeed)
+        throw ModbusError(Kind::Open,
+                          "the port runs at " + std::to_string(readBack.c_ospeed) +
+                              " baud instead of " + std::to_string(settings.baud),
+                          0, EINVAL);
+}
+
+std::string openErrorText(const std::string &path, int error)
+{
+    switch (error) {
+    case EBUSY:
+    case EWOULDBLOCK:
+        return path + " is busy: another program holds the port";
+    case EACCES:
+    case EPERM:
+        return "permission denied for " + path +
+               ": the user must be in the dialout group (log in again after adding)";
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return path + " does not exist (adapter unplugged?)";
+    case ENOTTY:
+        return path + " is not a serial port (not a terminal)";
+    default:
+        return "cannot open " + path + ": " + std::strerror(error);
+    }
+}
+
+SerialLine::SerialLine()
+    : mCancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (mCancelFd < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+}
+
+SerialLine::~SerialLine()
+{
+    close();
+    ::close(mCancelFd);
+}
+
+void SerialLine::open(const std::string &path, const LineSettings &settings)
+{
+    close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        failOpen(path, errno);
+    auto refuse = [&](int error) {
+        ::close(fd);
+        failOpen(path, error);
+    };
+    if (!::isatty(fd))
+        refuse(ENOTTY);
+    // TIOCEXCL stops other users' programs; root passes it, so the advisory lock is what
+    // stops a second copy of a program run as root.
+    if (::ioctl(fd, TIOCEXCL) < 0)
+        refuse(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) < 0)
+        refuse(errno == EWOULDBLOCK ? EBUSY : errno);
+    try {
+        applyLineSettings(fd, settings);
+    } catch (const ModbusError &e) {
+        ::close(fd);
+        throw ModbusError(Kind::Open, path + ": " + e.what(), 0, e.systemError());
+    }
+    ioctlRetry(fd, TCFLSH, reinterpret_cast<void *>(TCIOFLUSH));
+    mFd = fd;
+    mPath = path;
+    mSettings = settings;
+}
+
+void SerialLine::close() noexcept
+{
+    if (mFd < 0)
+        return;
+    ::ioctl(mFd, TIOCNXCL);
+    ::close(mFd); // also drops the flock
+    mFd = -1;
+}
+
+void SerialLine::cancel() noexcept
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(mCancelFd, &one, sizeof one);
+}
+
+void SerialLine::clearCancel() noexcept
+{
+    std::uint64_t value;
+    while (::read(mCancelFd, &value, sizeof value) > 0) {
+    }
+}
+
+std::size_t SerialLine::discardInput()
+{
+    std::vector<std::uint8_t> junk;
+    std::size_t total = 0;
+    while (const std::size_t n = readAvailable(junk)) {
+        total += n;
+        junk.clear();
+    }
+    // Also drops what the driver has received but not yet passed up.
+    ioctlRetry(mFd, TCFLSH, reinterpret_cast<void *>(TCIFLUSH));
+    return total;
+}
+
+void SerialLine::writeAll(std::span<const std::uint8_t> bytes)
+{
+    if (mFd < 0)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(mFd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN)
+            failIo("write", errno);
+        // Output queue full: a write can take at most the time the bytes take on the wire,
+        // so a queue that never drains means a dead adapter.
+        const auto revents = waitFor(POLLOUT, Clock::now() + std::chrono::seconds(5));
+        if (revents == 0)
+            failIo("write", ETIMEDOUT);
+        if (revents & (POLLHUP | POLLERR | POLLNVAL))
+            failIo("write", EIO);
+    }
+}
+
+void SerialLine::drainOutput()
+{
+    if (ioctlRetry(mFd, TCSBRK, reinterpret_cast<void *>(1)) < 0)
+        failIo("drain", errno);
+}
+
+bool SerialLine::waitForInput(Clock::time_point deadline)
+{
+    if (mFd < 0)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    const short revents = waitFor(POLLIN, deadline);
+    if (revents & POLLIN)
+        return true;
+    if (revents & (POLLHUP | POLLERR | POLLNVAL))
+        failIo("read", EIO);
+    return false;
+}
+
+std::size_t SerialLine::readAvailable(std::vector<std::uint8_t> &buffer)
+{
+    std::size_t total = 0;
+    std::uint8_t chunk[512];
+    for (;;) {
+        const ssize_t n = ::read(mFd, chunk, sizeof chunk);
+        if (n > 0) {
+            buffer.insert(buffer.end(), chunk, chunk + n);
+            total += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n == 0) // a terminal reads end-of-file only after a hang-up
+            failIo("read", EIO);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN)
+            return total;
+        failIo("read", errno);
+    }
+}
+
+void SerialLine::pauseUntil(Clock::time_point until)
+{
+    if (Clock::now() < until)
+        waitFor(0, until);
+}
+
+short SerialLine::waitFor(short events, Clock::time_point deadline)
+{
+    pollfd fds[2] = {{mCancelFd, POLLIN, 0}, {mFd, events, 0}};
+    const nfds_t count = events != 0 ? 2 : 1;
+    for (;;) {
+        const timespec timeout = toTimespec(deadline - Clock::now());
+        const int ready = ::ppoll(fds, count, &timeout, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            failIo("poll", errno);
+        }
+        if (fds[0].revents != 0)
+            throw ModbusError(Kind::Cancelled, "the request was cancelled by a disconnect");
+        if (ready == 0) {
+            if (Clock::now() < deadline) // ppoll may wake a hair early
+                continue;
+            return 0;
+        }
+        return count == 2 ? fds[1].revents : 0;
+    }
+}
+
+void SerialLine::failIo(const std::string &what, int error) const
+{
+    std::string message = mPath + ": " + what + " failed: " + std::strerror(error);
+    if (error == EIO || error == ENXIO || error == ENODEV)
+        message += " (adapter unplugged or line hung up?)";
+    throw ModbusError(Kind::Io, message, 0, error);
+}
+
+} // namespace Project2
