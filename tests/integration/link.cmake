@@ -1,0 +1,1 @@
+vexo_add_gtest(link_serial_line_tests SOURCES integration/linkSerialLineTest.cpp LABELS integration)
