@@ -1,0 +1,72 @@
+#pragma once
+
+#include "sim/BallastModel.h"
+#include "sim/FaultInjector.h"
+#include "sim/SlaveEngine.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Project2::Sim {
+
+// What the console needs from the running simulator beyond the ballast: the line and the clock.
+class ConsoleHost
+{
+public:
+    virtual ~ConsoleHost() = default;
+    // Closes the line and opens a new one at the same place after `away`; returns an
+    // "ok ..."/"error ..." reply line.
+    virtual std::string unplug(std::chrono::milliseconds away) = 0;
+    virtual void setSpeed(double factor) = 0;
+    virtual double speed() const = 0;
+    virtual void quit() = 0;
+};
+
+// Console commands, one a line, one reply line each: "ok [...]" or "error <reason>".
+// The same commands come from standard input, --script files and --exec options.
+class Console
+{
+public:
+    Console(BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
+            ConsoleHost *host = nullptr)
+        : mModel(model)
+        , mEngine(engine)
+        , mFaults(faults)
+        , mHost(host)
+    {}
+
+    std::string execute(std::string_view line);
+
+    // One line per command, for --help and the `help` command.
+    static std::string_view commandHelp();
+
+private:
+    using Words = std::vector<std::string_view>;
+    std::string get(const Words &w);
+    std::string set(const Words &w);
+    std::string release(const Words &w);
+    std::string state(const Words &w);
+    std::string flag(const Words &w, bool captured);
+    std::string fault(const Words &w);
+    std::string leakage(const Words &w);
+    std::string identity(std::string_view line, bool firmware);
+    std::string writes();
+    std::string stats();
+    std::string unplug(const Words &w);
+    std::string speed(const Words &w);
+
+    BallastModel &mModel;
+    SlaveEngine &mEngine;
+    FaultInjector &mFaults;
+    ConsoleHost *mHost;
+};
+
+// Parsing helpers, shared with the command line.
+std::optional<long> parseInteger(std::string_view text); // decimal or 0x hex, optional sign
+std::optional<double> parseNumber(std::string_view text);
+// A register by number (30001-30100, 40001-40046) or by cell name ("ACVoltage_V").
+std::optional<int> parseRegister(std::string_view text);
+
+} // namespace Project2::Sim

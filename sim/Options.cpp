@@ -1,0 +1,198 @@
+#include "sim/Options.h"
+
+#include "BuildConfig.h"
+#include "sim/Console.h"
+
+#include <functional>
+#include <map>
+
+namespace Project2::Sim {
+
+namespace {
+
+using Setter = std::function<std::string(Options &, const std::string &)>; // error or ""
+
+std::string setAddress(Options &o, const std::string &v)
+{
+    const auto n = parseInteger(v);
+    if (!n || *n < MinSlaveAddress || *n > MaxSlaveAddress)
+        return "--address must be 1..247";
+    o.line.address = static_cast<std::uint8_t>(*n);
+    return {};
+}
+
+std::string setBaud(Options &o, const std::string &v)
+{
+    const auto n = parseInteger(v);
+    if (!n || !codeFromBaud(static_cast<int>(*n)))
+        return "--baud must be one of 1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 "
+               "115200";
+    o.line.baud = static_cast<int>(*n);
+    return {};
+}
+
+std::string setParity(Options &o, const std::string &v)
+{
+    const auto p = parityFromName(v);
+    if (!p)
+        return "--parity must be none, even or odd";
+    o.line.parity = *p;
+    return {};
+}
+
+std::string setStopBits(Options &o, const std::string &v)
+{
+    if (v != "1" && v != "2")
+        return "--stop-bits must be 1 or 2";
+    o.line.stopBits = v == "1" ? SerialStopBits::One : SerialStopBits::Two;
+    return {};
+}
+
+std::string setCharBits(Options &o, const std::string &v)
+{
+    const auto n = parseInteger(v);
+    if (!n || *n < 10 || *n > 12)
+        return "--char-bits must be 10, 11 or 12";
+    o.line.charBitsOverride = static_cast<int>(*n);
+    return {};
+}
+
+std::string setSpeed(Options &o, const std::string &v)
+{
+    const auto f = parseNumber(v);
+    if (!f || !(*f > 0) || *f > 10000)
+        return "--speed must be a number above 0, up to 10000";
+    o.speed = *f;
+    return {};
+}
+
+std::string setSeed(Options &o, const std::string &v)
+{
+    const auto n = parseInteger(v);
+    if (!n || *n < 1 || *n > 0xFFFFFFFFL)
+        return "--seed must be 1..4294967295";
+    o.seed = static_cast<std::uint32_t>(*n);
+    return {};
+}
+
+const std::map<std::string, Setter> &valueOptions()
+{
+    static const std::map<std::string, Setter> options{
+        {"--pty", [](Options &o, const std::string &v) { return (o.ptyLink = v, std::string()); }},
+        {"--port",
+         [](Options &o, const std::string &v) { return (o.portDevice = v, std::string()); }},
+        {"--address", setAddress},
+        {"--baud", setBaud},
+        {"--parity", setParity},
+        {"--stop-bits", setStopBits},
+        {"--char-bits", setCharBits},
+        {"--speed", setSpeed},
+        {"--seed", setSeed},
+        {"--name",
+         [](Options &o, const std::string &v) { return (o.typeName = v, std::string()); }},
+        {"--firmware",
+         [](Options &o, const std::string &v) { return (o.firmware = v, std::string()); }},
+        {"--script",
+         [](Options &o, const std::string &v) { return (o.scripts.push_back(v), std::string()); }},
+        {"--exec",
+         [](Options &o, const std::string &v) { return (o.commands.push_back(v), std::string()); }},
+        {"--fault",
+         [](Options &o, const std::string &v) {
+             return (o.commands.push_back("fault " + v), std::string());
+         }},
+    };
+    return options;
+}
+
+} // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string> &args)
+{
+    Options o;
+    o.firmware = std::string("vexo-sim ") + BuildConfig::Version;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
+        if (arg == "--line-timing" || arg == "--no-jitter") {
+            if (inlineValue)
+                return {std::nullopt, arg + " takes no value"};
+            if (arg == "--line-timing")
+                o.lineTiming = true;
+            else
+                o.jitter = false;
+            continue;
+        }
+        const auto option = valueOptions().find(arg);
+        if (option == valueOptions().end())
+            return {std::nullopt, "unknown option " + arg + " (see --help)"};
+        if (!inlineValue && i + 1 >= args.size())
+            return {std::nullopt, arg + " needs a value"};
+        const std::string value = inlineValue ? *inlineValue : args[++i];
+        if (const std::string error = option->second(o, value); !error.empty())
+            return {std::nullopt, error};
+    }
+    if (o.help || o.version)
+        return {o, {}};
+    if (o.ptyLink.empty() == o.portDevice.empty())
+        return {std::nullopt, "give exactly one of --pty LINK and --port DEVICE (see --help)"};
+    return {o, {}};
+}
+
+std::string helpText()
+{
+    std::string text = R"(Usage: vexo-sim --pty LINK | --port DEVICE [options]
+
+A VEXO UV-lamp ballast on a serial line: a Modbus RTU slave with the ballast's registers, its
+lamp start sequence, measurements, counters, service login and settings with their save.
+
+Line:
+  --pty LINK          serve a new pseudo-terminal; LINK becomes a symlink to its slave end
+                      (a stale symlink is replaced; removed again on exit)
+  --port DEVICE       serve a real serial port (for example /dev/ttyUSB0)
+  --address N         slave address, 1..247 (default 100)
+  --baud N            1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 115200
+                      (default 9600)
+  --parity P          none, even or odd (default none)
+  --stop-bits N       1 or 2 (default 1)
+  --line-timing       replies leave as a real line would deliver them: t3.5 after the request,
+                      and not before their wire time at the configured rate has passed
+  --char-bits N       bits per character for that timing (10, 11, 12); a pty carries no parity,
+                      so this stands in for it (default: start + 8 + parity + stop bits)
+
+Ballast:
+  --speed F           the ballast's clock runs F times faster (default 1)
+  --name TEXT         type name, up to 32 characters (registers 30065-30080)
+  --firmware TEXT     firmware version text, up to 40 characters (30081-30100)
+  --seed N            seed of the measurement noise and of random faults
+  --no-jitter         measurements without noise
+
+Start-up commands:
+  --script FILE       run the console commands of FILE (one a line, # starts a comment) before
+                      the ready line; an error stops the simulator with a message
+  --exec COMMAND      run one console command, after the scripts
+  --fault "KIND ARGS" the same as --exec "fault KIND ARGS", e.g. --fault "crc 0.05"
+
+  --help              this text
+  --version           program version
+
+Once the line is open, "vexo-sim: ready on LINK" is printed. Standard input takes console
+commands while it runs; end of input leaves the simulator running. SIGTERM or SIGINT end it.
+
+)";
+    text += Console::commandHelp();
+    return text;
+}
+
+} // namespace Project2::Sim

@@ -1,0 +1,73 @@
+#include "sim/LineEndpoint.h"
+
+#include "link/ModbusClient.h"
+#include "link/SerialLine.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace Project2::Sim {
+
+namespace {
+
+class SerialPortLine final : public LineEndpoint
+{
+public:
+    SerialPortLine(std::string device, const SlaveLine &line)
+        : mDevice(std::move(device))
+    {
+        mFd = ::open(mDevice.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (mFd < 0)
+            throw std::runtime_error(openErrorText(mDevice, errno));
+        if (!::isatty(mFd)) {
+            ::close(mFd);
+            throw std::runtime_error(mDevice + " is not a serial port");
+        }
+        if (::ioctl(mFd, TIOCEXCL) != 0) {
+            const int error = errno;
+            ::close(mFd);
+            throw std::runtime_error(openErrorText(mDevice, error));
+        }
+        apply(line);
+    }
+
+    ~SerialPortLine() override
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+
+    int fd() const override { return mFd; }
+    std::string name() const override { return mDevice; }
+
+    void apply(const SlaveLine &line) override
+    {
+        try {
+            applyLineSettings(mFd, line.serial());
+        } catch (const ModbusError &e) {
+            throw std::runtime_error(e.what());
+        }
+    }
+
+    void unplug() override
+    {
+        throw std::runtime_error("a real port cannot be unplugged from here; pull its cable");
+    }
+    void plug() override {}
+
+private:
+    std::string mDevice;
+    int mFd = -1;
+};
+
+} // namespace
+
+std::unique_ptr<LineEndpoint> openSerialLine(const std::string &device, const SlaveLine &line)
+{
+    return std::make_unique<SerialPortLine>(device, line);
+}
+
+} // namespace Project2::Sim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/AccessCodes.h"
+
+#include <cstdint>
+
+namespace Project2::Sim {
+
+// What the ballast answers a request with, when it does not carry it out.
+enum class Refusal : std::uint8_t {
+    None = 0,
+    IllegalFunction = 1,    // unknown function, or a setting locked in the present service level
+    IllegalDataAddress = 2, // outside the map, or a register that cannot be written
+    IllegalDataValue = 3,   // a count or value the ballast does not take
+};
+
+enum class ServiceLevel { Normal, Service, SuperService };
+
+// The level follows from what the login register holds: the ballast keeps only codes it
+// accepted, so the register is the whole state.
+inline ServiceLevel serviceLevelFromLogin(std::uint16_t login)
+{
+    if (login == AccessCodes::SuperService)
+        return ServiceLevel::SuperService;
+    if (login == AccessCodes::Service)
+        return ServiceLevel::Service;
+    return ServiceLevel::Normal;
+}
+
+} // namespace Project2::Sim

@@ -1,0 +1,327 @@
+#include "sim/SimLoop.h"
+
+#include "link/RtuCodec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace Project2::Sim {
+
+namespace {
+
+// The model's clock moves at least this often, so states and counters advance smoothly.
+constexpr std::chrono::milliseconds TickPeriod{20};
+// Longer than any legal frame; what is beyond is noise and ends as a broken frame.
+constexpr std::size_t FrameLimit = 512;
+constexpr std::size_t ConsoleLineLimit = 4096;
+
+void say(const std::string &line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+timespec toTimespec(std::chrono::nanoseconds d)
+{
+    if (d.count() < 0)
+        d = std::chrono::nanoseconds(0);
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(d.count() / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(d.count() % 1'000'000'000);
+    return ts;
+}
+
+} // namespace
+
+SimLoop::SimLoop(Settings settings, BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
+                 LineEndpoint &line)
+    : mSettings(settings)
+    , mModel(model)
+    , mEngine(engine)
+    , mLine(line)
+    , mConsole(model, engine, faults, this)
+{
+    mLastTick = Clock::now();
+}
+
+SimLoop::Clock::duration SimLoop::gap() const
+{
+    const SlaveLine &l = mModel.line();
+    return Rtu::interFrameGap(l.baud, l.bitsPerCharacter());
+}
+
+SimLoop::Clock::duration SimLoop::wireTime(std::size_t bytes) const
+{
+    const SlaveLine &l = mModel.line();
+    return Rtu::characterTime(l.baud, l.bitsPerCharacter()) * static_cast<long>(bytes);
+}
+
+SimLoop::Clock::time_point SimLoop::nextDeadline(Clock::time_point now) const
+{
+    Clock::time_point next = now + TickPeriod;
+    if (!mFrame.empty())
+        next = std::min(next, mLastByte + gap());
+    if (!mOutgoing.empty())
+        next = std::min(next, mOutgoing.front().due);
+    if (mUnplugged)
+        next = std::min(next, mPlugBackAt);
+    return next;
+}
+
+int SimLoop::run()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalFd < 0) {
+        std::fprintf(stderr, "vexo-sim: signalfd: %s\n", std::strerror(errno));
+        return 1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    while (!mQuit) {
+        pollfd fds[3];
+        nfds_t count = 0;
+        fds[count++] = {signalFd, POLLIN, 0};
+        const int lineIndex = mLine.fd() >= 0 ? static_cast<int>(count) : -1;
+        if (lineIndex >= 0)
+            fds[count++] = {mLine.fd(), POLLIN, 0};
+        const int stdinIndex = mStdinOpen ? static_cast<int>(count) : -1;
+        if (stdinIndex >= 0)
+            fds[count++] = {STDIN_FILENO, POLLIN, 0};
+
+        const Clock::time_point before = Clock::now();
+        const timespec timeout = toTimespec(nextDeadline(before) - before);
+        const int ready = ppoll(fds, count, &timeout, nullptr);
+        if (ready < 0 && errno != EINTR) {
+            std::fprintf(stderr, "vexo-sim: poll: %s\n", std::strerror(errno));
+            mExitStatus = 1;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        tick(now);
+
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            signalfd_siginfo info{};
+            if (::read(signalFd, &info, sizeof info) > 0)
+                mQuit = true;
+        }
+        if (ready > 0 && lineIndex >= 0 && fds[lineIndex].revents != 0)
+            readLine(now);
+        endFrameIfSilent(now);
+        sendDue(now);
+        followLineSettings();
+        plugBackIfDue(now);
+        if (ready > 0 && stdinIndex >= 0 && fds[stdinIndex].revents != 0)
+            readConsole();
+    }
+    ::close(signalFd);
+
+    const SlaveStats &s = mEngine.stats();
+    std::fprintf(
+        stderr, "vexo-sim: stopped after %llu requests, %llu replies, %llu gap violations\n",
+        static_cast<unsigned long long>(s.requests), static_cast<unsigned long long>(s.replies),
+        static_cast<unsigned long long>(s.gapViolations));
+    return mExitStatus;
+}
+
+void SimLoop::tick(Clock::time_point now)
+{
+    const std::chrono::duration<double> elapsed = now - mLastTick;
+    mLastTick = now;
+    mModel.advance(elapsed.count() * mSettings.speed);
+}
+
+void SimLoop::readLine(Clock::time_point now)
+{
+    std::uint8_t chunk[1024];
+    for (;;) {
+        const ssize_t n = ::read(mLine.fd(), chunk, sizeof chunk);
+        if (n > 0) {
+            if (mFrame.empty() && !mFrameOverflow) {
+                // A master must leave t3.5 of silence after a reply before it talks again; on a
+                // half-duplex bus it would otherwise collide with the reply's end.
+                if (talksOverReply(now))
+                    mEngine.noteGapViolation();
+            }
+            const std::size_t room = FrameLimit - std::min(FrameLimit, mFrame.size());
+            const std::size_t take = std::min(room, static_cast<std::size_t>(n));
+            mFrame.insert(mFrame.end(), chunk, chunk + take);
+            if (take < static_cast<std::size_t>(n))
+                mFrameOverflow = true;
+            mLastByte = now;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // End of file or an error: the port itself has gone (a USB adapter pulled out).
+        std::fprintf(stderr, "vexo-sim: the line %s failed: %s\n", mLine.name().c_str(),
+                     n == 0 ? "end of file" : std::strerror(errno));
+        mExitStatus = 1;
+        mQuit = true;
+        return;
+    }
+}
+
+bool SimLoop::talksOverReply(Clock::time_point now) const
+{
+    if (now < mLastReplyEnd + gap())
+        return true;
+    // With line timing a reply is on the wire for its wire time before it is written out.
+    return mSettings.lineTiming && !mOutgoing.empty() &&
+           now >= mOutgoing.front().due - wireTime(mOutgoing.front().bytes.size());
+}
+
+void SimLoop::endFrameIfSilent(Clock::time_point now)
+{
+    if ((mFrame.empty() && !mFrameOverflow) || now < mLastByte + gap())
+        return;
+    SlaveEngine::Reply reply;
+    if (mFrameOverflow) {
+        // Too long for any frame: a broken one, as the CRC would say of it too.
+        mModel.noteBrokenFrame();
+    } else {
+        reply = mEngine.handleFrame(mFrame);
+    }
+    mFrame.clear();
+    mFrameOverflow = false;
+    if (reply.bytes.empty())
+        return;
+
+    // The reply starts t3.5 after the request's last byte (now, give or take the poll's
+    // wake-up) and, with line timing, its last byte is not there before its wire time.
+    Clock::time_point due = std::max(now, mLastByte + gap());
+    if (mSettings.lineTiming)
+        due += wireTime(reply.bytes.size());
+    due += reply.delay;
+    // A late reply is overtaken by the answers to later requests, which is what makes it
+    // dangerous to a master: it arrives in the middle of another transaction.
+    const auto at =
+        std::upper_bound(mOutgoing.begin(), mOutgoing.end(), due,
+                         [](Clock::time_point t, const Outgoing &o) { return t < o.due; });
+    mOutgoing.insert(at, {due, std::move(reply.bytes)});
+}
+
+void SimLoop::sendDue(Clock::time_point now)
+{
+    while (!mOutgoing.empty() && mOutgoing.front().due <= now) {
+        const auto &bytes = mOutgoing.front().bytes;
+        if (mLine.fd() >= 0) {
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const ssize_t n = ::write(mLine.fd(), bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break; // nobody reads the line and its buffer is full: the reply is lost
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        mLastReplyEnd = Clock::now();
+        mOutgoing.pop_front();
+    }
+}
+
+void SimLoop::followLineSettings()
+{
+    if (!mModel.takeLineChange())
+        return;
+    try {
+        mLine.apply(mModel.line());
+        std::fprintf(stderr, "vexo-sim: saved line settings in use: %s\n",
+                     describe(mModel.line()).c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vexo-sim: cannot apply the saved line settings (%s): %s\n",
+                     describe(mModel.line()).c_str(), e.what());
+    }
+}
+
+void SimLoop::dropLineState()
+{
+    mFrame.clear();
+    mFrameOverflow = false;
+    mOutgoing.clear();
+}
+
+std::string SimLoop::unplug(std::chrono::milliseconds away)
+{
+    try {
+        mLine.unplug();
+    } catch (const std::exception &e) {
+        return std::string("error ") + e.what();
+    }
+    dropLineState();
+    if (away.count() > 0) {
+        mUnplugged = true;
+        mPlugBackAt = Clock::now() + away;
+        return "ok unplugged for " + std::to_string(away.count()) + " ms";
+    }
+    try {
+        mLine.plug();
+    } catch (const std::exception &e) {
+        return std::string("error ") + e.what();
+    }
+    return "ok " + mLine.name();
+}
+
+void SimLoop::plugBackIfDue(Clock::time_point now)
+{
+    if (!mUnplugged || now < mPlugBackAt)
+        return;
+    mUnplugged = false;
+    try {
+        mLine.plug();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vexo-sim: cannot plug the line back in: %s\n", e.what());
+        mExitStatus = 1;
+        mQuit = true;
+    }
+}
+
+void SimLoop::readConsole()
+{
+    char chunk[4096];
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0) {
+        mStdinOpen = false; // no more commands; the ballast runs on
+        return;
+    }
+    mConsoleBuffer.append(chunk, static_cast<std::size_t>(n));
+    for (;;) {
+        const auto end = mConsoleBuffer.find('\n');
+        if (end == std::string::npos)
+            break;
+        const std::string line = mConsoleBuffer.substr(0, end);
+        mConsoleBuffer.erase(0, end + 1);
+        if (mDiscardingLine)
+            mDiscardingLine = false; // the rest of an over-long line, already answered
+        else
+            say(mConsole.execute(line));
+        if (mQuit)
+            return;
+    }
+    if (mConsoleBuffer.size() > ConsoleLineLimit) {
+        mConsoleBuffer.clear();
+        if (!mDiscardingLine)
+            say("error line longer than " + std::to_string(ConsoleLineLimit) + " characters");
+        mDiscardingLine = true;
+    }
+}
+
+} // namespace Project2::Sim

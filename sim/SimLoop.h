@@ -1,0 +1,86 @@
+#pragma once
+
+#include "sim/BallastModel.h"
+#include "sim/Console.h"
+#include "sim/FaultInjector.h"
+#include "sim/LineEndpoint.h"
+#include "sim/SlaveEngine.h"
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Project2::Sim {
+
+// The simulator's one thread: a single poll over the line, standard input and the signals,
+// with the ballast's clock advanced on every wake-up. Nothing is shared, so nothing is locked.
+//
+// Frames are delimited as on a real RTU line, by t3.5 of silence at the ballast's rate: one
+// broken frame ends at the next silence and never swallows the request after it.
+class SimLoop final : public ConsoleHost
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Settings
+    {
+        bool lineTiming = false;
+        double speed = 1;
+    };
+
+    SimLoop(Settings settings, BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
+            LineEndpoint &line);
+
+    Console &console() { return mConsole; }
+    // Runs until quit, SIGTERM, SIGINT or SIGHUP; returns the exit status.
+    int run();
+
+    std::string unplug(std::chrono::milliseconds away) override;
+    void setSpeed(double factor) override { mSettings.speed = factor; }
+    double speed() const override { return mSettings.speed; }
+    void quit() override { mQuit = true; }
+
+private:
+    struct Outgoing
+    {
+        Clock::time_point due;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    Clock::duration gap() const;
+    Clock::duration wireTime(std::size_t bytes) const;
+    Clock::time_point nextDeadline(Clock::time_point now) const;
+    void tick(Clock::time_point now);
+    void readLine(Clock::time_point now);
+    bool talksOverReply(Clock::time_point now) const;
+    void endFrameIfSilent(Clock::time_point now);
+    void sendDue(Clock::time_point now);
+    void followLineSettings();
+    void plugBackIfDue(Clock::time_point now);
+    void readConsole();
+    void dropLineState();
+
+    Settings mSettings;
+    BallastModel &mModel;
+    SlaveEngine &mEngine;
+    LineEndpoint &mLine;
+    Console mConsole;
+
+    bool mQuit = false;
+    int mExitStatus = 0;
+    bool mStdinOpen = true;
+    std::string mConsoleBuffer;
+    bool mDiscardingLine = false;
+
+    std::vector<std::uint8_t> mFrame;
+    bool mFrameOverflow = false;
+    Clock::time_point mLastByte{};
+    Clock::time_point mLastTick{};
+    Clock::time_point mLastReplyEnd{};
+    std::deque<Outgoing> mOutgoing;
+    bool mUnplugged = false;
+    Clock::time_point mPlugBackAt{};
+};
+
+} // namespace Project2::Sim

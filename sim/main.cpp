@@ -1,0 +1,112 @@
+// vexo-sim: a VEXO UV-lamp ballast on a serial line, for the demo, for trainers and for the
+// integration tests.
+
+#include "BuildConfig.h"
+#include "sim/BallastModel.h"
+#include "sim/FaultInjector.h"
+#include "sim/LineEndpoint.h"
+#include "sim/Options.h"
+#include "sim/SimLoop.h"
+#include "sim/SlaveEngine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Project2::Sim;
+
+namespace {
+
+// Runs the start-up commands; a failing one stops the start with its file and line.
+bool runStartupCommands(const Options &options, Console &console)
+{
+    for (const auto &file : options.scripts) {
+        std::ifstream in(file);
+        if (!in) {
+            std::fprintf(stderr, "vexo-sim: cannot read the script %s\n", file.c_str());
+            return false;
+        }
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const auto first = line.find_first_not_of(" \t\r");
+            if (first == std::string::npos || line[first] == '#')
+                continue;
+            const std::string reply = console.execute(line);
+            if (reply.rfind("error", 0) == 0) {
+                std::fprintf(stderr, "vexo-sim: %s line %d: %s\n", file.c_str(), number,
+                             reply.c_str());
+                return false;
+            }
+        }
+    }
+    for (const auto &command : options.commands) {
+        const std::string reply = console.execute(command);
+        if (reply.rfind("error", 0) == 0) {
+            std::fprintf(stderr, "vexo-sim: --exec \"%s\": %s\n", command.c_str(), reply.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "vexo-sim: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options &options = *parsed.options;
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vexo-sim %s\n", Project2::BuildConfig::Version);
+        return 0;
+    }
+
+    ModelConfig config;
+    config.line = options.line;
+    config.seed = options.seed != 0
+                      ? options.seed
+                      : static_cast<std::uint32_t>(
+                            std::chrono::steady_clock::now().time_since_epoch().count());
+    config.jitter = options.jitter;
+    config.typeName = options.typeName;
+    config.firmware = options.firmware;
+
+    try {
+        BallastModel model(config);
+        if (const auto error = model.setTypeName(options.typeName)) {
+            std::fprintf(stderr, "vexo-sim: --name: %s\n", error->c_str());
+            return 2;
+        }
+        if (const auto error = model.setFirmware(options.firmware)) {
+            std::fprintf(stderr, "vexo-sim: --firmware: %s\n", error->c_str());
+            return 2;
+        }
+        FaultInjector faults(config.seed ^ 0x9E3779B9u);
+        SlaveEngine engine(model, faults);
+
+        const auto line = options.ptyLink.empty() ? openSerialLine(options.portDevice, options.line)
+                                                  : openPtyLine(options.ptyLink, options.line);
+        SimLoop loop({options.lineTiming, options.speed}, model, engine, faults, *line);
+        if (!runStartupCommands(options, loop.console()))
+            return 2;
+
+        std::printf("vexo-sim: ready on %s\n", line->name().c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "vexo-sim: %s, %s%s\n", line->name().c_str(),
+                     describe(options.line).c_str(), options.lineTiming ? ", line timing" : "");
+        return loop.run();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "vexo-sim: %s\n", e.what());
+        return 1;
+    }
+}
