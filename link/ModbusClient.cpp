@@ -104,7 +104,9 @@ public:
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
     Clock::time_point lastActivity{}; // the last byte we sent or received
 
-    Bytes transact(const Bytes &request, const Expectation &e, int timeoutMs, int retries);
+    // Sends the request and returns the checked answer's register values (none for a write).
+    std::vector<std::uint16_t> transact(const Bytes &request, const Expectation &e, int timeoutMs,
+                                        int retries);
     std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
                                    int timeoutMs, int retries);
 
@@ -191,9 +193,10 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         const std::size_t expected = Rtu::expectedReplyLength(received, e.function, e.count());
         if (startsLikeAnswer(received, e) && expected > received.size()) {
             // The rest is on its way: sleep through its wire time in one wait instead of
-            // waking for every byte.
+            // waking for every byte. Only once the function byte is in, since an exception
+            // answer is much shorter than the normal one.
             const auto remaining = static_cast<int>(expected - received.size());
-            if (remaining > 1)
+            if (received.size() >= 2 && remaining > 1)
                 line.pauseUntil(lastActivity + characterTime() * (remaining - 1));
             silence = std::max<Clock::duration>(silence, AdapterLatencyAllowance);
         }
@@ -206,17 +209,25 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     return received;
 }
 
-Bytes ModbusClient::Private::transact(const Bytes &request, const Expectation &e, int timeoutMs,
-                                      int retries)
+std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
+                                                           const Expectation &e, int timeoutMs,
+                                                           int retries)
 {
     const auto timeout = std::chrono::milliseconds(std::max(1, timeoutMs));
     for (int attempt = 0;; ++attempt) {
         try {
             settle(timeout);
             const auto sent = send(request);
-            return receive(e, sent + timeout);
+            const Bytes reply = receive(e, sent + timeout);
+            if (e.function == Rtu::WriteSingleRegister) {
+                Rtu::checkWriteSingleReply(reply, e.slave, e.first, e.second);
+                return {};
+            }
+            return Rtu::parseReadReply(reply, e.slave, e.function, e.second);
         } catch (const ModbusError &error) {
-            if (error.kind() != Kind::Cancelled)
+            // An exception reply was a whole, valid frame; after anything else more bytes may
+            // still be on their way.
+            if (error.kind() != Kind::Exception && error.kind() != Kind::Cancelled)
                 lineSuspect = true;
             if (error.kind() != Kind::Timeout || attempt >= retries)
                 throw;
@@ -270,9 +281,8 @@ std::vector<int> ModbusClient::Private::readRegisters(std::uint8_t function, int
     const Expectation e{slaveAddress(unit), function, toRegisterAddress(start, "start address"),
                         static_cast<std::uint16_t>(count)};
     toRegisterAddress(start + count - 1, "last register address");
-    const Bytes reply = transact(Rtu::buildReadRequest(e.slave, function, e.first, e.second), e,
+    const auto values = transact(Rtu::buildReadRequest(e.slave, function, e.first, e.second), e,
                                  timeoutMs, retries);
-    const auto values = Rtu::parseReadReply(reply, e.slave, function, e.second);
     return std::vector<int>(values.begin(), values.end());
 }
 
@@ -306,9 +316,8 @@ void ModbusClient::WriteSingleRegister(int address, int value)
     const Expectation e{slaveAddress(UnitIdentifier), Rtu::WriteSingleRegister,
                         toRegisterAddress(address, "register address"),
                         static_cast<std::uint16_t>(value & 0xFFFF)};
-    const Bytes reply = d->transact(Rtu::buildWriteSingleRequest(e.slave, e.first, e.second), e,
-                                    ConnectionTimeout, NumberOfRetries);
-    Rtu::checkWriteSingleReply(reply, e.slave, e.first, e.second);
+    d->transact(Rtu::buildWriteSingleRequest(e.slave, e.first, e.second), e, ConnectionTimeout,
+                NumberOfRetries);
 }
 
 std::vector<int> ModbusClient::ConvertIntToRegisters(int value)
