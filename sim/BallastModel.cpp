@@ -259,7 +259,7 @@ void BallastModel::advance(double seconds)
 {
     if (!(seconds >= 0))
         return;
-    advanceClocks(seconds);
+    countTime(seconds, mBallastSeconds, VexoResource_Hours, VexoResource_Minutes);
     advanceAutoOff(seconds);
     advanceSave(seconds);
     advanceSequence(seconds);
@@ -269,21 +269,14 @@ void BallastModel::advance(double seconds)
     updateFlags();
 }
 
-void BallastModel::advanceClocks(double seconds)
+void BallastModel::countTime(double seconds, double &fraction, const VexoDataClass &hours,
+                             const VexoDataClass &minutes)
 {
-    mBallastSeconds += seconds;
-    const long ballastMinutes = static_cast<long>(mBallastSeconds / 60);
-    mBallastSeconds -= 60.0 * static_cast<double>(ballastMinutes);
-    if (ballastMinutes > 0)
-        addMinutes(mRegs[VexoResource_Hours], mRegs[VexoResource_Minutes], ballastMinutes);
-
-    if (!mSequence.lampLit())
-        return;
-    mLampSeconds += seconds;
-    const long lampMinutes = static_cast<long>(mLampSeconds / 60);
-    mLampSeconds -= 60.0 * static_cast<double>(lampMinutes);
-    if (lampMinutes > 0)
-        addMinutes(mRegs[LampResource_Hours], mRegs[LampResource_Minutes], lampMinutes);
+    fraction += seconds;
+    const long whole = static_cast<long>(fraction / 60);
+    fraction -= 60.0 * static_cast<double>(whole);
+    if (whole > 0)
+        addMinutes(mRegs[hours], mRegs[minutes], whole);
 }
 
 void BallastModel::advanceAutoOff(double seconds)
@@ -312,6 +305,7 @@ void BallastModel::advanceSequence(double seconds)
     in.startMode = mRegs[LampStartMode];
 
     const SequenceEvents ev = mSequence.advance(seconds, in);
+    countTime(ev.litSeconds, mLampSeconds, LampResource_Hours, LampResource_Minutes);
     if (ev.switchOff)
         mRegs[OnLineSwitchOnOff] = 0;
     for (int i = 0; i < ev.ignitions; ++i)

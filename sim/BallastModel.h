@@ -92,7 +92,8 @@ private:
     void executeCommand(const VexoDataClass &cell);
     void startSave();
     void advanceSave(double seconds);
-    void advanceClocks(double seconds);
+    void countTime(double seconds, double &fraction, const VexoDataClass &hours,
+                   const VexoDataClass &minutes);
     void advanceAutoOff(double seconds);
     void advanceSequence(double seconds);
     void measure(double seconds);

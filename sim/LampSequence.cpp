@@ -57,16 +57,17 @@ SequenceEvents LampSequence::advance(double seconds, const SequenceInputs &in)
             continue;
         if (mState == BallastState::WaitingForMains && !now.mainsOk)
             break;
-        if (mLeft == Untimed || seconds < mLeft) {
+        const double spent = (mLeft == Untimed || seconds < mLeft) ? seconds : mLeft;
+        if (lampLit()) {
+            mDischarge += spent;
+            ev.litSeconds += spent;
+        }
+        if (spent == seconds) {
             if (mLeft != Untimed)
                 mLeft -= seconds;
-            if (lampLit())
-                mDischarge += seconds;
             break;
         }
         seconds -= mLeft;
-        if (lampLit())
-            mDischarge += mLeft;
         finishPhase(now, ev);
     }
     return ev;

@@ -47,6 +47,7 @@ struct SequenceEvents
     bool switchOff = false; // the sequence ended by itself: the on/off register must read 0
     bool leakageFromFound = false;
     bool leakageInFound = false;
+    double litSeconds = 0; // of the step, for the lamp's operating time
 };
 
 // Start and stop of the lamp: power-up, the pause, preparation, the leakage and relay checks,

@@ -1,0 +1,1 @@
+vexo_add_gtest(sim_model_tests SOURCES unit/simModelTest.cpp LIBS vexo_sim_core LABELS unit sim)
