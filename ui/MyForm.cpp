@@ -1,0 +1,186 @@
+#include "ui/MyForm.h"
+
+#include "ui/FontSetup.h"
+#include "ui_MyForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
+namespace Project2 {
+
+namespace {
+constexpr int DisplayIntervalMs = 500;
+constexpr int LinkResponseTimeoutMs = 500;
+constexpr int LinkRetries = 1;
+} // namespace
+
+// The order is the start-up order of the tool: nothing talks to the line before the controls
+// exist, and the exchange thread starts last, when everything it may meet is in place. Any
+// failure throws out of here; the members built so far are released and no thread is left running.
+MyForm::MyForm(QStringList extraPorts, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , ExtraSerialPorts(std::move(extraPorts))
+{
+    // 1. The exchange thread, not started.
+    ModbusDataExchange = std::make_unique<ExchangeLoop>(VexoModbus);
+    // 2. Every control, their connections and the running display timer.
+    buildControls();
+    // 3. The device link (connected only by the connect button).
+    VexoModbus.NumberOfRetries = LinkRetries;
+    VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
+    // 4.
+    timerForDisplay.setInterval(DisplayIntervalMs);
+    // 5.
+    toolTip1.setActive(ui->checkBox1->isChecked());
+    // 6.
+    ScanCOMPorts();
+    // 7.
+    ModbusDataExchange->start();
+}
+
+MyForm::~MyForm()
+{
+    // A window destroyed without being closed still stops the thread before the link goes.
+    MyForm_FormClosing();
+}
+
+void MyForm::buildControls()
+{
+    FontSetup::installFonts();
+    ui = std::make_unique<Ui::MyForm>();
+    ui->setupUi(this);
+    FontSetup::usePixelSizes(this);
+    setFixedSize(size());
+    attachPictures();
+    applySystemColours();
+    centreOnScreen();
+
+    connect(&timerForDisplay, &QTimer::timeout, this, &MyForm::timerForDisplay_Tick);
+    timerForDisplay.start(DisplayIntervalMs);
+    connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::checkBox1_CheckedChanged);
+
+    connectConnection();
+    connectMonitoring();
+    connectRegisters();
+    connectOnline();
+    connectSetup();
+    connectDeviceModbus();
+    connectService();
+}
+
+void MyForm::attachPictures()
+{
+    registerPictureResources();
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/icon/%1.png").arg(side), QSize(side, side));
+    setWindowIcon(icon);
+    ui->pictureBox1->setPixmap(QPixmap(QStringLiteral(":/pictureBox1.png")));
+
+    const auto button = [](PictureButton *control, const ImageList &list, int index) {
+        control->setImageList(list);
+        control->setImageIndex(index);
+    };
+    button(ui->buttonConnect, imgLConDisc, 0);
+    button(ui->buttonInputService, imgLServBut, 0);
+    button(ui->buttonSaveSetting, imgLSaveBut, 0);
+    button(ui->buttonApplyTemplate, imgLOkClose, 0);
+    button(ui->buttonAddTemplate, imgLOkClose, 1);
+    button(ui->buttonDeleteTemplate, imgLOkClose, 2);
+    button(ui->butOnOffOnline, imgLOnOff2, 0);
+    button(ui->butOnOffAfterStart, imgLOnOff2, 0);
+
+    const auto label = [](PictureLabel *control, const ImageList &list, int index) {
+        control->setImageList(list);
+        control->setImageIndex(index);
+    };
+    label(ui->labelSystemState, imgLSysState, 17);
+    label(ui->labelStartModeSelector, imgLLampStartMode, 0);
+    ui->labelStartModeSelector->setPictureAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    label(ui->labelStabModeSelector, imgLSlideSwitch, 0);
+    label(ui->labelSwitchEnableProtectionLeakageFromLampCable, imgLSlideSwitch, 0);
+    label(ui->labelSwitchEnableProtectionLeakageInLampCable, imgLSlideSwitch, 0);
+    label(ui->labelSwitchDeviceMBAutoOffEnableIfDisconnected, imgLSlideSwitch, 0);
+}
+
+// Colours that follow the desktop's scheme cannot be fixed in the form file.
+void MyForm::applySystemColours()
+{
+    for (QLineEdit *box : {ui->textBoxTimeBeforStart, ui->textBoxVoltage, ui->textBoxPower,
+                           ui->textBoxLampCurrent, ui->textBoxTemperature, ui->textBoxUARTErrors,
+                           ui->textBoxFreqLamp, ui->textBoxFreqCathodes}) {
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::Light));
+        box->setPalette(colours);
+    }
+    // The flag numbers keep the desktop's text colour inside the dark red group.
+    const QPalette desktop = QApplication::palette();
+    for (int flag = 0; flag < 16; ++flag) {
+        auto *number = findChild<QLabel *>(QStringLiteral("labelTextFlagError%1").arg(flag));
+        QPalette colours = number->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, QPalette::WindowText,
+                             desktop.color(group, QPalette::WindowText));
+        number->setPalette(colours);
+    }
+}
+
+void MyForm::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+}
+
+void MyForm::timerForDisplay_Tick()
+{
+    // The tick only posts the refresh and returns; the refresh runs from the event queue.
+    QMetaObject::invokeMethod(this, &MyForm::DisplayMainScreen, Qt::QueuedConnection);
+}
+
+// One refresh pass: every step, always in this order.
+void MyForm::DisplayMainScreen()
+{
+    DisplayModbusRegisters();
+    DisplayStatus();
+    DisplayMonitoringData();
+    DisplayTypeAndSoftVersion();
+    DisplayErrorsFlags();
+    DisplayControlOnline();
+    DisplayResourceData();
+    DisplayServiceButtons();
+    DisplaySetupSetting();
+    ShowStatusMessage();
+}
+
+void MyForm::checkBox1_CheckedChanged()
+{
+    toolTip1.setActive(ui->checkBox1->isChecked());
+}
+
+void MyForm::closeEvent(QCloseEvent *event)
+{
+    MyForm_FormClosing();
+    event->accept();
+}
+
+// The exchange thread ends (never in the middle of a request) before the link is closed under it.
+void MyForm::MyForm_FormClosing()
+{
+    if (shutDown)
+        return;
+    shutDown = true;
+    timerForDisplay.stop();
+    if (ModbusDataExchange)
+        ModbusDataExchange->stop();
+    if (VexoModbus.Connected())
+        VexoModbus.Disconnect();
+}
+
+} // namespace Project2

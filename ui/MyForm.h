@@ -1,0 +1,206 @@
+#pragma once
+
+#include "link/ExchangeLoop.h"
+#include "link/ModbusClient.h"
+#include "link/VexoModbusClass.h"
+#include "ui/ImageList.h"
+#include "ui/widgets/HoverTracker.h"
+#include "ui/widgets/ToolTipSwitch.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class MyForm;
+}
+
+namespace Project2 {
+
+// Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
+// into the device link.
+struct SerialPortSettings
+{
+    QString PortName = QStringLiteral("COM9"); // "NULL": no port chosen
+    int BaudRate = 9600;
+    SerialParity Parity = SerialParity::None;
+    SerialStopBits StopBits = SerialStopBits::One;
+    int DataBits = 8;
+};
+
+// The one window of the tool. It owns the device link, the exchange thread, the display timer and
+// every control for its whole life.
+//
+// The class is split by area; each file connects its own controls in its connect...() function
+// and holds the refresh steps and handlers of its area:
+//   MyForm.cpp              construction, start-up, shut-down, refresh order, tooltip switch
+//   MyForm_Connection.cpp   connection panel, port scan, status line
+//   MyForm_Monitoring.cpp   state, measured values, identity, error flags, operating time
+//   MyForm_Registers.cpp    register dump and the hover table that highlights registers
+//   MyForm_Online.cpp       online on/off and level
+//   MyForm_Setup.cpp        lamp setup editor
+//   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
+//   MyForm_Service.cpp      service mode, saving, resets, calibration
+//
+// Threads: everything here runs on the UI thread except the exchange loop, which shares only the
+// register cells and the link's published state with it.
+class MyForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `extraPorts`: device paths that every port scan offers besides the ports the system lists
+    // (pseudo-terminals, /dev/serial/by-id links).
+    explicit MyForm(QStringList extraPorts = {}, QWidget *parent = nullptr);
+    ~MyForm() override;
+    MyForm(const MyForm &) = delete;
+    MyForm &operator=(const MyForm &) = delete;
+
+    // The one device link. Public like the register cells: the window's handlers, its refresh and
+    // the tests all work on it.
+    VexoModbusClass VexoModbus;
+
+    bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // --- MyForm.cpp ---------------------------------------------------------------------------
+    void buildControls();
+    void attachPictures();
+    void applySystemColours();
+    void centreOnScreen();
+    void timerForDisplay_Tick();
+    void DisplayMainScreen();
+    void checkBox1_CheckedChanged();
+    void MyForm_FormClosing();
+
+    // --- MyForm_Connection.cpp -----------------------------------------------------------------
+    void connectConnection();
+    void ScanCOMPorts();
+    void DisplayCOMPortSetting();
+    void SetTimerSettingsBySpeedConnection(std::uint32_t baudrate);
+    void cmbCommPort_DropDown();
+    void cmbCommPort_DropDownClosed();
+    void cmbCOMSpeed_DropDownClosed();
+    void cmbCommStopBits_DropDownClosed();
+    void cmbCommParity_DropDownClosed();
+    void numericUpDownMbAdr_ValueChanged();
+    void buttonConnect_Click();
+    void ShowStatusMessage(); // refresh step 10
+
+    // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
+    void connectMonitoring();
+    void DisplayStatus();             // refresh step 2
+    void DisplayMonitoringData();     // refresh step 3
+    void DisplayTypeAndSoftVersion(); // refresh step 4
+    void DisplayErrorsFlags();        // refresh step 5
+    void DisplayResourceData();       // refresh step 7
+
+    // --- MyForm_Registers.cpp ------------------------------------------------------------------
+    void connectRegisters();
+    // The hover/leave table: control name -> (hover action, leave action).
+    std::vector<HoverTracker::Binding> hoverTable();
+    void DisplayModbusRegisters(); // refresh step 1
+
+    // --- MyForm_Online.cpp ---------------------------------------------------------------------
+    void connectOnline();
+    void DisplayControlOnline(); // refresh step 6
+    void butOnOffOnline_Click();
+    void hScrollBarSetPowerOnLine_Scroll();
+    void hScrollBarSetPowerOnLine_MouseCapture();
+    void progressBarGetSetupForStabPrc_MouseClick(Qt::MouseButton button, QPoint position);
+
+    // --- MyForm_Setup.cpp ----------------------------------------------------------------------
+    void connectSetup();
+    void DisplaySetupSetting(); // refresh step 9
+    void numericUpDownTimeBeforStart_ValueChanged();
+    void numericUpDownNominalLampPower_ValueChanged();
+    void numericUpDownNominalLampCurrent_ValueChanged();
+    void numericUpDownHeatingCathodesCurrent_ValueChanged();
+    void numericUpDownHeatingCathodesTime_ValueChanged();
+    void numericUpDownHeatingLampPrc_ValueChanged();
+    void numericUpDownHeatingLampTime_ValueChanged();
+    void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
+    void labelStabModeSelector_Click();
+    void butOnOffAfterStart_Click();
+    void hScrollBarSetPowerAfterStart_Scroll();
+    void labelSwitchEnableProtectionLeakageFromLampCable_Click();
+    void labelSwitchEnableProtectionLeakageInLampCable_Click();
+
+    // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
+    void connectDeviceModbus();
+    void DisplayDeviceModbusSetting(); // part of refresh step 9
+    void numericUpDownDeviceMBAdr_ValueChanged();
+    void numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged();
+    void comboBoxDeviceMBBaudRate_DropDown();
+    void comboBoxDeviceMBBaudRate_SelectedIndexChanged();
+    void comboBoxDeviceMBBaudRate_DropDownClosed();
+    void comboBoxDeviceMBStopBits_DropDown();
+    void comboBoxDeviceMBStopBits_SelectedIndexChanged();
+    void comboBoxDeviceMBStopBits_DropDownClosed();
+    void comboBoxDeviceMBParity_DropDown();
+    void comboBoxDeviceMBParity_SelectedIndexChanged();
+    void comboBoxDeviceMBParity_DropDownClosed();
+    void buttonDeviceMBSetDefaultAdr_Click();
+    void buttonSetMBAdr100_Click();
+    void labelVEXOModbusAutoOffSwitch_Click();
+
+    // --- MyForm_Service.cpp --------------------------------------------------------------------
+    void connectService();
+    void DisplayServiceButtons();       // refresh step 8
+    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void buttonInputService_Click();
+    void buttonSaveSetting_Click();
+    void button_ResetLampResource();
+    void buttonResetMaxPoints_Click();
+    void numericUpDownVoltageCalibr_ValueChanged();
+    void numericUpDownPowerCalibr_ValueChanged();
+    void numericUpDownLampCurrentCalibr_ValueChanged();
+    void buttonResetCalibrateVoltage_Click();
+    void buttonResetCalibratePower_Click();
+    void buttonResetCalibrateLampCurrent_Click();
+
+    // --- state ----------------------------------------------------------------------------------
+    // Declared after VexoModbus, so it is destroyed (and stopped) before the link.
+    std::unique_ptr<ExchangeLoop> ModbusDataExchange;
+    std::unique_ptr<Ui::MyForm> ui;
+    QTimer timerForDisplay;
+    ToolTipSwitch toolTip1{this};
+    HoverTracker hoverTracker;
+    bool shutDown = false;
+
+    SerialPortSettings serialPort1;
+    QStringList AvailableSerialPorts; // names from the last scan; item i of cmbCommPort is entry i
+    const QStringList ExtraSerialPorts;
+
+    // Picture sets; the index of each picture is what the handlers select.
+    const ImageList imgLConDisc = ImageList::load(
+        "imgLConDisc", {30, 30}, {"con30x30.png", "discon30x30.png", "Документ11.png"});
+    const ImageList imgLServBut = ImageList::load(
+        "imgLServBut", {36, 36}, {"inputsetting_36x36.png", "outsetting2_36x36.png"});
+    const ImageList imgLSaveBut =
+        ImageList::load("imgLSaveBut", {36, 36},
+                        {"SAVE_OK_40x40.png", "DO_SAVE2_40x40.png", "SAVE_IN_PROCESS_40x40.png",
+                         "DO_SAVE_ERR_40x40.png"});
+    const ImageList imgLOkClose = ImageList::load(
+        "imgLOkClose", {20, 20}, {"ok_20x20.png", "add_20x20.png", "delete_20x20.png"});
+    const ImageList imgLSlideSwitch = ImageList::load(
+        "imgLSlideSwitch", {42, 20}, {"slide_switch_3_42x20.png", "slide_switch_1_42x20.png"});
+    const ImageList imgLOnOff2 = ImageList::load("imgLOnOff2", {36, 45}, {"off_7.png", "on_7.png"});
+    const ImageList imgLLampStartMode = ImageList::load(
+        "imgLLampStartMode", {233, 45}, {"100.png", "101.png", "104.png", "107.png", "108.png"});
+    const ImageList imgLSysState =
+        ImageList::load("imgLSysState", {131, 45},
+                        {"000.png", "001.png", "002.png", "003.png", "004.png", "005.png",
+                         "006.png", "007.png", "008.png", "009.png", "010.png", "011.png",
+                         "012.png", "013.png", "014.png", "015.png", "016.png", "017.png"});
+};
+
+} // namespace Project2

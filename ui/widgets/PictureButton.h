@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/ImageList.h"
+
+#include <QPushButton>
+
+namespace Project2 {
+
+// A push button whose face is one picture of an image list; the handlers switch the picture by
+// index to show the state behind the button.
+class PictureButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+
+    void setImageList(const ImageList &list);
+    void setImageIndex(int index);
+    int imageIndex() const noexcept { return mIndex; }
+
+private:
+    void showPicture();
+
+    ImageList mList;
+    int mIndex = -1;
+};
+
+} // namespace Project2

@@ -1,0 +1,81 @@
+#include "ui/widgets/SettledScrollBar.h"
+
+#include <QMouseEvent>
+
+#include <utility>
+
+namespace Project2 {
+
+SettledScrollBar::SettledScrollBar(QWidget *parent)
+    : QScrollBar(Qt::Horizontal, parent)
+{
+    // The keyboard reaches every value too, so the bar takes the focus like any input control.
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractSlider::actionTriggered, this, &SettledScrollBar::onActionTriggered);
+}
+
+void SettledScrollBar::onActionTriggered(int /*action*/)
+{
+    // An action is signalled before the bar takes its new value; the notification waits until
+    // the event that caused it is done. Actions outside any event come from the program.
+    if (mEventDepth > 0)
+        mActed = true;
+}
+
+bool SettledScrollBar::event(QEvent *event)
+{
+    ++mEventDepth;
+    const bool handled = QScrollBar::event(event);
+    --mEventDepth;
+    if (mEventDepth == 0) {
+        const bool acted = std::exchange(mActed, false);
+        const bool ended = std::exchange(mGestureEnded, false);
+        const bool lost = std::exchange(mCaptureLost, false);
+        // Settled value first, then the release: a hold taken by the scroll handler is let go last.
+        if (acted || ended)
+            emit scrolled(value());
+        if (ended || lost)
+            emit mouseCaptureReleased();
+    }
+    return handled;
+}
+
+void SettledScrollBar::mousePressEvent(QMouseEvent *event)
+{
+    QScrollBar::mousePressEvent(event);
+    if (event->isAccepted() && mGestureButton == Qt::NoButton)
+        mGestureButton = event->button();
+}
+
+void SettledScrollBar::mouseReleaseEvent(QMouseEvent *event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (event->button() == mGestureButton) {
+        mGestureButton = Qt::NoButton;
+        mGestureEnded = true;
+    }
+}
+
+void SettledScrollBar::hideEvent(QHideEvent *event)
+{
+    QScrollBar::hideEvent(event);
+    if (gestureActive())
+        loseCapture();
+}
+
+void SettledScrollBar::changeEvent(QEvent *event)
+{
+    QScrollBar::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && gestureActive())
+        loseCapture();
+}
+
+// The gesture was cut short by the program, not ended by the user: no value to report, but the
+// release must still come.
+void SettledScrollBar::loseCapture()
+{
+    mGestureButton = Qt::NoButton;
+    mCaptureLost = true;
+}
+
+} // namespace Project2

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+namespace Project2 {
+
+// A number box whose handler hears only the user.
+//
+// userValueChanged() comes for the user's own change: the arrows (buttons, keys, the wheel of a
+// focused box) and a typed number, taken when Enter is pressed or the box loses the focus. A
+// typed number outside the range is replaced by the nearer bound rather than refused, so
+// "1500" in a 0..1000 box becomes 1000. A value that the program shows (setValueSilently) runs no
+// handler, and showing the value the box already holds does not even touch its text: a number the
+// user is typing survives the refresh.
+//
+// Integer boxes are the same class with 0 decimals. A single step of 0 leaves the arrows without
+// effect; setReadOnly() refuses typing and the arrows alike.
+class UserSpinBox : public QDoubleSpinBox
+{
+    Q_OBJECT
+
+public:
+    explicit UserSpinBox(QWidget *parent = nullptr);
+
+    void setValueSilently(double value);
+
+signals:
+    void userValueChanged(double value);
+
+protected:
+    void stepBy(int steps) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &input) const override;
+
+private:
+    // Scope in which a change of value is the user's.
+    class UserAction;
+
+    void onValueChanged(double value);
+    // The typed number, without prefix, suffix and group separators; false when it is not one.
+    bool parseTyped(const QString &text, double &value) const;
+    double rounded(double value) const;
+
+    int mUserActions = 0;
+};
+
+} // namespace Project2
