@@ -54,7 +54,7 @@ void ConcludeConnectedPass(VexoModbusClass &link)
         try {
             for (VexoDataClass *cell : RegisterMap::ReceiveList)
                 link.ExtractData(*cell);
-            link.SetStatus("Данные получены успешно", StatusColor::Black);
+            link.SetSuccessStatus("Данные получены успешно");
             link.bErrorStatus = false;
         } catch (const std::exception &) {
             link.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);

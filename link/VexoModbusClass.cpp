@@ -71,16 +71,41 @@ void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
             WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
             ++RXPackets;
             cell.AcknowledgeWrite(sent);
-        } catch (const std::exception &error) {
-            // A value the ballast refuses outright would be refused again on every pass and,
-            // through the error flag, hold back every write behind it; so it is let go (a newer
-            // put of the same cell still goes out). Line errors keep the value for a later pass.
-            if (const auto *modbus = dynamic_cast<const ModbusError *>(&error);
-                modbus && isPermanentRefusal(*modbus))
-                cell.AcknowledgeWrite(sent);
-            fail("Ошибка отправки данных по адресу: " + std::to_string(n));
+            withdrawRefusal(n);
+        } catch (const ModbusError &error) {
+            writeFailed(cell, sent, isPermanentRefusal(error));
+        } catch (const std::exception &) {
+            writeFailed(cell, sent, false);
         }
     });
+}
+
+// A value that the ballast refuses outright would be refused again on every pass and, through
+// the error flag, hold back every write behind it in the list for good. So it is let go (a newer
+// put of the same cell still goes out), and its message stays on the status line until that
+// register takes a value or another message comes: otherwise the good reads of the same pass
+// would replace it before anyone could see why the value did not stick. A value that failed on
+// the line is kept for a later pass.
+void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent,
+                                  bool refused)
+{
+    const std::uint16_t n = cell.GetAddress();
+    if (refused)
+        cell.AcknowledgeWrite(sent);
+    {
+        std::lock_guard state(mStateLock);
+        mStatus = {"Ошибка отправки данных по адресу: " + std::to_string(n),
+                   Project2::StatusColor::Red};
+        mRefusedRegister = refused ? n : 0;
+    }
+    bErrorStatus = true;
+}
+
+void VexoModbusClass::withdrawRefusal(std::uint16_t n)
+{
+    std::lock_guard state(mStateLock);
+    if (mRefusedRegister == n)
+        mRefusedRegister = 0;
 }
 
 void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)
@@ -257,8 +282,15 @@ Project2::StatusColor VexoModbusClass::StatusColor() const
 void VexoModbusClass::SetStatus(std::string text, Project2::StatusColor color)
 {
     std::lock_guard state(mStateLock);
-    mStatus.text = std::move(text);
-    mStatus.color = color;
+    mStatus = {std::move(text), color};
+    mRefusedRegister = 0;
+}
+
+void VexoModbusClass::SetSuccessStatus(std::string text)
+{
+    std::lock_guard state(mStateLock);
+    if (mRefusedRegister == 0)
+        mStatus = {std::move(text), Project2::StatusColor::Black};
 }
 
 std::string VexoModbusClass::sDeviceName() const

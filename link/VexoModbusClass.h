@@ -95,6 +95,9 @@ public:
     std::string StatusString() const;
     Project2::StatusColor StatusColor() const;
     void SetStatus(std::string text, Project2::StatusColor color);
+    // Good news in black, unless the status line tells of a write the ballast refused: that
+    // message stays until its register takes a value or another message replaces it.
+    void SetSuccessStatus(std::string text);
     std::string sDeviceName() const;
     std::string sDeviceSoftVersion() const;
     InputImage WorkAnalogInputRegister() const;
@@ -123,6 +126,8 @@ private:
 
     template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request);
     void fail(std::string text);
+    void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
+    void withdrawRefusal(std::uint16_t n);
     void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
                       std::atomic<bool> &isRead, std::string &text, const char *message,
                       const std::stop_token &stop);
@@ -137,6 +142,7 @@ private:
 
     mutable std::mutex mStateLock; // guards everything below
     LinkStatus mStatus;
+    std::uint16_t mRefusedRegister = 0; // the status line tells of this refused write
     std::string mDeviceName;
     std::string mDeviceSoftVersion;
     InputImage mInputImage;

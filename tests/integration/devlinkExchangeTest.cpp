@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 namespace Project2::Test {
 namespace {
 
@@ -94,8 +96,11 @@ TEST_F(LinkToSim, WriteSendsNothingWhileTheErrorFlagIsSetOrForAnInputRegister)
 struct WriteFailure
 {
     const char *what;
-    const char *fault; // simulator command that spoils the next request
+    const char *fault;  // simulator command that spoils the next request
+    bool ballastTookIt; // the request was carried out, only its answer was lost
     bool stillPending;
+
+    friend void PrintTo(const WriteFailure &c, std::ostream *out) { *out << c.what; }
 };
 
 class WriteFailureTest : public LinkToSim, public testing::WithParamInterface<WriteFailure>
@@ -105,47 +110,78 @@ class WriteFailureTest : public LinkToSim, public testing::WithParamInterface<Wr
 TEST_P(WriteFailureTest, ReportsTheRegisterAndKeepsOnlyWhatCanStillGoOut)
 {
     const WriteFailure &c = GetParam();
+    const LinkStatus failed{"Ошибка отправки данных по адресу: 40001", StatusColor::Red};
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); // identity read, blocks full
     command(c.fault);
+    OnLineSwitchOnOff.PutValue(1);
     OnLineSetPower_Prc.PutValue(85);
-    OnLineSwitchOnOff.PutValue(1); // earlier in the list: this one fails
 
-    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-    EXPECT_EQ(link.Status(),
-              (LinkStatus{"Ошибка отправки данных по адресу: 40001", StatusColor::Red}));
+    link.WriteIfUpdate(OnLineSwitchOnOff);
+    EXPECT_EQ(link.Status(), failed);
     EXPECT_TRUE(link.bErrorStatus);
-    EXPECT_FALSE(link.bConnectStatus);
-    EXPECT_EQ(OnLineSwitchOnOff.IsPending(), c.stillPending) << c.what;
-    EXPECT_TRUE(OnLineSetPower_Prc.IsPending()) << "held back behind the failed write";
+    EXPECT_EQ(OnLineSwitchOnOff.IsPending(), c.stillPending);
+    const std::uint32_t tx = link.TXPackets;
+    link.WriteIfUpdate(OnLineSetPower_Prc); // as the rest of the pass's write list
+    EXPECT_EQ(link.TXPackets, tx) << "held back behind the failed write";
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    if (c.ballastTookIt)
+        EXPECT_THAT(acceptedWrites(), ElementsAre("40001 1"));
+    else
+        EXPECT_THAT(acceptedWrites(), IsEmpty());
+
+    // Good reads clear the error; a refusal stays readable on the status line meanwhile.
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_FALSE(link.bErrorStatus);
+    EXPECT_TRUE(link.bConnectStatus);
+    EXPECT_EQ(link.Status(), c.stillPending ? Success : failed);
     EXPECT_THAT(acceptedWrites(), IsEmpty());
 
-    // The reads of the next pass clear the error; the pass after it sends what is left.
-    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-    EXPECT_EQ(link.Status(), Success);
+    // The pass after it sends what is left, each value once.
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     if (c.stillPending)
-        EXPECT_THAT(acceptedWrites(), ElementsAre("40001 1", "40002 85")) << c.what;
+        EXPECT_THAT(acceptedWrites(), ElementsAre("40001 1", "40002 85"));
     else
-        EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85")) << c.what;
+        EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85"));
+    EXPECT_FALSE(OnLineSwitchOnOff.IsPending() || OnLineSetPower_Prc.IsPending());
+    EXPECT_EQ(link.Status(), c.stillPending ? Success : failed);
+
+    // Once the register takes a value, the good news shows again.
+    OnLineSwitchOnOff.PutValue(0);
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40001 0"));
+    EXPECT_EQ(link.Status(), Success);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFailureTest,
-    testing::Values(WriteFailure{"broken reply", "fault crc next 1", true},
-                    WriteFailure{"no reply", "fault late next 1", true},
-                    WriteFailure{"illegal value", "fault exception next 1 3", false},
-                    WriteFailure{"device busy", "fault exception next 1 6", true}),
-    [](const auto &info) {
-        std::string name = info.param.what;
-        for (char &ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    testing::Values(WriteFailure{"broken reply", "fault crc next 1", true, true},
+                    WriteFailure{"no reply", "fault drop next 1", false, true},
+                    WriteFailure{"illegal value", "fault exception next 1 3", false, false},
+                    WriteFailure{"device busy", "fault exception next 1 6", false, true}));
+
+TEST_F(LinkToSim, SettingRefusedOutsideServiceModeDoesNotHoldBackTheWritesBehindIt)
+{
+    command("set 40024 120");
+    NominalLampPower_Wt.PutValue(150); // a service setting: refused without a login
+    DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(60); // later in the list, always taken
+
+    for (int pass = 0; pass < 3; ++pass)
+        ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40035 60"));
+    EXPECT_EQ(link.Status(),
+              (LinkStatus{"Ошибка отправки данных по адресу: 40024", StatusColor::Red}));
+    EXPECT_TRUE(link.bConnectStatus);
+    std::uint16_t value = 0;
+    EXPECT_TRUE(NominalLampPower_Wt.GetValue(value)) << "shows the ballast's value again";
+    EXPECT_EQ(value, 120);
+}
 
 // Each read of the pass reports its own failure and keeps what it had before.
 struct ReadFailure
 {
+    friend void PrintTo(const ReadFailure &c, std::ostream *out) { *out << c.name; }
+
     const char *name;
     void (VexoModbusClass::*read)(std::stop_token);
     const char *message;

@@ -9,9 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace Project2 {
+inline void PrintTo(const LinkStatus &status, std::ostream *out)
+{
+    *out << '"' << status.text << '"' << (status.color == StatusColor::Red ? " red" : " black");
+}
+} // namespace Project2
 
 namespace Project2::Test {
 

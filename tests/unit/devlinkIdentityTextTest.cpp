@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@ namespace {
 
 struct IdentityCase
 {
+    friend void PrintTo(const IdentityCase &c, std::ostream *out) { *out << c.what; }
+
     const char *what;
     std::vector<int> registers;
     std::size_t maxChars;
