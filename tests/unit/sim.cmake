@@ -1,1 +1,2 @@
 vexo_add_gtest(sim_model_tests SOURCES unit/simModelTest.cpp LIBS vexo_sim_core LABELS unit sim)
+vexo_add_gtest(sim_slave_tests SOURCES unit/simSlaveTest.cpp LIBS vexo_sim_core LABELS unit sim)
