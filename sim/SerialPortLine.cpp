@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -26,8 +27,10 @@ public:
             ::close(mFd);
             throw std::runtime_error(mDevice + " is not a serial port");
         }
-        if (::ioctl(mFd, TIOCEXCL) != 0) {
-            const int error = errno;
+        // TIOCEXCL keeps other users out; root passes it, so the advisory lock is what keeps
+        // a second program run as root (or the service tool) off the same adapter.
+        if (::ioctl(mFd, TIOCEXCL) != 0 || ::flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno == EWOULDBLOCK ? EBUSY : errno;
             ::close(mFd);
             throw std::runtime_error(openErrorText(mDevice, error));
         }

@@ -76,14 +76,26 @@ SimLoop::Clock::time_point SimLoop::nextDeadline(Clock::time_point now) const
     return next;
 }
 
-int SimLoop::run()
+sigset_t SimLoop::stopSignals()
 {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+void SimLoop::holdStopSignals()
+{
+    const sigset_t signals = stopSignals();
     sigprocmask(SIG_BLOCK, &signals, nullptr);
+}
+
+int SimLoop::run()
+{
+    holdStopSignals();
+    const sigset_t signals = stopSignals();
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signalFd < 0) {
         std::fprintf(stderr, "vexo-sim: signalfd: %s\n", std::strerror(errno));

@@ -7,6 +7,7 @@
 #include "sim/SlaveEngine.h"
 
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     SimLoop(Settings settings, BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
             LineEndpoint &line);
 
+    // Holds SIGTERM, SIGINT and SIGHUP from the start of the program: one that comes before
+    // the loop runs waits for it, so the link is always removed.
+    static void holdStopSignals();
+
     Console &console() { return mConsole; }
     // Runs until quit, SIGTERM, SIGINT or SIGHUP; returns the exit status.
     int run();
@@ -48,6 +53,7 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
+    static sigset_t stopSignals();
     Clock::duration gap() const;
     Clock::duration wireTime(std::size_t bytes) const;
     Clock::time_point nextDeadline(Clock::time_point now) const;

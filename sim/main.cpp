@@ -56,6 +56,7 @@ bool runStartupCommands(const Options &options, Console &console)
 
 int main(int argc, char **argv)
 {
+    SimLoop::holdStopSignals();
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "vexo-sim: %s\n", parsed.error.c_str());

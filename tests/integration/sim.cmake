@@ -1,0 +1,1 @@
+vexo_add_gtest(sim_line_tests SOURCES integration/simLineTest.cpp LABELS integration sim NEEDS_SIM)
