@@ -9,8 +9,6 @@ namespace Project2 {
 
 namespace {
 
-constexpr std::chrono::milliseconds StopCheckInterval{10};
-
 // Modbus exception codes by which a ballast says it will never take this request: illegal
 // function, address or value. Busy (06) or acknowledge (05) are passing states and are retried.
 bool isPermanentRefusal(const ModbusError &error)
@@ -34,20 +32,15 @@ void expectCount(const std::vector<int> &values, int count)
 VexoModbusClass::VexoModbusClass() = default;
 VexoModbusClass::~VexoModbusClass() = default;
 
-// Takes the bus lock for one request. With a stop token that can be stopped, the wait looks at it
-// regularly, so a loop being stopped never waits for a lock that its stopper itself holds; once
-// stop is requested no request starts.
+// Takes the bus lock for one request. A stop request ends the wait for the lock, so a loop being
+// stopped never waits for a lock that its stopper itself holds; once stop is requested no request
+// starts.
 template <typename Request>
 void VexoModbusClass::underBusLock(const std::stop_token &stop, Request &&request)
 {
-    std::unique_lock lock(bLockModbus, std::defer_lock);
-    if (stop.stop_possible()) {
-        while (!lock.try_lock_for(StopCheckInterval))
-            if (stop.stop_requested())
-                return;
-    } else {
-        lock.lock();
-    }
+    if (!bLockModbus.lock(stop))
+        return;
+    std::unique_lock lock(bLockModbus, std::adopt_lock);
     if (stop.stop_requested())
         return;
     std::forward<Request>(request)();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/BusMutex.h"
 #include "link/ModbusClient.h"
 #include "link/StatusColor.h"
 #include "model/RegisterMap.h"
@@ -138,7 +139,7 @@ private:
                    const char *message, const std::stop_token &stop);
 
     // One request at a time on the line. Timed, so the window can give up waiting.
-    std::timed_mutex bLockModbus;
+    BusMutex bLockModbus;
 
     mutable std::mutex mStateLock; // guards everything below
     LinkStatus mStatus;
@@ -169,10 +170,10 @@ public:
     void unlock();
 
 private:
-    explicit BusLock(std::unique_lock<std::timed_mutex> lock)
+    explicit BusLock(std::unique_lock<BusMutex> lock)
         : mLock(std::move(lock))
     {}
-    std::unique_lock<std::timed_mutex> mLock;
+    std::unique_lock<BusMutex> mLock;
 };
 
 } // namespace Project2
