@@ -51,7 +51,9 @@ class BusLock;
 //
 // Failures never leave this class: each request's error is caught around that request and shows
 // up as a red status text, bErrorStatus and a cleared read flag. Only ExtractData throws, and only
-// at the exchange pass, which catches it.
+// at the exchange pass, which catches it. A write that fails on the line stays pending for a later
+// pass; one the ballast refuses outright (illegal function, address or value) is let go, and its
+// message stays on the status line until that register takes a value or another message comes.
 class VexoModbusClass : public ModbusClient
 {
 public:
