@@ -71,6 +71,7 @@ void MyForm::buildControls()
     connectSetup();
     connectDeviceModbus();
     connectService();
+    connectSave();
 }
 
 void MyForm::attachPictures()

@@ -4,6 +4,7 @@
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
 #include "ui/ImageList.h"
+#include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
@@ -12,15 +13,20 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QLineEdit;
 
 namespace Ui {
 class MyForm;
 }
 
 namespace Project2 {
+
+class DisplayCheckBox;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -45,7 +51,8 @@ struct SerialPortSettings
 //   MyForm_Online.cpp       online on/off and level
 //   MyForm_Setup.cpp        lamp setup editor
 //   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
-//   MyForm_Service.cpp      service mode, saving, resets, calibration
+//   MyForm_Service.cpp      service mode
+//   MyForm_Save.cpp         saving with reconnection, resets, calibration
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
 // register cells and the link's published state with it.
@@ -154,9 +161,12 @@ private:
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
-    void DisplayServiceButtons();       // refresh step 8
-    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void DisplayServiceButtons(); // refresh step 8
     void buttonInputService_Click();
+
+    // --- MyForm_Save.cpp -----------------------------------------------------------------------
+    void connectSave();
+    void DisplayResetsAndCalibration(); // part of refresh step 9
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
@@ -166,6 +176,14 @@ private:
     void buttonResetCalibrateVoltage_Click();
     void buttonResetCalibratePower_Click();
     void buttonResetCalibrateLampCurrent_Click();
+
+    // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
+    // Found once by name, not on every refresh.
+    std::array<QLineEdit *, 8> measuredBoxes{};         // order of DisplayFormat::measuredValues()
+    std::array<DisplayCheckBox *, 16> errorFlagBoxes{}; // box i shows flag bit i
+    // What the two register lists show now, so that a pass that changes nothing redraws nothing.
+    RegisterDump::Listing shownInputRegisters;
+    RegisterDump::Listing shownHoldingRegisters;
 
     // --- state ----------------------------------------------------------------------------------
     // Declared after VexoModbus, so it is destroyed (and stopped) before the link.
