@@ -22,10 +22,6 @@ Bytes withCrc(Bytes frame)
 // checked against itself.
 TEST(RtuCodec, CrcMatchesPublishedFrames)
 {
-    struct Case
-    {
-        Bytes frame;
-    };
     const std::vector<Bytes> frames = {
         {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD},
         {0x11, 0x03, 0x00, 0x6B, 0x00, 0x03, 0x76, 0x87},
