@@ -56,21 +56,36 @@ int remainingMs(std::chrono::steady_clock::time_point deadline)
 
 SimProcess::SimProcess(std::vector<std::string> extraArgs, std::string program)
 {
+    mDirectory = makePrivateDirectory();
+    mLinkPath = mDirectory + "/port";
+    start({"--pty", mLinkPath}, extraArgs, std::move(program));
+}
+
+SimProcess::SimProcess(OnPort port, std::vector<std::string> extraArgs, std::string program)
+{
+    mDirectory = makePrivateDirectory();
+    mLinkPath = port.device;
+    start({"--port", port.device}, extraArgs, std::move(program));
+}
+
+void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std::string> &extraArgs,
+                       std::string program)
+{
     if (program.empty()) {
         const char *fromEnv = std::getenv("VEXO_SIM");
         program = fromEnv ? fromEnv : "";
     }
-    if (program.empty())
+    if (program.empty()) {
+        cleanUp();
         throw std::runtime_error("SimProcess: no simulator program (register the test with "
                                  "NEEDS_SIM or set VEXO_SIM)");
+    }
 
     // A simulator that died between two commands must fail the test, not kill it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    mDirectory = makePrivateDirectory();
-    mLinkPath = mDirectory + "/port";
-
-    std::vector<std::string> args{program, "--pty", mLinkPath};
+    std::vector<std::string> args{program};
+    args.insert(args.end(), lineArgs.begin(), lineArgs.end());
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char *> argv;
     for (auto &a : args)

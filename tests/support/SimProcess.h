@@ -30,11 +30,21 @@ class SimProcess
 public:
     explicit SimProcess(std::vector<std::string> extraArgs = {},
                         std::string program = defaultProgram());
+
+    // The simulator serving an existing terminal (`vexo-sim --port DEVICE`) instead of its own
+    // pty; path() is then the device.
+    struct OnPort
+    {
+        std::string device;
+    };
+    explicit SimProcess(OnPort port, std::vector<std::string> extraArgs = {},
+                        std::string program = defaultProgram());
     ~SimProcess();
     SimProcess(const SimProcess &) = delete;
     SimProcess &operator=(const SimProcess &) = delete;
 
-    // The symlink that points at the pty's slave end: the "serial port" to open.
+    // The symlink that points at the pty's slave end: the "serial port" to open (or the device
+    // given with OnPort).
     const std::string &path() const { return mLinkPath; }
     // The private directory, free for a test's own files.
     const std::string &directory() const { return mDirectory; }
@@ -63,6 +73,8 @@ private:
 #endif
     }
 
+    void start(std::vector<std::string> lineArgs, const std::vector<std::string> &extraArgs,
+               std::string program);
     std::string readLine(std::chrono::milliseconds timeout);
     void writeAll(const std::string &text);
     bool reap(std::chrono::milliseconds timeout);
