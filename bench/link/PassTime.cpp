@@ -1,0 +1,95 @@
+#include "bench/link/PassTime.h"
+
+#include "bench/link/OurReads.h"
+#include "bench/support/Stats.h"
+#include "link/ExchangePass.h"
+#include "link/VexoModbusClass.h"
+#include "model/AccessCodes.h"
+#include "model/RegisterMap.h"
+#include "tests/support/SimProcess.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <vector>
+
+namespace Project2::Bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Values the ballast takes from every cell of the write list: super-service login first (the
+// list's first cell), the two commands with their codes, every setting as it stands. A refused
+// write would hold back the rest of the list and time less than a full pass.
+void putWholeWriteList()
+{
+    for (VexoDataClass *cell : RegisterMap::WriteList) {
+        std::uint16_t value = 0;
+        if (cell == &InputServiceLogin)
+            value = AccessCodes::SuperService;
+        else if (cell == &CommandResetLampResource)
+            value = AccessCodes::ResetLampResource;
+        else if (cell == &CommandResetMaxPoints)
+            value = AccessCodes::ResetMaxPoints;
+        else if (!cell->GetValue(value))
+            throw std::runtime_error("cell " + std::to_string(cell->GetAddress()) +
+                                     " has no value to send back");
+        cell->PutValue(value);
+    }
+}
+
+bool anyPending()
+{
+    for (const VexoDataClass *cell : RegisterMap::WriteList)
+        if (cell->IsPending())
+            return true;
+    return false;
+}
+
+double timedPass(VexoModbusClass &link, int &failures)
+{
+    const auto start = Clock::now();
+    RunExchangePass(link);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!link.bConnectStatus || anyPending())
+        ++failures;
+    return ms;
+}
+
+} // namespace
+
+PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions)
+{
+    VexoModbusClass link;
+    openLink(link, sim.path(), line);
+    // The first pass also reads the identity texts: not a usual pass.
+    RunExchangePass(link);
+    if (!link.bConnectStatus)
+        throw std::runtime_error("the first exchange pass failed: " + link.StatusString());
+
+    const double blocks =
+        line.exchangeLimitMs(ReadRequestBytes, readReplyBytes(static_cast<std::size_t>(
+                                                   RegisterMap::InputBlock.count))) +
+        line.exchangeLimitMs(ReadRequestBytes, readReplyBytes(static_cast<std::size_t>(
+                                                   RegisterMap::HoldingBlock.count)));
+    PassTimes times;
+    times.repetitions = repetitions;
+    times.idleLimitMs = blocks;
+    times.allWritesLimitMs = blocks + static_cast<double>(RegisterMap::WriteList.size()) *
+                                          line.exchangeLimitMs(WriteSingleBytes, WriteSingleBytes);
+
+    std::vector<double> idle, allWrites;
+    const SimCounters before = readSimCounters(sim);
+    for (int i = 0; i < repetitions; ++i) {
+        idle.push_back(timedPass(link, times.failures));
+        putWholeWriteList();
+        allWrites.push_back(timedPass(link, times.failures));
+    }
+    times.counters = readSimCounters(sim) - before;
+    link.Disconnect();
+    times.idleMs = median(idle);
+    times.allWritesMs = median(allWrites);
+    return times;
+}
+
+} // namespace Project2::Bench

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "bench/support/SimStats.h"
+#include "bench/support/WireTime.h"
+
+namespace Project2::Test {
+class SimProcess;
+}
+
+namespace Project2::Bench {
+
+struct PassTimes
+{
+    double idleMs = 0;      // median pass with nothing to send: the two block reads
+    double allWritesMs = 0; // median pass with all 26 cells of the write list pending
+    double idleLimitMs = 0; // the same requests at the wire-time limit
+    double allWritesLimitMs = 0;
+    int repetitions = 0;
+    int failures = 0;     // passes that did not end connected, or left a write unsent
+    SimCounters counters; // what the simulator saw during the timed passes
+};
+
+// Whole exchange passes (RunExchangePass, without the loop's pause) over the device link.
+PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions);
+
+} // namespace Project2::Bench
