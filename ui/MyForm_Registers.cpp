@@ -2,9 +2,144 @@
 // highlighted.
 #include "ui/MyForm.h"
 
+#include "ui/DisplayFormat.h"
 #include "ui_MyForm.h"
 
+#include <QApplication>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
 namespace Project2 {
+
+namespace {
+
+// What leaving a control does to the highlight.
+enum class Leave {
+    Clear,
+    // The state is explained by the flags: after the state picture, its flag words stay marked.
+    ShowFlagWords,
+};
+
+struct HoverRow
+{
+    const char *control;
+    const VexoDataClass *first;
+    const VexoDataClass *last;
+    Leave leave = Leave::Clear;
+};
+
+// Every control that shows or sets registers, with the registers it stands for. Controls that also
+// highlight on a click or a change do that in their own handlers; this is only hover and leave.
+constexpr HoverRow HoverRows[] = {
+    // measured values
+    {"textBoxVoltage", &ACVoltage_V, &ACVoltage_V},
+    {"textBoxPower", &LoadACPower_Wt, &LoadACPower_Wt},
+    {"textBoxLampCurrent", &LampCurrent_mA, &LampCurrent_mA},
+    {"textBoxTemperature", &Temperature_Deg, &Temperature_Deg},
+    {"textBoxTimeBeforStart", &TimeBeforStart_Sec, &TimeBeforStart_Sec},
+    {"textBoxFreqCathodes", &CathodesFrequency_kHz, &CathodesFrequency_kHz},
+    {"textBoxFreqLamp", &DischargeFrequency_kHz, &DischargeFrequency_kHz},
+    {"textBoxUARTErrors", &UartErrors_Pcs, &UartErrors_Pcs},
+    // operating state and error flags
+    {"labelSystemState", &SystemState, &SystemState, Leave::ShowFlagWords},
+    {"groupBoxErrorFlags", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF0", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF1", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF2", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF3", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF4", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF5", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF6", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF7", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF8", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF9", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF10", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF11", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF12", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF13", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF14", &ErrorsFlags, &CaptureErrorsFlags},
+    {"checkBoxErrorF15", &ErrorsFlags, &CaptureErrorsFlags},
+    // operating time and marks
+    {"labelLampResource", &LampResource_Hours, &LampResource_Minutes},
+    {"labelVEXOResource", &VexoResource_Hours, &VexoResource_Minutes},
+    {"labelMaxTemperaturePoint", &MaxTemperaturePoint_Deg, &MaxTemperaturePoint_Minutes},
+    {"labelMaxVoltagePoint", &MaxVoltagePoint_V, &MaxVoltagePoint_Minutes},
+    {"labelLeakageFromCablePoint", &LeakageFromLampCablePoint_Hours,
+     &LeakageFromLampCablePoint_Minutes},
+    {"labelLeakageInCablePoint", &LeakageInLampCablePoint_Hours, &LeakageInLampCablePoint_Minutes},
+    {"buttonResetLampResource", &CommandResetLampResource, &CommandResetLampResource},
+    {"buttonResetMaxPoints", &CommandResetMaxPoints, &CommandResetMaxPoints},
+    // online control
+    {"butOnOffOnline", &OnLineSwitchOnOff, &OnLineSwitchOnOff},
+    {"hScrollBarSetPowerOnLine", &OnLineSetPower_Prc, &OnLineSetPower_Prc},
+    {"progressBarGetSetupForStabPrc", &SetupForStab_Prc, &SetupForStab_Prc},
+    {"progressBarGetLoadPowerPrc", &LoadACPower_Prc, &LoadACPower_Prc},
+    {"progressBarGetLampCurrentPrc", &LampCurrent_Prc, &LampCurrent_Prc},
+    // service, saving
+    {"buttonInputService", &InputServiceLogin, &InputServiceLogin},
+    {"buttonSaveSetting", &CommandSaveSetting, &CommandSaveSetting},
+    // lamp setup
+    {"labelStartModeSelector", &LampStartMode, &LampStartMode},
+    {"labelStabModeSelector", &LampStabMode, &LampStabMode},
+    {"hScrollBarSetPowerAfterStart", &AfterPowerUpSetPower_Prc, &AfterPowerUpSetPower_Prc},
+    {"butOnOffAfterStart", &AfterPowerUpSwitchOnOff, &AfterPowerUpSwitchOnOff},
+    {"numericUpDownTimeBeforStart", &AfterPowerUpTimeBeforStart_Sec,
+     &AfterPowerUpTimeBeforStart_Sec},
+    {"numericUpDownNominalLampPower", &NominalLampPower_Wt, &NominalLampPower_Wt},
+    {"numericUpDownNominalLampCurrent", &NominalLampCurrent_mA, &NominalLampCurrent_mA},
+    {"numericUpDownHeatingCathodesCurrent", &HeatingCathodesCurrent_mA, &HeatingCathodesCurrent_mA},
+    {"numericUpDownHeatingCathodesTime", &HeatingCathodesTime_Sec, &HeatingCathodesTime_Sec},
+    {"numericUpDownHeatingLampPrc", &HeatingLamp_Prc, &HeatingLamp_Prc},
+    {"numericUpDownHeatingLampTime", &HeatingLampTime_Sec, &HeatingLampTime_Sec},
+    {"labelSwitchEnableProtectionLeakageFromLampCable", &LeakageFromLampCableProtection_OnOff,
+     &LeakageFromLampCableProtection_OnOff},
+    {"labelSwitchEnableProtectionLeakageInLampCable", &LeakageInLampCableProtection_OnOff,
+     &LeakageInLampCableProtection_OnOff},
+    // the ballast's own Modbus settings
+    {"numericUpDownDeviceMBAdr", &DeviceModbusAddress, &DeviceModbusAddress},
+    {"comboBoxDeviceMBBaudRate", &DeviceModbusBaudRate, &DeviceModbusBaudRate},
+    {"comboBoxDeviceMBParity", &DeviceModbusParity, &DeviceModbusParity},
+    {"comboBoxDeviceMBStopBits", &DeviceModbusStopBits, &DeviceModbusStopBits},
+    {"buttonDeviceMBSetDefaultAdr", &DeviceModbusAddress, &DeviceModbusStopBits},
+    {"labelSwitchDeviceMBAutoOffEnableIfDisconnected", &DeviceModbusAutoOffTimeIfDisconnected_Sec,
+     &DeviceModbusAutoOffTimeIfDisconnected_Sec},
+    // The auto-off timeout box: its pair is numericUpDownDeviceMBTimeout_MouseHover and
+    // numericUpDownDeviceMBTimeout_MouseLeave, keyed like every other row by the control's name.
+    {"numericUpDownDeviceMBAutoOffTimeIfDisconnected", &DeviceModbusAutoOffTimeIfDisconnected_Sec,
+     &DeviceModbusAutoOffTimeIfDisconnected_Sec},
+};
+
+// One list box shows `next`. The rich text is rebuilt only when its text or its run changed:
+// rebuilding costs a layout of the whole document, every 500 ms, for nothing.
+void showRegisterList(QTextEdit *box, RegisterDump::Listing &shown, RegisterDump::Listing next)
+{
+    if (next == shown && !box->document()->isEmpty())
+        return;
+    box->setPlainText(next.text); // drops the colouring of the last run as well
+    if (next.hasHighlight()) {
+        QTextCursor run(box->document());
+        run.setPosition(next.selectionStart);
+        run.setPosition(next.selectionEnd, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(
+            DisplayFormat::colourOf(DisplayFormat::TextColour::Navy, QApplication::palette()));
+        format.setFontWeight(QFont::Bold);
+        run.mergeCharFormat(format);
+    }
+    // The box's own caret stays at the start with nothing selected, even over a run: a visible
+    // selection would paint over the navy it is meant to show.
+    box->moveCursor(QTextCursor::Start);
+    shown = std::move(next);
+}
+
+void clearRegisterList(QTextEdit *box, RegisterDump::Listing &shown)
+{
+    if (!box->document()->isEmpty())
+        box->clear();
+    shown = {};
+}
+
+} // namespace
 
 void MyForm::connectRegisters()
 {
@@ -14,9 +149,40 @@ void MyForm::connectRegisters()
 
 std::vector<HoverTracker::Binding> MyForm::hoverTable()
 {
-    return {};
+    std::vector<HoverTracker::Binding> bindings;
+    for (const HoverRow &row : HoverRows) {
+        const VexoDataClass &first = *row.first;
+        const VexoDataClass &last = *row.last;
+        HoverTracker::Action leave = [this] { VexoModbus.UnHighlight(); };
+        if (row.leave == Leave::ShowFlagWords)
+            leave = [this] { VexoModbus.Highlight(ErrorsFlags, CaptureErrorsFlags); };
+        bindings.push_back({row.control,
+                            [this, &first, &last] { VexoModbus.Highlight(first, last); },
+                            std::move(leave)});
+    }
+    return bindings;
 }
 
-void MyForm::DisplayModbusRegisters() {}
+void MyForm::DisplayModbusRegisters()
+{
+    const bool open = VexoModbus.Connected();
+    ui->groupBoxModbusRegisters->setEnabled(open);
+    if (!open) {
+        clearRegisterList(ui->richTextBoxMBAnRegData, shownInputRegisters);
+        clearRegisterList(ui->richTextBoxMBHoldRegData, shownHoldingRegisters);
+        return;
+    }
+    // While the link is lost the lists keep the last good picture, highlight included: what the
+    // ballast said last is still the best there is.
+    if (!VexoModbus.bConnectStatus)
+        return;
+
+    const RegisterDump::HighlightRange range{VexoModbus.bHighlighting, VexoModbus.iHighlighStartAdr,
+                                             VexoModbus.iHighlighEndAdr};
+    showRegisterList(ui->richTextBoxMBAnRegData, shownInputRegisters,
+                     RegisterDump::inputListing(VexoModbus.WorkAnalogInputRegister(), range));
+    showRegisterList(ui->richTextBoxMBHoldRegData, shownHoldingRegisters,
+                     RegisterDump::holdingListing(VexoModbus.WorkHoldingInputRegister(), range));
+}
 
 } // namespace Project2
