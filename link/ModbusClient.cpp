@@ -172,7 +172,8 @@ Clock::time_point ModbusClient::Private::send(const Bytes &request)
 
 // Reads one answer. The timeout only bounds the wait for its first byte, so a long reply at a
 // low rate can never run out of time; after that the frame ends when it is complete or when
-// the line falls silent.
+// the line falls silent. Bytes that cannot be our answer do not cut the timeout short: a late
+// reply to an earlier request is passed over while ours is still on its way.
 Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point firstByteDeadline)
 {
     Bytes received;
@@ -200,8 +201,12 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
                 line.pauseUntil(lastActivity + characterTime() * (remaining - 1));
             silence = std::max<Clock::duration>(silence, AdapterLatencyAllowance);
         }
-        if (!line.waitForInput(Clock::now() + silence))
-            break;
+        if (!line.waitForInput(Clock::now() + silence)) {
+            // What came so far is not our answer: a late reply to an earlier request, another
+            // slave, noise. It must not end the wait that the timeout grants our answer.
+            if (findAnswer(received, e) || !line.waitForInput(firstByteDeadline))
+                break;
+        }
         line.readAvailable(received);
     }
     if (auto answer = findAnswer(received, e))

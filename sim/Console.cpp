@@ -146,6 +146,8 @@ std::string_view Console::commandHelp()
                               damaged, is not carried out and not answered
   fault clear                 stop injecting
   fault                       list what is armed
+  noise N                     N random bytes (1-512) on the line now, between frames, as a
+                              disturbance on the bus would put them there
   fail-save next              the next save ends in failure (saving state 0xFFFF)
   writelog on|off             start (empty) or stop the log of accepted writes from the line
   writes                      "ok W REG VALUE W REG VALUE ..." of the logged writes, oldest first;
@@ -197,6 +199,8 @@ std::string Console::execute(std::string_view line)
         return stats();
     if (cmd == "unplug")
         return unplug(w);
+    if (cmd == "noise")
+        return noise(w);
     if (cmd == "speed")
         return speed(w);
     if (cmd == "fail-save") {
@@ -223,7 +227,7 @@ std::string Console::execute(std::string_view line)
     }
     if (cmd == "help")
         return "ok commands: get set release state flag capture leakage silent fault fail-save "
-               "writelog writes stats name version jitter speed power-cycle unplug help quit "
+               "noise writelog writes stats name version jitter speed power-cycle unplug help quit "
                "(vexo-sim --help describes them)";
     if (cmd == "quit" && w.size() == 1) {
         if (mHost)
@@ -428,6 +432,16 @@ std::string Console::unplug(const Words &w)
     if (!mHost)
         return "error no line to unplug";
     return mHost->unplug(std::chrono::milliseconds(ms));
+}
+
+std::string Console::noise(const Words &w)
+{
+    const auto n = w.size() == 2 ? parseInteger(w[1]) : std::nullopt;
+    if (!n || *n < 1 || *n > 512)
+        return "error usage: noise N (1..512 bytes)";
+    if (!mHost)
+        return "error no line";
+    return mHost->sendRaw(mFaults.noise(static_cast<std::size_t>(*n)));
 }
 
 std::string Console::speed(const Words &w)

@@ -19,6 +19,8 @@ public:
     // Closes the line and opens a new one at the same place after `away`; returns an
     // "ok ..."/"error ..." reply line.
     virtual std::string unplug(std::chrono::milliseconds away) = 0;
+    // Puts bytes on the line at once, outside any reply; returns an "ok"/"error" reply line.
+    virtual std::string sendRaw(const std::vector<std::uint8_t> &bytes) = 0;
     virtual void setSpeed(double factor) = 0;
     virtual double speed() const = 0;
     virtual void quit() = 0;
@@ -55,6 +57,7 @@ private:
     std::string writes();
     std::string stats();
     std::string unplug(const Words &w);
+    std::string noise(const Words &w);
     std::string speed(const Words &w);
 
     BallastModel &mModel;

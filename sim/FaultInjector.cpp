@@ -147,6 +147,14 @@ std::optional<std::uint8_t> FaultInjector::exceptionInstead()
     return static_cast<std::uint8_t>(rule(FaultKind::Exception).parameter);
 }
 
+std::vector<std::uint8_t> FaultInjector::noise(std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (auto &b : bytes)
+        b = randomByte();
+    return bytes;
+}
+
 std::chrono::milliseconds FaultInjector::corrupt(std::vector<std::uint8_t> &reply)
 {
     if (reply.size() < 4)

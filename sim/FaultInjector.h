@@ -53,6 +53,8 @@ public:
     bool dropRequest();
     // Decided before the request is carried out: the exception code to answer instead.
     std::optional<std::uint8_t> exceptionInstead();
+    // Random bytes for a disturbance of the line between frames.
+    std::vector<std::uint8_t> noise(std::size_t count);
     // Applies the armed faults to a reply about to go out; returns the extra delay.
     std::chrono::milliseconds corrupt(std::vector<std::uint8_t> &reply);
 

@@ -290,6 +290,23 @@ std::string SimLoop::unplug(std::chrono::milliseconds away)
     return "ok " + mLine.name();
 }
 
+std::string SimLoop::sendRaw(const std::vector<std::uint8_t> &bytes)
+{
+    if (mLine.fd() < 0)
+        return "error the line is unplugged";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(mLine.fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return "error the line takes no more bytes";
+        done += static_cast<std::size_t>(n);
+    }
+    mLastReplyEnd = Clock::now();
+    return "ok " + std::to_string(bytes.size()) + " bytes";
+}
+
 void SimLoop::plugBackIfDue(Clock::time_point now)
 {
     if (!mUnplugged || now < mPlugBackAt)

@@ -42,6 +42,7 @@ public:
     int run();
 
     std::string unplug(std::chrono::milliseconds away) override;
+    std::string sendRaw(const std::vector<std::uint8_t> &bytes) override;
     void setSpeed(double factor) override { mSettings.speed = factor; }
     double speed() const override { return mSettings.speed; }
     void quit() override { mQuit = true; }

@@ -1,0 +1,5 @@
+# Line faults on every request of the tool, against the simulator with real wire times.
+vexo_add_gtest(fault_matrix_tests
+    SOURCES integration/faultMatrixTest.cpp
+    LABELS integration link reliability
+    NEEDS_SIM TIMEOUT 60)
