@@ -39,7 +39,7 @@ TEST(SimOnSerialPort, ServesTheDeviceAndReprogramsItAfterASave)
     PtyPair pair;
     const int watch = ::open(pair.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(watch, 0);
-    SimProcess sim(SimProcess::OnPort{pair.slavePath()}, {"--baud", "19200", "--parity", "even"});
+    SimProcess sim(SimProcess::OnPort{}, pair.slavePath(), {"--baud", "19200", "--parity", "even"});
     EXPECT_EQ(sim.path(), pair.slavePath());
     EXPECT_EQ(settingsOf(watch).c_ospeed, 19200u);
     EXPECT_EQ(settingsOf(watch).c_cflag & CSTOPB, 0u);
@@ -69,8 +69,8 @@ TEST(SimOnSerialPort, ServesTheDeviceAndReprogramsItAfterASave)
 TEST(SimOnSerialPort, RefusesSomethingThatIsNoTerminal)
 {
     SimProcess helper;
-    EXPECT_THROW(SimProcess(SimProcess::OnPort{helper.directory()}), std::runtime_error);
-    EXPECT_THROW(SimProcess(SimProcess::OnPort{helper.directory() + "/missing"}),
+    EXPECT_THROW(SimProcess(SimProcess::OnPort{}, helper.directory()), std::runtime_error);
+    EXPECT_THROW(SimProcess(SimProcess::OnPort{}, helper.directory() + "/missing"),
                  std::runtime_error);
 }
 

@@ -61,11 +61,12 @@ SimProcess::SimProcess(std::vector<std::string> extraArgs, std::string program)
     start({"--pty", mLinkPath}, extraArgs, std::move(program));
 }
 
-SimProcess::SimProcess(OnPort port, std::vector<std::string> extraArgs, std::string program)
+SimProcess::SimProcess(OnPort, std::string device, std::vector<std::string> extraArgs,
+                       std::string program)
 {
     mDirectory = makePrivateDirectory();
-    mLinkPath = port.device;
-    start({"--port", port.device}, extraArgs, std::move(program));
+    mLinkPath = device;
+    start({"--port", device}, extraArgs, std::move(program));
 }
 
 void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std::string> &extraArgs,

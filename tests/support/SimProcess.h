@@ -32,13 +32,13 @@ public:
                         std::string program = defaultProgram());
 
     // The simulator serving an existing terminal (`vexo-sim --port DEVICE`) instead of its own
-    // pty; path() is then the device.
+    // pty; path() is then the device:
+    //   SimProcess sim(SimProcess::OnPort{}, "/dev/pts/7", {"--baud", "19200"});
     struct OnPort
     {
-        std::string device;
     };
-    explicit SimProcess(OnPort port, std::vector<std::string> extraArgs = {},
-                        std::string program = defaultProgram());
+    SimProcess(OnPort, std::string device, std::vector<std::string> extraArgs = {},
+               std::string program = defaultProgram());
     ~SimProcess();
     SimProcess(const SimProcess &) = delete;
     SimProcess &operator=(const SimProcess &) = delete;
