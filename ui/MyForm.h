@@ -100,7 +100,14 @@ private:
     void cmbCommParity_DropDownClosed();
     void numericUpDownMbAdr_ValueChanged();
     void buttonConnect_Click();
-    void ShowStatusMessage(); // refresh step 10
+    void buttonSetMBAdr100_Click(); // "Сбр.": the panel back to the factory line settings
+    void ShowStatusMessage();       // refresh step 10
+    // Opens the link with the panel's settings; false (link closed) with the error box shown.
+    bool openLinkFromPanel();
+    void closeLinkFromPanel();
+    void showPanelConnected();
+    void showPanelDisconnected();
+    void showConnectFailure(const QString &port, int systemError, const QString &technical);
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
@@ -156,7 +163,6 @@ private:
     void comboBoxDeviceMBParity_SelectedIndexChanged();
     void comboBoxDeviceMBParity_DropDownClosed();
     void buttonDeviceMBSetDefaultAdr_Click();
-    void buttonSetMBAdr100_Click();
     void labelVEXOModbusAutoOffSwitch_Click();
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------

@@ -1,9 +1,69 @@
-// Connection panel: port scan, line settings, connect and disconnect; and the status line.
+// Connection panel: port scan, line settings, connect and disconnect, the panel's defaults
+// button; and the status line.
 #include "ui/MyForm.h"
 
+#include "link/LinkTiming.h"
+#include "ui/ConnectFailure.h"
+#include "ui/PortNames.h"
 #include "ui_MyForm.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <chrono>
+#include <thread>
+
 namespace Project2 {
+
+namespace {
+
+const QString NoPort = QStringLiteral("NULL");
+
+// Pictures of the connect button (imgLConDisc).
+constexpr int PictureConnect = 0;
+constexpr int PictureDisconnect = 1;
+constexpr int PictureBusy = 2;
+
+// A request in flight keeps the line for at most about a second; after that the connect button
+// goes on without the lock, and the client cancels that request cleanly.
+constexpr auto ConnectLockWait = std::chrono::milliseconds(1000);
+// Lets a USB adapter's driver settle between closing the port and opening it again.
+constexpr auto ReopenPause = std::chrono::milliseconds(1000);
+
+// The ballast's factory line settings, which "Сбр." brings the panel back to.
+constexpr double FactoryAddress = 100;
+constexpr int FactorySpeedIndex = 3; // "9600"
+
+int stopBitsIndex(SerialStopBits stopBits)
+{
+    return stopBits == SerialStopBits::Two ? 1 : 0;
+}
+
+int parityIndex(SerialParity parity)
+{
+    switch (parity) {
+    case SerialParity::Even:
+        return 1;
+    case SerialParity::Odd:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// The wait cursor for a handler that keeps the UI thread busy for a noticeable time, so the
+// window does not look hung while it does.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
 
 void MyForm::connectConnection()
 {
@@ -17,28 +77,294 @@ void MyForm::connectConnection()
     connect(ui->numericUpDownMbAdr, &UserSpinBox::userValueChanged, this,
             &MyForm::numericUpDownMbAdr_ValueChanged);
     connect(ui->buttonConnect, &QPushButton::clicked, this, &MyForm::buttonConnect_Click);
+    connect(ui->buttonSetMBAdr100, &QPushButton::clicked, this, &MyForm::buttonSetMBAdr100_Click);
 }
 
-void MyForm::ScanCOMPorts() {}
+// Runs at start-up and every time the port list opens, so a USB adapter plugged in meanwhile
+// shows up without restarting the tool.
+void MyForm::ScanCOMPorts()
+{
+    const QString remembered = serialPort1.PortName;
+    ui->cmbCommPort->clear();
+    ui->cmbCommSpeed->setCurrentIndex(-1);
 
-void MyForm::DisplayCOMPortSetting() {}
+    const QList<PortEntry> ports = ListSerialPorts(ExtraSerialPorts);
+    AvailableSerialPorts.clear();
+    for (const PortEntry &port : ports) {
+        AvailableSerialPorts << port.location;
+        ui->cmbCommPort->addItem(port.displayName);
+        // The list shows short names; the full path is a hover away.
+        ui->cmbCommPort->setItemData(ui->cmbCommPort->count() - 1, port.location, Qt::ToolTipRole);
+    }
 
-void MyForm::SetTimerSettingsBySpeedConnection(std::uint32_t /*baudrate*/) {}
+    const int chosen = ChoosePortIndex(ports, remembered);
+    if (chosen < 0)
+        return; // no port at all: the chosen settings and their display stay as they were
+    serialPort1.PortName = AvailableSerialPorts[chosen];
+    ui->cmbCommPort->setCurrentIndex(chosen);
+    DisplayCOMPortSetting();
+}
 
-void MyForm::cmbCommPort_DropDown() {}
+void MyForm::DisplayCOMPortSetting()
+{
+    const bool portChosen = serialPort1.PortName != NoPort;
+    if (portChosen) {
+        ui->cmbCommSpeed->setCurrentIndex(
+            ui->cmbCommSpeed->findText(QString::number(serialPort1.BaudRate)));
+        ui->cmbCommStopBits->setCurrentIndex(stopBitsIndex(serialPort1.StopBits));
+        ui->cmbCommParity->setCurrentIndex(parityIndex(serialPort1.Parity));
+    } else {
+        ui->cmbCommSpeed->setCurrentIndex(-1);
+        ui->cmbCommStopBits->setCurrentIndex(-1);
+        ui->cmbCommParity->setCurrentIndex(-1);
+    }
+    ui->buttonConnect->setEnabled(portChosen);
+    ui->cmbCommSpeed->setEnabled(portChosen);
+    ui->cmbCommStopBits->setEnabled(portChosen);
+    ui->cmbCommParity->setEnabled(portChosen);
+}
 
-void MyForm::cmbCommPort_DropDownClosed() {}
+void MyForm::SetTimerSettingsBySpeedConnection(std::uint32_t baudrate)
+{
+    VexoModbus.ConnectionTimeout = ResponseTimeoutForBaudrate(baudrate);
+}
 
-void MyForm::cmbCOMSpeed_DropDownClosed() {}
+void MyForm::cmbCommPort_DropDown()
+{
+    ScanCOMPorts();
+}
 
-void MyForm::cmbCommStopBits_DropDownClosed() {}
+void MyForm::cmbCommPort_DropDownClosed()
+{
+    const int index = ui->cmbCommPort->currentIndex();
+    serialPort1.PortName =
+        index >= 0 && index < AvailableSerialPorts.size() ? AvailableSerialPorts[index] : NoPort;
+    DisplayCOMPortSetting();
+}
 
-void MyForm::cmbCommParity_DropDownClosed() {}
+void MyForm::cmbCOMSpeed_DropDownClosed()
+{
+    if (serialPort1.PortName == NoPort) {
+        ui->cmbCommSpeed->setCurrentIndex(-1);
+        return;
+    }
+    bool isNumber = false;
+    const int baudrate = ui->cmbCommSpeed->currentText().toInt(&isNumber);
+    if (ui->cmbCommSpeed->currentIndex() >= 0 && isNumber)
+        serialPort1.BaudRate = baudrate;
+}
 
-void MyForm::numericUpDownMbAdr_ValueChanged() {}
+void MyForm::cmbCommStopBits_DropDownClosed()
+{
+    if (serialPort1.PortName != NoPort) {
+        switch (ui->cmbCommStopBits->currentIndex()) {
+        case 0:
+            serialPort1.StopBits = SerialStopBits::One;
+            break;
+        case 1:
+            serialPort1.StopBits = SerialStopBits::Two;
+            break;
+        default:
+            break;
+        }
+    }
+    DisplayCOMPortSetting();
+}
 
-void MyForm::buttonConnect_Click() {}
+void MyForm::cmbCommParity_DropDownClosed()
+{
+    if (serialPort1.PortName != NoPort) {
+        switch (ui->cmbCommParity->currentIndex()) {
+        case 0:
+            serialPort1.Parity = SerialParity::None;
+            break;
+        case 1:
+            serialPort1.Parity = SerialParity::Even;
+            break;
+        case 2:
+            serialPort1.Parity = SerialParity::Odd;
+            break;
+        default:
+            break;
+        }
+    }
+    DisplayCOMPortSetting();
+}
 
-void MyForm::ShowStatusMessage() {}
+// Applies at once, also while connected: the next request goes to the new address, so the user
+// can find a ballast whose address is unknown without reconnecting each time.
+void MyForm::numericUpDownMbAdr_ValueChanged()
+{
+    VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
+}
+
+void MyForm::buttonConnect_Click()
+{
+    ui->buttonConnect->setImageIndex(PictureBusy);
+    ui->buttonConnect->repaint();
+
+    if (VexoModbus.Connected())
+        closeLinkFromPanel();
+    else if (openLinkFromPanel())
+        showPanelConnected();
+    else
+        ui->buttonConnect->setImageIndex(PictureConnect);
+}
+
+bool MyForm::openLinkFromPanel()
+{
+    QString failure;
+    int systemError = 0;
+    {
+        const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
+        VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
+        VexoModbus.SerialPort = QFile::encodeName(serialPort1.PortName).toStdString();
+        VexoModbus.Baudrate = serialPort1.BaudRate;
+        VexoModbus.Parity = serialPort1.Parity;
+        VexoModbus.StopBits = serialPort1.StopBits;
+        SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
+        VexoModbus.RXPackets = 0;
+        VexoModbus.TXPackets = 0;
+        try {
+            VexoModbus.Connect();
+            VexoModbus.bConnectStatus = true;
+            VexoModbus.bErrorStatus = false;
+            return true;
+        } catch (const ModbusError &error) {
+            failure = QString::fromStdString(error.what());
+            systemError = error.systemError();
+        } catch (const std::exception &error) {
+            failure = QString::fromStdString(error.what());
+        }
+        VexoModbus.Disconnect();
+    }
+    // The lock is let go first: nothing needs the line while the box waits for the user.
+    showConnectFailure(serialPort1.PortName, systemError, failure);
+    return false;
+}
+
+void MyForm::closeLinkFromPanel()
+{
+    {
+        const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
+        VexoModbus.Disconnect();
+        VexoModbus.bConnectStatus = false;
+        VexoModbus.bErrorStatus = false;
+    }
+    showPanelDisconnected();
+}
+
+void MyForm::showPanelConnected()
+{
+    ui->cmbCommPort->setEnabled(false);
+    ui->cmbCommSpeed->setEnabled(false);
+    ui->cmbCommStopBits->setEnabled(false);
+    ui->cmbCommParity->setEnabled(false);
+    ui->buttonInputService->setEnabled(true);
+    ui->buttonConnect->setImageIndex(PictureDisconnect);
+}
+
+void MyForm::showPanelDisconnected()
+{
+    ui->cmbCommPort->setEnabled(true);
+    ui->cmbCommSpeed->setEnabled(true);
+    ui->cmbCommStopBits->setEnabled(true);
+    ui->cmbCommParity->setEnabled(true);
+    ui->buttonConnect->setImageIndex(PictureConnect);
+    ui->buttonInputService->setEnabled(false);
+}
+
+void MyForm::showConnectFailure(const QString &port, int systemError, const QString &technical)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
+                    QStringLiteral("Возможно ") + port + QStringLiteral(" занят"), QMessageBox::Ok,
+                    this);
+    box.setDetailedText(ConnectFailureDetail(systemError, technical));
+    box.exec();
+}
+
+// Writes nothing to the ballast: only the tool's own connection goes back to the factory line
+// settings, reopened with them when it was open.
+void MyForm::buttonSetMBAdr100_Click()
+{
+    ui->numericUpDownMbAdr->setValueSilently(FactoryAddress);
+    ui->cmbCommSpeed->setCurrentIndex(FactorySpeedIndex);
+    ui->cmbCommStopBits->setCurrentIndex(0);
+    ui->cmbCommParity->setCurrentIndex(0);
+
+    const BusyCursor busy;
+    bool wasConnected = false;
+    bool reopened = true;
+    {
+        const BusLock busLock(VexoModbus);
+        wasConnected = VexoModbus.Connected();
+        if (wasConnected) {
+            ui->buttonConnect->setImageIndex(PictureBusy);
+            repaint();
+            VexoModbus.Disconnect();
+            std::this_thread::sleep_for(ReopenPause);
+        }
+
+        bool isNumber = false;
+        const int baudrate = ui->cmbCommSpeed->currentText().toInt(&isNumber);
+        if (isNumber)
+            serialPort1.BaudRate = baudrate;
+        serialPort1.StopBits = SerialStopBits::One;
+        serialPort1.Parity = SerialParity::None;
+
+        VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
+        VexoModbus.Baudrate = serialPort1.BaudRate;
+        VexoModbus.Parity = serialPort1.Parity;
+        VexoModbus.StopBits = serialPort1.StopBits;
+        // The new rate needs its own response timeout, as on every other connect.
+        SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
+
+        if (wasConnected) {
+            try {
+                // Opened, closed and opened again: the first opening programs the adapter, the
+                // second starts on a line that has already settled at the new rate.
+                VexoModbus.Connect();
+                VexoModbus.Disconnect();
+                VexoModbus.Connect();
+                VexoModbus.bErrorStatus = false;
+            } catch (const std::exception &) {
+                VexoModbus.Disconnect();
+                VexoModbus.bConnectStatus = false;
+                VexoModbus.bErrorStatus = false;
+                reopened = false;
+            }
+        }
+    }
+
+    if (wasConnected && reopened) {
+        ui->buttonConnect->setImageIndex(PictureDisconnect);
+        return;
+    }
+    if (wasConnected) {
+        showPanelDisconnected();
+        // The port may have been taken or unplugged during the pause; the status line says why
+        // the link is now closed, since nothing else would.
+        VexoModbus.SetStatus(QStringLiteral("Не удалось снова открыть %1, соединение закрыто")
+                                 .arg(serialPort1.PortName)
+                                 .toStdString(),
+                             StatusColor::Red);
+    }
+    // Not connected: the boxes follow the new settings (and stay empty without a port).
+    DisplayCOMPortSetting();
+}
+
+void MyForm::ShowStatusMessage()
+{
+    const LinkStatus status = VexoModbus.Status();
+    ui->labelSoftState->setText(QString::fromStdString(status.text));
+    const QColor colour = status.color == StatusColor::Red ? QColor(Qt::red) : QColor(Qt::black);
+    QPalette palette = ui->labelSoftState->palette();
+    if (palette.color(QPalette::WindowText) != colour) {
+        palette.setColor(QPalette::WindowText, colour);
+        ui->labelSoftState->setPalette(palette);
+    }
+    ui->labelRXTXPackets->setText(
+        QStringLiteral("%1/%2").arg(VexoModbus.TXPackets.load()).arg(VexoModbus.RXPackets.load()));
+}
 
 } // namespace Project2

@@ -30,7 +30,6 @@ void MyForm::connectDeviceModbus()
 
     connect(ui->buttonDeviceMBSetDefaultAdr, &QPushButton::clicked, this,
             &MyForm::buttonDeviceMBSetDefaultAdr_Click);
-    connect(ui->buttonSetMBAdr100, &QPushButton::clicked, this, &MyForm::buttonSetMBAdr100_Click);
     connect(ui->labelSwitchDeviceMBAutoOffEnableIfDisconnected, &PictureLabel::clicked, this,
             &MyForm::labelVEXOModbusAutoOffSwitch_Click);
 }
@@ -60,8 +59,6 @@ void MyForm::comboBoxDeviceMBParity_SelectedIndexChanged() {}
 void MyForm::comboBoxDeviceMBParity_DropDownClosed() {}
 
 void MyForm::buttonDeviceMBSetDefaultAdr_Click() {}
-
-void MyForm::buttonSetMBAdr100_Click() {}
 
 void MyForm::labelVEXOModbusAutoOffSwitch_Click() {}
 

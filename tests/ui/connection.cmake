@@ -1,0 +1,17 @@
+# The connection panel: port names, the timeout table, connect and disconnect against the
+# simulator, the defaults button and the status line.
+include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
+
+vexo_add_gtest(connection_names_tests
+    SOURCES ui/connectionNamesTest.cpp
+    LIBS vexo_ui
+    LABELS ui
+    TIMEOUT 30)
+
+vexo_add_gtest(connection_tests
+    SOURCES ui/support/QtGTestMain.cpp ui/connectionPanelTest.cpp
+    LIBS vexo_ui_test_support
+    LABELS ui
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)

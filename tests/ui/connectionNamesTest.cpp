@@ -1,0 +1,95 @@
+// What the port list shows and chooses, the reply timeout per rate, and the reasons a connect
+// failed: pure functions, no window.
+#include "link/LinkTiming.h"
+#include "ui/ConnectFailure.h"
+#include "ui/PortNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Project2;
+
+TEST(PortDisplayName, CutsTheNameBackToItsLastDigit)
+{
+    const struct
+    {
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"COM3", "COM3"},
+        {"COM12", "COM12"},
+        {"COM4x", "COM4"},
+        {"COM4\xc3\xa9", "COM4"},
+        {"ttyUSB0", "ttyUSB0"},
+        {"ttyS10", "ttyS10"},
+        {"pts/7", "pts/7"},
+        {"COM", "C"},
+        {"x", "x"},
+        {"", ""},
+        {"rfcomm1-", "rfcomm1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PortDisplayName(QString::fromUtf8(c.name)), QString::fromUtf8(c.shown)) << c.name;
+}
+
+TEST(PortList, GivenPathsComeFirstAsGivenThenTheSystemsPortsOnce)
+{
+    const QList<PortEntry> ports = MergePortLists(
+        {"/tmp/sim/vexo-port", "/dev/ttyUSB0", "/tmp/sim/vexo-port"},
+        {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyUSB0", "ttyUSB0"}, {"/dev/ttyX9z", "ttyX9z"}});
+
+    ASSERT_EQ(ports.size(), 4);
+    EXPECT_EQ(ports[0].location, "/tmp/sim/vexo-port");
+    EXPECT_EQ(ports[0].displayName, "/tmp/sim/vexo-port"); // not cut back to ".../vexo-p"
+    EXPECT_EQ(ports[1].location, "/dev/ttyUSB0");
+    EXPECT_EQ(ports[2].location, "/dev/ttyS0");
+    EXPECT_EQ(ports[2].displayName, "ttyS0");
+    EXPECT_EQ(ports[3].location, "/dev/ttyX9z"); // opened by its full name, shown trimmed
+    EXPECT_EQ(ports[3].displayName, "ttyX9");
+}
+
+TEST(PortList, TheRememberedPortIsChosenElseTheFirst)
+{
+    const QList<PortEntry> ports = MergePortLists(
+        {}, {{"/dev/ttyUSB0", "ttyUSB0"}, {"/dev/ttyUSB1", "ttyUSB1"}, {"/dev/COM9", "COM9"}});
+
+    EXPECT_EQ(ChoosePortIndex(ports, "COM9"), 2); // the initial preference, by the system's name
+    EXPECT_EQ(ChoosePortIndex(ports, "/dev/ttyUSB1"), 1);
+    EXPECT_EQ(ChoosePortIndex(ports, "/dev/ttyACM0"), 0); // gone since: the first one
+    EXPECT_EQ(ChoosePortIndex(ports.mid(0, 2), "COM9"), 0);
+    EXPECT_EQ(ChoosePortIndex({}, "COM9"), -1); // no port: nothing to choose
+}
+
+TEST(ResponseTimeout, FollowsTheBaudRate)
+{
+    const struct
+    {
+        std::uint32_t baudrate;
+        int timeoutMs;
+    } cases[] = {{1200, 2500},  {2400, 1250}, {4800, 750},  {9600, 500},   {14400, 500},
+                 {19200, 500},  {28800, 500}, {38400, 250}, {57600, 250},  {76800, 250},
+                 {115200, 250}, {0, 500},     {300, 500},   {230400, 500}, {9601, 500}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ResponseTimeoutForBaudrate(c.baudrate), c.timeoutMs) << c.baudrate;
+}
+
+TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
+{
+    const struct
+    {
+        int error;
+        const char *says;
+    } cases[] = {
+        {EBUSY, "открыт другой программой"}, {EACCES, "группу dialout"},
+        {EPERM, "группу dialout"},           {ENOENT, "Такого устройства нет"},
+        {ENODEV, "Такого устройства нет"},   {ENOTTY, "не является терминалом"},
+        {EIO, "не удалось открыть"},         {0, "не удалось открыть"},
+    };
+    for (const auto &c : cases) {
+        const QString detail = ConnectFailureDetail(c.error, "tty: technical words");
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(c.says), Qt::CaseInsensitive))
+            << c.error << ": " << detail.toStdString();
+        EXPECT_TRUE(detail.endsWith("tty: technical words")) << c.error;
+    }
+}

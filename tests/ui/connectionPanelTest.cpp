@@ -1,0 +1,399 @@
+// The connection panel of the real window against the simulator on a pty: choosing a port and
+// line settings, connecting, a failed connect's error box, the address taking effect at once,
+// the defaults button, the status line, and closing the window while connected.
+#include "link/ModbusClient.h"
+#include "link/VexoModbusClass.h"
+#include "tests/ui/support/WindowWithSim.h"
+#include "ui/widgets/ListComboBox.h"
+#include "ui/widgets/PictureButton.h"
+#include "ui/widgets/UserSpinBox.h"
+
+#include <QFile>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace Project2;
+using namespace Project2::Test;
+
+namespace {
+
+const QString GoodNews = QStringLiteral("Данные получены успешно");
+
+// The simulator's count of requests it has heard.
+long requestsHeard(SimProcess &sim)
+{
+    std::istringstream stats(sim.command("stats"));
+    std::string word;
+    while (stats >> word)
+        if (word.rfind("requests=", 0) == 0)
+            return std::stol(word.substr(9));
+    ADD_FAILURE() << "no request count in the simulator's stats";
+    return -1;
+}
+
+} // namespace
+
+class ConnectionPanel : public WindowWithSim
+{
+protected:
+    using WindowWithSim::WindowWithSim;
+
+    ListComboBox *ports() const { return control<ListComboBox>("cmbCommPort"); }
+    ListComboBox *speed() const { return control<ListComboBox>("cmbCommSpeed"); }
+    ListComboBox *stopBits() const { return control<ListComboBox>("cmbCommStopBits"); }
+    ListComboBox *parity() const { return control<ListComboBox>("cmbCommParity"); }
+    UserSpinBox *address() const { return control<UserSpinBox>("numericUpDownMbAdr"); }
+    PictureButton *connectButton() const { return control<PictureButton>("buttonConnect"); }
+    QWidget *serviceButton() const { return control("buttonInputService"); }
+
+    QColor statusColour() const
+    {
+        return control("labelSoftState")->palette().color(QPalette::WindowText);
+    }
+
+    // The panel as the user sees it in one of its states.
+    void expectReady() const
+    {
+        for (QWidget *box : {static_cast<QWidget *>(ports()), static_cast<QWidget *>(speed()),
+                             static_cast<QWidget *>(stopBits()), static_cast<QWidget *>(parity())})
+            EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_TRUE(connectButton()->isEnabled());
+        EXPECT_EQ(connectButton()->imageIndex(), 0);
+        EXPECT_FALSE(serviceButton()->isEnabled());
+        EXPECT_FALSE(window->VexoModbus.Connected());
+    }
+    void expectConnected() const
+    {
+        for (QWidget *box : {static_cast<QWidget *>(ports()), static_cast<QWidget *>(speed()),
+                             static_cast<QWidget *>(stopBits()), static_cast<QWidget *>(parity())})
+            EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_TRUE(connectButton()->isEnabled());
+        EXPECT_EQ(connectButton()->imageIndex(), 1);
+        EXPECT_TRUE(serviceButton()->isEnabled());
+        EXPECT_TRUE(window->VexoModbus.Connected());
+    }
+};
+
+// ---- port list and line settings -------------------------------------------------------------
+
+TEST_F(ConnectionPanel, OpensReadyOnTheFirstPortWithTheDefaultLineSettings)
+{
+    EXPECT_EQ(ports()->currentIndex(), 0);
+    EXPECT_EQ(ports()->currentText(), simPort());
+    EXPECT_EQ(speed()->currentText(), "9600");
+    EXPECT_EQ(stopBits()->currentText(), "1");
+    EXPECT_EQ(parity()->currentText(), "None");
+    EXPECT_EQ(address()->value(), 100);
+    expectReady();
+
+    // The refresh runs with no port open: an empty status line in black and nothing counted.
+    ASSERT_TRUE(pumpUntil([&] { return text("labelRXTXPackets") == "0/0"; }));
+    EXPECT_EQ(text("labelSoftState"), "");
+    EXPECT_EQ(statusColour(), QColor(Qt::black));
+}
+
+TEST_F(ConnectionPanel, AListClosedWithoutAPortDisablesConnectingUntilOneIsChosen)
+{
+    chooseInList(ports(), -1);
+    EXPECT_FALSE(connectButton()->isEnabled());
+    for (ListComboBox *box : {speed(), stopBits(), parity()}) {
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(ports()->isEnabled());
+    EXPECT_TRUE(address()->isEnabled());
+
+    chooseSimPort();
+    EXPECT_EQ(speed()->currentText(), "9600");
+    expectReady();
+}
+
+class ConnectionPanelTwoPorts : public ConnectionPanel
+{
+protected:
+    ConnectionPanelTwoPorts()
+        : ConnectionPanel({}, {QStringLiteral("/nonexistent/vexo-port")})
+    {}
+};
+
+TEST_F(ConnectionPanelTwoPorts, ARescanKeepsTheChosenPort)
+{
+    const int second = ports()->findText("/nonexistent/vexo-port");
+    ASSERT_EQ(second, 1);
+    chooseInList(ports(), second);
+    // Opening the list scans again; closing it without a new choice keeps the port.
+    chooseInList(ports(), ports()->currentIndex());
+    EXPECT_EQ(ports()->currentIndex(), second);
+    EXPECT_EQ(ports()->itemText(0), simPort());
+}
+
+// ---- connect and disconnect ------------------------------------------------------------------
+
+TEST_F(ConnectionPanel, ConnectsWithTheChosenSettingsAndDisconnectsKeepingTheLastStatus)
+{
+    chooseInList(speed(), speed()->findText("1200"));
+    connectToSim();
+
+    EXPECT_EQ(window->VexoModbus.SerialPort, sim.path());
+    EXPECT_EQ(window->VexoModbus.Baudrate, 1200);
+    EXPECT_EQ(window->VexoModbus.ConnectionTimeout.load(), 2500);
+    EXPECT_EQ(window->VexoModbus.Parity, SerialParity::None);
+    EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::One);
+    EXPECT_EQ(window->VexoModbus.UnitIdentifier.load(), 100);
+    expectConnected();
+
+    ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == GoodNews; }));
+    EXPECT_EQ(statusColour(), QColor(Qt::black));
+    // Enough passes that a restarted count is told apart from a continued one.
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.TXPackets >= 12; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return text("labelRXTXPackets") == QStringLiteral("%1/%2")
+                                               .arg(window->VexoModbus.TXPackets.load())
+                                               .arg(window->VexoModbus.RXPackets.load());
+    }));
+
+    clickConnect(); // disconnect
+    expectReady();
+    EXPECT_FALSE(window->VexoModbus.bConnectStatus);
+    EXPECT_FALSE(window->VexoModbus.bErrorStatus);
+    const std::uint32_t sent = window->VexoModbus.TXPackets;
+    EXPECT_GE(sent, 12u); // a disconnect keeps the counts
+    pumpUntil([] { return false; }, std::chrono::milliseconds(600)); // a refresh or two
+    EXPECT_EQ(text("labelSoftState"), GoodNews);
+    EXPECT_EQ(window->VexoModbus.TXPackets, sent);
+
+    clickConnect(); // a connect starts them again
+    EXPECT_LT(window->VexoModbus.TXPackets, sent);
+    expectConnected();
+}
+
+TEST_F(ConnectionPanel, StopBitsParityAndSpeedReachTheLink)
+{
+    chooseInList(speed(), speed()->findText("38400"));
+    chooseInList(stopBits(), 1);
+    chooseInList(parity(), 2);
+    EXPECT_EQ(stopBits()->currentText(), "2");
+    EXPECT_EQ(parity()->currentText(), "Odd");
+
+    clickConnect();
+    ASSERT_TRUE(window->VexoModbus.Connected()) << window->VexoModbus.StatusString();
+    EXPECT_EQ(window->VexoModbus.Baudrate, 38400);
+    EXPECT_EQ(window->VexoModbus.ConnectionTimeout.load(), 250);
+    EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::Two);
+    EXPECT_EQ(window->VexoModbus.Parity, SerialParity::Odd);
+}
+
+TEST_F(ConnectionPanel, TheStatusLineShowsTroubleInRedWithTheSentCountFirst)
+{
+    connectToSim();
+    ASSERT_EQ(sim.command("silent on"), "ok");
+    const std::uint32_t answered = window->VexoModbus.RXPackets;
+
+    ASSERT_TRUE(
+        pumpUntil([&] { return statusColour() == QColor(Qt::red); }, std::chrono::seconds(10)));
+    EXPECT_NE(text("labelSoftState"), GoodNews);
+    EXPECT_FALSE(text("labelSoftState").isEmpty());
+    // Unanswered requests count as sent only.
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const QStringList counts = text("labelRXTXPackets").split('/');
+            return counts.size() == 2 && counts[1].toUInt() == answered &&
+                   counts[0].toUInt() > answered + 1;
+        },
+        std::chrono::seconds(10)))
+        << text("labelRXTXPackets").toStdString();
+
+    ASSERT_EQ(sim.command("silent off"), "ok");
+    ASSERT_TRUE(
+        pumpUntil([&] { return text("labelSoftState") == GoodNews; }, std::chrono::seconds(10)));
+    EXPECT_EQ(statusColour(), QColor(Qt::black));
+}
+
+// ---- a connect that fails
+// ------------------------------------------------------------------------
+
+class FailedConnect : public ConnectionPanel
+{
+protected:
+    FailedConnect()
+        : ConnectionPanel({}, {missingPort(), notATerminal()})
+    {}
+
+    static QString missingPort() { return QStringLiteral("/nonexistent/ttyUSB7"); }
+    static QString notATerminal()
+    {
+        static QTemporaryDir dir;
+        const QString path = dir.filePath("plain-file");
+        QFile file(path);
+        if (!file.exists() && file.open(QIODevice::WriteOnly))
+            file.write("not a port");
+        return path;
+    }
+
+    // Chooses `port`, presses connect and returns the one box that it showed.
+    MessageBoxCatcher::Seen failToConnect(const QString &port)
+    {
+        chooseInList(ports(), ports()->findText(port));
+        MessageBoxCatcher boxes;
+        clickConnect();
+        EXPECT_EQ(boxes.seen().size(), 1u);
+        return boxes.seen().empty() ? MessageBoxCatcher::Seen{} : boxes.seen().front();
+    }
+};
+
+TEST_F(FailedConnect, ShowsTheBusyPortBoxWithTheSystemsReasonAndLeavesThePanelReady)
+{
+    // A port another program holds: a second client has the simulator's port open.
+    ModbusClient holder;
+    holder.SerialPort = sim.path();
+    holder.Connect();
+
+    const struct
+    {
+        QString port;
+        const char *reason;
+    } cases[] = {
+        {simPort(), "открыт другой программой"},
+        {missingPort(), "Такого устройства нет"},
+        {notATerminal(), "не является терминалом"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        const MessageBoxCatcher::Seen box = failToConnect(c.port);
+        EXPECT_EQ(box.title, "Ошибка");
+        EXPECT_EQ(box.text, "Возможно " + c.port + " занят");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_TRUE(box.detailedText.contains(QString::fromUtf8(c.reason)))
+            << box.detailedText.toStdString();
+        expectReady();
+        EXPECT_EQ(window->VexoModbus.StatusString(), ""); // the status line is not the place for it
+    }
+
+    // Once the other program lets go, the same button connects.
+    holder.Disconnect();
+    chooseSimPort();
+    MessageBoxCatcher noBoxes;
+    clickConnect();
+    EXPECT_TRUE(noBoxes.seen().empty());
+    expectConnected();
+}
+
+// ---- the address applies at once
+// -----------------------------------------------------------------
+
+class AddressChange : public ConnectionPanel
+{
+protected:
+    AddressChange()
+        : ConnectionPanel({"--address", "7"})
+    {}
+};
+
+TEST_F(AddressChange, RedirectsTheNextRequestsWithoutReconnecting)
+{
+    chooseSimPort();
+    clickConnect();
+    ASSERT_TRUE(window->VexoModbus.Connected());
+    // Nobody answers at 100.
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.TXPackets >= 3; }));
+    EXPECT_EQ(window->VexoModbus.RXPackets.load(), 0u);
+    const std::uint32_t sentBefore = window->VexoModbus.TXPackets;
+
+    typeNumber(address(), 7);
+    EXPECT_EQ(window->VexoModbus.UnitIdentifier.load(), 7);
+    ASSERT_TRUE(
+        pumpUntil([&] { return text("labelSoftState") == GoodNews; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(window->VexoModbus.Connected());
+    EXPECT_GT(window->VexoModbus.TXPackets, sentBefore); // same connection: the count went on
+    expectConnected();
+}
+
+// ---- "Сбр.": the panel's factory settings ----------------------------------------------------
+
+TEST_F(ConnectionPanel, DefaultsWhileClosedChangeOnlyThePanelAndTheStoredSettings)
+{
+    chooseInList(speed(), speed()->findText("19200"));
+    chooseInList(stopBits(), 1);
+    chooseInList(parity(), 1);
+    typeNumber(address(), 12);
+    ASSERT_EQ(window->VexoModbus.UnitIdentifier.load(), 12);
+
+    control<QPushButton>("buttonSetMBAdr100")->click();
+
+    EXPECT_EQ(address()->value(), 100);
+    EXPECT_EQ(speed()->currentText(), "9600");
+    EXPECT_EQ(stopBits()->currentText(), "1");
+    EXPECT_EQ(parity()->currentText(), "None");
+    EXPECT_EQ(window->VexoModbus.UnitIdentifier.load(), 100);
+    EXPECT_EQ(window->VexoModbus.Baudrate, 9600);
+    EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::One);
+    EXPECT_EQ(window->VexoModbus.Parity, SerialParity::None);
+    expectReady();
+    EXPECT_EQ(requestsHeard(sim), 0);
+
+    // The chosen settings themselves went back too: a connect uses them.
+    clickConnect();
+    ASSERT_TRUE(window->VexoModbus.Connected());
+    EXPECT_EQ(window->VexoModbus.Baudrate, 9600);
+    EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::One);
+}
+
+TEST_F(ConnectionPanel, DefaultsWhileConnectedReopenTheLinkWithThem)
+{
+    chooseInList(speed(), speed()->findText("1200"));
+    connectToSim();
+    ASSERT_EQ(window->VexoModbus.ConnectionTimeout.load(), 2500);
+
+    control<QPushButton>("buttonSetMBAdr100")->click();
+
+    expectConnected();
+    EXPECT_EQ(window->VexoModbus.Baudrate, 9600);
+    EXPECT_EQ(window->VexoModbus.ConnectionTimeout.load(), 500);
+    EXPECT_EQ(speed()->currentText(), "9600");
+    const std::uint32_t answered = window->VexoModbus.RXPackets;
+    ASSERT_TRUE(pumpUntil([&] {
+        return window->VexoModbus.RXPackets > answered + 1 && window->VexoModbus.bConnectStatus;
+    }));
+    const auto lock = BusLock::tryFor(window->VexoModbus, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(lock.ownsLock()); // the handler let go of the line
+}
+
+TEST_F(ConnectionPanel, DefaultsThatCannotReopenThePortLeaveItClosedAndSaySo)
+{
+    connectToSim();
+    // The adapter goes away and stays away: the reopening after the pause finds no port.
+    ASSERT_EQ(sim.command("unplug 600000").rfind("ok", 0), 0u);
+
+    control<QPushButton>("buttonSetMBAdr100")->click();
+
+    expectReady();
+    EXPECT_FALSE(window->VexoModbus.bConnectStatus);
+    ASSERT_TRUE(pumpUntil([&] { return statusColour() == QColor(Qt::red); }));
+    EXPECT_TRUE(text("labelSoftState").contains(simPort())) << text("labelSoftState").toStdString();
+    const auto lock = BusLock::tryFor(window->VexoModbus, std::chrono::milliseconds(0));
+    EXPECT_TRUE(lock.ownsLock());
+}
+
+// ---- closing ---------------------------------------------------------------------------------
+
+TEST_F(ConnectionPanel, ClosingWhileConnectedStopsTheExchangeAndFreesThePort)
+{
+    connectToSim();
+    window->close();
+    EXPECT_FALSE(window->exchangeRunning());
+    EXPECT_FALSE(window->VexoModbus.Connected());
+
+    const long heard = requestsHeard(sim);
+    // Nothing more goes out: the next exchange pause passes in silence.
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(requestsHeard(sim), heard);
+    // And the port is free for another program at once.
+    ModbusClient next;
+    next.SerialPort = sim.path();
+    EXPECT_NO_THROW(next.Connect());
+}
