@@ -171,6 +171,23 @@ TEST_F(ConnectionPanel, ConnectsWithTheChosenSettingsAndDisconnectsKeepingTheLas
     expectConnected();
 }
 
+TEST_F(ConnectionPanel, ALineHeldTooLongDoesNotStopTheButton)
+{
+    {
+        // Something keeps the line far longer than a request may: the button waits its bounded
+        // time and then acts without the lock, in both directions.
+        const BusLock held(window->VexoModbus);
+        clickConnect();
+        expectConnected();
+        clickConnect();
+        expectReady();
+    }
+    // Having gone on without the lock, the button released nothing it did not take.
+    clickConnect();
+    expectConnected();
+    EXPECT_TRUE(pumpUntil([&] { return window->VexoModbus.RXPackets > 0; }));
+}
+
 TEST_F(ConnectionPanel, StopBitsParityAndSpeedReachTheLink)
 {
     chooseInList(speed(), speed()->findText("38400"));
