@@ -216,6 +216,7 @@ bool MyForm::openLinkFromPanel()
     QString failure;
     int systemError = 0;
     {
+        const BusyCursor busy; // the wait for the line may take up to a second
         const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
         VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
         VexoModbus.SerialPort = QFile::encodeName(serialPort1.PortName).toStdString();
@@ -246,6 +247,7 @@ bool MyForm::openLinkFromPanel()
 void MyForm::closeLinkFromPanel()
 {
     {
+        const BusyCursor busy;
         const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
         VexoModbus.Disconnect();
         VexoModbus.bConnectStatus = false;
