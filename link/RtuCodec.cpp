@@ -211,7 +211,8 @@ std::string exceptionText(std::uint8_t code)
 
 std::optional<Request> parseRequestFrame(std::span<const std::uint8_t> frame)
 {
-    if (frame.size() < 4 || !crcOk(frame))
+    // Longer than RTU allows is no frame, whatever its last two bytes happen to be.
+    if (frame.size() < 4 || frame.size() > MaxFrameLength || !crcOk(frame))
         return std::nullopt;
     Request request;
     request.slave = frame[0];

@@ -69,8 +69,9 @@ struct Request
                              // function (wrong length, 0x10 with a wrong byte count, ...)
 };
 
-// nullopt: shorter than 4 bytes or CRC wrong (the slave stays silent). Functions whose shape
-// is not known here count as well formed; the slave answers them with "illegal function".
+// nullopt: shorter than 4 bytes, longer than MaxFrameLength or CRC wrong (the slave stays
+// silent). Functions whose shape is not known here count as well formed; the slave answers them
+// with "illegal function".
 std::optional<Request> parseRequestFrame(std::span<const std::uint8_t> frame);
 
 std::vector<std::uint8_t> buildReadReply(std::uint8_t slave, std::uint8_t function,
