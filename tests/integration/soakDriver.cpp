@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -28,6 +29,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Ctrl-C or a TERM ends the run early but in order, so the simulator child is stopped too.
+volatile std::sig_atomic_t interrupted = 0;
+
+void onStopSignal(int)
+{
+    interrupted = 1;
+}
 
 struct Settings
 {
@@ -198,6 +207,8 @@ int main(int argc, char **argv)
                              "[--seed N] [--sim PATH]\n");
         return 2;
     }
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
     const int timeoutMs = timeoutForBaud(s.baud);
     const int retries = 1; // as the window sets it
     const auto requestBudget = std::chrono::milliseconds((1 + retries) * 2 * timeoutMs);
@@ -239,6 +250,8 @@ int main(int argc, char **argv)
         link.bConnectStatus = true;
         link.bErrorStatus = false;
 
+        rssStart = rssKb(); // until the warm-up is over
+        rssSimStart = rssKb(simPid);
         ExchangeLoop loop(link);
         HangWatch hangs(link);
         hangs.setLimit(hangLimit);
@@ -288,13 +301,13 @@ int main(int argc, char **argv)
                     std::fflush(stdout);
                     nextReport = now + 60s;
                 }
-                if (now >= until || !ok)
+                if (now >= until || !ok || interrupted)
                     return;
                 std::this_thread::sleep_for(std::min<Clock::duration>(until - now, 10ms));
             }
         };
 
-        while (Clock::now() < end && ok) {
+        while (Clock::now() < end && ok && !interrupted) {
             value = static_cast<std::uint16_t>(value >= 512 ? 30 : value + 1);
             judge.put({value, false});
             const std::size_t index = judge.puts() - 1;
@@ -302,7 +315,7 @@ int main(int argc, char **argv)
             if (random() % 2 == 0) {
                 // A user who waits to see the value taken.
                 const auto deadline = Clock::now() + 20s;
-                while (cell.IsPending() && Clock::now() < deadline && ok)
+                while (cell.IsPending() && Clock::now() < deadline && ok && !interrupted)
                     idle(5ms);
                 if (cell.IsPending())
                     ++stuck;
@@ -371,6 +384,8 @@ int main(int argc, char **argv)
     const int fdsAfter = openDescriptors();
     std::printf("soak: descriptors %d -> %d\n", fdsBefore, fdsAfter);
     check(fdsAfter == fdsBefore, "no descriptor leak");
-    std::printf("soak: %s\n", ok ? "PASSED" : "FAILED");
-    return ok ? 0 : 1;
+    if (interrupted)
+        std::printf("soak: interrupted before its time\n");
+    std::printf("soak: %s\n", ok && !interrupted ? "PASSED" : "FAILED");
+    return ok && !interrupted ? 0 : 1;
 }
