@@ -163,6 +163,7 @@ void SimLoop::readLine(Clock::time_point now)
         const ssize_t n = ::read(mLine.fd(), chunk, sizeof chunk);
         if (n > 0) {
             if (mFrame.empty() && !mFrameOverflow) {
+                mFirstByte = now;
                 // A master must leave t3.5 of silence after a reply before it talks again; on a
                 // half-duplex bus it would otherwise collide with the reply's end.
                 if (talksOverReply(now))
@@ -202,6 +203,9 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
 {
     if ((mFrame.empty() && !mFrameOverflow) || now < mLastByte + gap())
         return;
+    // A pty hands over the whole request at once; on a wire its last byte comes a wire time
+    // after its first.
+    const Clock::time_point requestEnd = std::max(mLastByte, mFirstByte + wireTime(mFrame.size()));
     SlaveEngine::Reply reply;
     if (mFrameOverflow) {
         // Too long for any frame: a broken one, as the CRC would say of it too.
@@ -214,18 +218,20 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
     if (reply.bytes.empty())
         return;
 
-    // The reply starts t3.5 after the request's last byte (now, give or take the poll's
-    // wake-up) and, with line timing, its last byte is not there before its wire time.
-    Clock::time_point due = std::max(now, mLastByte + gap());
+    // On a real line the reply's last byte arrives t3.5 plus its wire time after the request's
+    // last byte. That is the earliest it may be seen; counted from the request rather than from
+    // our wake-up, a loaded machine does not add its own delay on top.
+    Clock::time_point ideal = mLastByte + gap();
     if (mSettings.lineTiming)
-        due += wireTime(reply.bytes.size());
-    due += reply.delay;
+        ideal = requestEnd + gap() + wireTime(reply.bytes.size());
+    ideal += reply.delay;
+    const Clock::time_point due = std::max(now, ideal);
     // A late reply is overtaken by the answers to later requests, which is what makes it
     // dangerous to a master: it arrives in the middle of another transaction.
     const auto at =
         std::upper_bound(mOutgoing.begin(), mOutgoing.end(), due,
                          [](Clock::time_point t, const Outgoing &o) { return t < o.due; });
-    mOutgoing.insert(at, {due, std::move(reply.bytes)});
+    mOutgoing.insert(at, {due, std::move(reply.bytes), ideal});
 }
 
 void SimLoop::sendDue(Clock::time_point now)
@@ -244,6 +250,10 @@ void SimLoop::sendDue(Clock::time_point now)
             }
         }
         mLastReplyEnd = Clock::now();
+        mEngine.noteReplyLag(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                           mLastReplyEnd - mOutgoing.front().due)
+                                           .count()));
         mOutgoing.pop_front();
     }
 }

@@ -52,6 +52,7 @@ private:
     {
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;
+        Clock::time_point ideal; // when an unhurried machine would have sent it
     };
 
     static sigset_t stopSignals();
@@ -82,6 +83,7 @@ private:
 
     std::vector<std::uint8_t> mFrame;
     bool mFrameOverflow = false;
+    Clock::time_point mFirstByte{};
     Clock::time_point mLastByte{};
     Clock::time_point mLastTick{};
     Clock::time_point mLastReplyEnd{};

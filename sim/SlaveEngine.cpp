@@ -141,6 +141,7 @@ std::string SlaveEngine::describeStats() const
         out += std::string(" ") + name + "=" + std::to_string(s.perFunction[fc]);
     }
     out += " gap-violations=" + std::to_string(s.gapViolations);
+    out += " reply-lag-max-us=" + std::to_string(s.maxReplyLagUs);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "sim/BallastModel.h"
 #include "sim/FaultInjector.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -23,6 +24,9 @@ struct SlaveStats
     std::uint64_t replies = 0;
     std::uint64_t exceptions = 0; // replies that were exception frames
     std::uint64_t gapViolations = 0;
+    // How far behind its time the latest reply left at worst: the machine, not the ballast,
+    // was late (a busy computer cannot keep a pty's timing).
+    std::uint64_t maxReplyLagUs = 0;
     std::array<std::uint64_t, 256> perFunction{};
 };
 
@@ -52,6 +56,10 @@ public:
     std::vector<std::pair<int, std::uint16_t>> takeWrites();
 
     void noteGapViolation() { ++mStats.gapViolations; }
+    void noteReplyLag(std::uint64_t us)
+    {
+        mStats.maxReplyLagUs = std::max(mStats.maxReplyLagUs, us);
+    }
     const SlaveStats &stats() const { return mStats; }
     std::string describeStats() const;
 

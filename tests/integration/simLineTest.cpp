@@ -244,8 +244,9 @@ protected:
 
 TEST_F(SimLineTiming, ReplyIsNotThereBeforeARealLineCouldDeliverIt)
 {
-    // 46 registers: 97 bytes of 10 bits at 9600 baud, after t3.5 of silence.
-    const auto wire = Rtu::characterTime(9600, 10) * 97 + Rtu::interFrameGap(9600, 10);
+    // The 8-byte request, t3.5 of silence, the 97-byte reply for 46 registers: 10-bit
+    // characters at 9600 baud.
+    const auto wire = Rtu::characterTime(9600, 10) * (8 + 97) + Rtu::interFrameGap(9600, 10);
     client.ConnectionTimeout = 1000;
     const auto start = Clock::now();
     client.ReadHoldingRegisters(0, 46);

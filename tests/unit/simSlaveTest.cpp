@@ -341,8 +341,10 @@ TEST_F(Slave, StatsCountRequestsPerFunction)
     request(Rtu::buildReadRequest(100, 0x03, 0, 200));
     request(Rtu::buildReadRequest(9, 0x03, 0, 1));
     engine.noteGapViolation();
-    EXPECT_EQ(run("stats"), "ok frames=4 requests=3 replies=3 exceptions=1 broken=0 foreign=1 "
-                            "broadcasts=0 fc03=2 fc04=1 gap-violations=1 faults=0 uart-errors=0");
+    EXPECT_EQ(run("stats"),
+              "ok frames=4 requests=3 replies=3 exceptions=1 broken=0 foreign=1 "
+              "broadcasts=0 fc03=2 fc04=1 gap-violations=1 reply-lag-max-us=0 faults=0 "
+              "uart-errors=0");
 }
 
 } // namespace
