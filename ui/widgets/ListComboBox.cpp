@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QScrollBar>
 
 namespace Project2 {
 
@@ -18,6 +19,9 @@ void ListComboBox::showPopup()
     emit listOpened();
     mOpen = true;
     view()->setFont(font());
+    // The face is narrow; the list shows whole names (a port path is long).
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                            view()->verticalScrollBar()->sizeHint().width());
     QComboBox::showPopup();
 }
 

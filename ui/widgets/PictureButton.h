@@ -18,6 +18,7 @@ public:
     void setImageList(const ImageList &list);
     void setImageIndex(int index);
     int imageIndex() const noexcept { return mIndex; }
+    const ImageList &imageList() const noexcept { return mList; }
 
 private:
     void showPicture();

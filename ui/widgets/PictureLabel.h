@@ -22,6 +22,7 @@ public:
     void setImageList(const ImageList &list);
     void setImageIndex(int index);
     int imageIndex() const noexcept { return mIndex; }
+    const ImageList &imageList() const noexcept { return mList; }
 
     void setPictureAlignment(Qt::Alignment alignment);
     Qt::Alignment pictureAlignment() const noexcept { return mPictureAlignment; }
