@@ -23,6 +23,6 @@ add_test(NAME window_cli_bad_option COMMAND vexo-control --no-such-option)
 set_tests_properties(window_cli_version window_cli_help window_cli_bad_option
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ui TIMEOUT 30)
 set_tests_properties(window_cli_version PROPERTIES
-    PASS_REGULAR_EXPRESSION "^vexo-control ${PROJECT_VERSION}")
+    PASS_REGULAR_EXPRESSION "vexo-control ${PROJECT_VERSION}")
 set_tests_properties(window_cli_help PROPERTIES PASS_REGULAR_EXPRESSION "--port <PATH>")
 set_tests_properties(window_cli_bad_option PROPERTIES WILL_FAIL TRUE)

@@ -149,7 +149,11 @@ TEST_F(WindowTest, StatesWhenTheWindowOpens)
     }
     EXPECT_TRUE(control<QCheckBox>("checkBox1")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("checkBoxAutoConnect")->isChecked());
-    EXPECT_EQ(control<QLineEdit>("textBoxLogin")->echoMode(), QLineEdit::Password);
+    auto *password = control<QLineEdit>("textBoxLogin");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(
+        password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+        '*');
     for (const char *dump : {"richTextBoxMBAnRegData", "richTextBoxMBHoldRegData"}) {
         auto *box = control<QTextEdit>(dump);
         EXPECT_TRUE(box->isReadOnly());
