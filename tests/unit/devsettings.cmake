@@ -1,0 +1,4 @@
+# The ballast's Modbus settings and the calibration coefficients: their rules without a window.
+vexo_add_gtest(devsettings_rules_tests
+    SOURCES unit/devsettingsRulesTest.cpp
+    LABELS unit ui)

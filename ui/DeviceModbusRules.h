@@ -1,0 +1,97 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Rules of the ballast's Modbus settings group that do not depend on any control: what the
+// auto-off time box puts, and whether the ballast's line settings can be taken over by the
+// connection after a save.
+namespace Project2::DeviceModbusRules {
+
+inline constexpr int AutoOffMinSeconds = 30;
+inline constexpr int AutoOffMaxSeconds = 512;
+
+// The ballast has no auto-off time between 1 and 29 s. A step up from 0 therefore switches the
+// auto-off on at its shortest time, and a step down from 30 switches it off; a number typed in
+// that gap goes to the nearer of the two.
+constexpr std::uint16_t AutoOffTimeFor(int entered)
+{
+    const int seconds = std::clamp(entered, 0, AutoOffMaxSeconds);
+    if (seconds >= 1 && seconds <= 15)
+        return AutoOffMinSeconds;
+    if (seconds >= 16 && seconds < AutoOffMinSeconds)
+        return 0;
+    return static_cast<std::uint16_t>(seconds);
+}
+
+// On and off are not a register of their own: a time the ballast cannot use counts as off.
+constexpr bool AutoOffIsOn(std::uint16_t seconds)
+{
+    return seconds >= AutoOffMinSeconds;
+}
+
+// What a click on the auto-off switch puts.
+constexpr std::uint16_t AutoOffToggled(std::uint16_t seconds)
+{
+    return AutoOffIsOn(seconds) ? 0 : AutoOffMinSeconds;
+}
+
+// The entries shared by the ballast's and the connection's rate lists, in list order; a list's
+// index is also the ballast's register code.
+inline constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
+                                               28800, 38400, 57600, 76800, 115200};
+inline constexpr int StopBitsEntries = 2; // "1", "2"
+inline constexpr int ParityEntries = 3;   // "None", "Even", "Odd"
+
+// The list index that shows a register code; a code beyond the list shows no selection rather
+// than a wrong one.
+constexpr int ListIndexFor(std::uint16_t code, int entries)
+{
+    return code < entries ? static_cast<int>(code) : -1;
+}
+
+constexpr std::optional<int> BaudRateAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(BaudRates.size()))
+        return std::nullopt;
+    return BaudRates[static_cast<std::size_t>(index)];
+}
+
+// A line as one group shows it: the address and the selected index of each list (-1: none).
+struct LineSelection
+{
+    int address = 0;
+    int baudIndex = -1;
+    int stopBitsIndex = -1;
+    int parityIndex = -1;
+
+    bool operator==(const LineSelection &) const = default;
+};
+
+// Compared entry by entry: both groups list the same entries in the same order, and no
+// selection on either side equals only no selection on the other.
+constexpr bool Differ(const LineSelection &device, const LineSelection &connection)
+{
+    return !(device == connection);
+}
+
+enum class Takeover {
+    Possible,
+    AddressZero, // the connection's address starts at 1
+    NoSelection  // a list without selection has no setting to take over
+};
+
+constexpr Takeover CanTakeOver(const LineSelection &device)
+{
+    if (device.address < 1)
+        return Takeover::AddressZero;
+    if (!BaudRateAt(device.baudIndex) || device.stopBitsIndex < 0 ||
+        device.stopBitsIndex >= StopBitsEntries || device.parityIndex < 0 ||
+        device.parityIndex >= ParityEntries)
+        return Takeover::NoSelection;
+    return Takeover::Possible;
+}
+
+} // namespace Project2::DeviceModbusRules
