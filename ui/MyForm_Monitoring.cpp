@@ -124,7 +124,10 @@ void MyForm::DisplayErrorsFlags()
         if (look->enabled)
             box->setEnabled(*look->enabled);
         box->setTextColor(DisplayFormat::colourOf(look->colour, QApplication::palette()));
-        box->setCheckState(look->state);
+        // QCheckBox repaints on every setCheckState, even to the state it shows: sixteen boxes
+        // and their group would be redrawn twice a second for nothing.
+        if (box->checkState() != look->state)
+            box->setCheckState(look->state);
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include <stdexcept>
+
 namespace Project2 {
 
 namespace {
@@ -143,8 +145,17 @@ void clearRegisterList(QTextEdit *box, RegisterDump::Listing &shown)
 
 void MyForm::connectRegisters()
 {
+    // One line per register, always: a wrapped header or rule would push the last registers out
+    // of the box, which has no scroll bar. What does not fit is cut at the right edge instead.
+    for (QTextEdit *list : {ui->richTextBoxMBAnRegData, ui->richTextBoxMBHoldRegData}) {
+        list->setLineWrapMode(QTextEdit::NoWrap);
+        list->document()->setDocumentMargin(1);
+    }
+    // A renamed control would silently lose its highlight; the window refuses to start instead.
     const QStringList missing = hoverTracker.track(this, hoverTable());
-    Q_ASSERT_X(missing.isEmpty(), "hover table", qPrintable(missing.join(u", ")));
+    if (!missing.isEmpty())
+        throw std::logic_error("hover table names controls the window lacks: " +
+                               missing.join(u", ").toStdString());
 }
 
 std::vector<HoverTracker::Binding> MyForm::hoverTable()
