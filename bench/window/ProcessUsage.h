@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+
+namespace Project2::Bench {
+
+// CPU time of the whole process (every thread) and the wall-clock time it was measured over.
+class CpuMeter
+{
+public:
+    CpuMeter();
+    // CPU time since construction, in percent of one core.
+    double percentOfOneCore() const;
+    double wallSeconds() const;
+
+private:
+    double mCpuStart;
+    std::chrono::steady_clock::time_point mWallStart;
+};
+
+double processCpuSeconds();
+
+struct Memory
+{
+    double residentMb = 0; // VmRSS now
+    double peakMb = 0;     // VmHWM: the most it was resident at any time
+};
+Memory processMemory();
+
+} // namespace Project2::Bench
