@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -26,6 +27,7 @@ class MyForm;
 
 namespace Project2 {
 
+class UserSpinBox;
 class DisplayCheckBox;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
@@ -134,19 +136,20 @@ private:
     // --- MyForm_Setup.cpp ----------------------------------------------------------------------
     void connectSetup();
     void DisplaySetupSetting(); // refresh step 9
-    void numericUpDownTimeBeforStart_ValueChanged();
-    void numericUpDownNominalLampPower_ValueChanged();
-    void numericUpDownNominalLampCurrent_ValueChanged();
-    void numericUpDownHeatingCathodesCurrent_ValueChanged();
-    void numericUpDownHeatingCathodesTime_ValueChanged();
-    void numericUpDownHeatingLampPrc_ValueChanged();
-    void numericUpDownHeatingLampTime_ValueChanged();
+    // Steps of DisplaySetupSetting. The two that feed the power-up warning return the value they
+    // read with the link good, if any.
+    std::optional<std::uint16_t> DisplayStartModeSelector();
+    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch();
+    void DisplayAfterPowerUpLevel();
+    // The value-changed handler of all seven spin boxes: box i of SetupRules::setupSpinBoxes().
+    void setupSpinBox_ValueChanged(std::size_t box);
     void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
     void labelStabModeSelector_Click();
     void butOnOffAfterStart_Click();
     void hScrollBarSetPowerAfterStart_Scroll();
     void labelSwitchEnableProtectionLeakageFromLampCable_Click();
     void labelSwitchEnableProtectionLeakageInLampCable_Click();
+    void toggleServiceSwitch(VexoDataClass &cell);
 
     // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
     void connectDeviceModbus();
@@ -169,6 +172,9 @@ private:
     void connectService();
     void DisplayServiceButtons(); // refresh step 8
     void buttonInputService_Click();
+    // The mode as the ballast reports it; every control that service mode unlocks asks these.
+    bool CheckServiceMode() const;
+    bool CheckSuperServiceMode() const;
 
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();
@@ -190,6 +196,10 @@ private:
     // What the two register lists show now, so that a pass that changes nothing redraws nothing.
     RegisterDump::Listing shownInputRegisters;
     RegisterDump::Listing shownHoldingRegisters;
+
+    // --- lamp setup editor state (MyForm_Setup.cpp) ---------------------------------------------
+    // Found once by name: box i of SetupRules::setupSpinBoxes().
+    std::array<UserSpinBox *, 7> setupSpinBoxControls{};
 
     // --- state ----------------------------------------------------------------------------------
     // Declared after VexoModbus, so it is destroyed (and stopped) before the link.

@@ -1,6 +1,10 @@
-// Service mode: login and logout, the mode indicator and the save button's picture.
+// Service mode: login and logout, the mode indicator and the save button's picture. The mode
+// lives in the ballast; the window only asks for it and reads back what the ballast reports.
 #include "ui/MyForm.h"
 
+#include "ui/CellValue.h"
+#include "ui/DisplayFormat.h"
+#include "ui/ServiceMode.h"
 #include "ui_MyForm.h"
 
 namespace Project2 {
@@ -10,8 +14,52 @@ void MyForm::connectService()
     connect(ui->buttonInputService, &QPushButton::clicked, this, &MyForm::buttonInputService_Click);
 }
 
-void MyForm::DisplayServiceButtons() {}
+bool MyForm::CheckServiceMode() const
+{
+    return ServiceMode::levelFromLogin(validValue(InputServiceLogin)) != ServiceMode::Level::Normal;
+}
 
-void MyForm::buttonInputService_Click() {}
+bool MyForm::CheckSuperServiceMode() const
+{
+    return ServiceMode::levelFromLogin(validValue(InputServiceLogin)) ==
+           ServiceMode::Level::SuperService;
+}
+
+void MyForm::DisplayServiceButtons()
+{
+    if (DisplayFormat::linkCondition(VexoModbus) != DisplayFormat::LinkCondition::LinkGood) {
+        ui->buttonSaveSetting->setImageIndex(0);
+        ui->buttonSaveSetting->setEnabled(false);
+        ui->buttonInputService->setImageIndex(0);
+        ui->buttonInputService->setEnabled(false);
+        ui->labelServiceModeIndicator->hide();
+        return;
+    }
+
+    ui->buttonInputService->setEnabled(true);
+    // Super-service ends with its password: it is left completely, not lowered to service. The
+    // put makes the mode read as normal until the answer, so this happens once.
+    if (CheckSuperServiceMode() && !ServiceMode::isSuperServicePassword(ui->textBoxLogin->text()))
+        InputServiceLogin.PutValue(0);
+
+    const bool service = CheckServiceMode();
+    ui->labelServiceModeIndicator->setVisible(service);
+    ui->buttonInputService->setImageIndex(service ? 1 : 0);
+    ui->buttonSaveSetting->setEnabled(service);
+    if (service) {
+        if (const auto saving = validValue(CommandSaveSetting))
+            ui->buttonSaveSetting->setImageIndex(ServiceMode::saveButtonPicture(*saving));
+    }
+}
+
+void MyForm::buttonInputService_Click()
+{
+    const auto request =
+        ServiceMode::loginRequest(validValue(InputServiceLogin),
+                                  ServiceMode::isSuperServicePassword(ui->textBoxLogin->text()));
+    if (request)
+        InputServiceLogin.PutValue(*request);
+    VexoModbus.Highlight(InputServiceLogin);
+}
 
 } // namespace Project2

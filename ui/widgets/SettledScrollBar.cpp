@@ -14,9 +14,6 @@ SettledScrollBar::SettledScrollBar(QWidget *parent)
     // A bar that sets a value, not one that scrolls a view: Home is the minimum and End the
     // maximum (a scroll bar's own default is the other way round).
     setInvertedControls(false);
-    // A scroll bar inverts its keys for the sake of vertical bars, which makes Left raise a
-    // horizontal one; a level bar goes down with Left and Down and up with Right, Up and the wheel.
-    setInvertedControls(false);
     connect(this, &QAbstractSlider::actionTriggered, this, &SettledScrollBar::onActionTriggered);
 }
 

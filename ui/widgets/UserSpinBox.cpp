@@ -49,6 +49,33 @@ void UserSpinBox::setValueSilently(double value)
     setValue(shown);
 }
 
+void UserSpinBox::setShownDecimals(int digits)
+{
+    mShownDecimals = digits;
+    // Setting the held value again rebuilds the text in the new form; nothing is emitted.
+    setValue(value());
+}
+
+QString UserSpinBox::textFromValue(double value) const
+{
+    if (mShownDecimals < 0 || mShownDecimals >= decimals())
+        return QDoubleSpinBox::textFromValue(value);
+    QString text = locale().toString(value, 'f', mShownDecimals);
+    if (!isGroupSeparatorShown())
+        text.remove(locale().groupSeparator());
+    return text;
+}
+
+// The shown text of the held value stands for the held value: Enter or leaving an untouched box
+// must not round 0.345 to the 0.3 on screen.
+double UserSpinBox::valueFromText(const QString &text) const
+{
+    const QString shown = textFromValue(value());
+    if (text == shown || text == prefix() + shown + suffix())
+        return value();
+    return QDoubleSpinBox::valueFromText(text);
+}
+
 void UserSpinBox::onValueChanged(double value)
 {
     if (mUserActions > 0)

@@ -15,6 +15,9 @@ namespace Project2 {
 //
 // Integer boxes are the same class with 0 decimals. A single step of 0 leaves the arrows without
 // effect; setReadOnly() refuses typing and the arrows alike.
+//
+// A box may hold more digits than it shows (setShownDecimals): 0.345 A shown as "0.3" is still
+// 0.345, one step up makes it 0.445, and confirming the untouched text keeps it exact.
 class UserSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -23,6 +26,13 @@ public:
     explicit UserSpinBox(QWidget *parent = nullptr);
 
     void setValueSilently(double value);
+
+    // Digits shown after the point; a negative number shows all that the box holds (decimals()).
+    void setShownDecimals(int digits);
+    int shownDecimals() const noexcept { return mShownDecimals; }
+
+    QString textFromValue(double value) const override;
+    double valueFromText(const QString &text) const override;
 
 signals:
     void userValueChanged(double value);
@@ -45,6 +55,7 @@ private:
     double rounded(double value) const;
 
     int mUserActions = 0;
+    int mShownDecimals = -1;
 };
 
 } // namespace Project2

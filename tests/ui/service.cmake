@@ -1,0 +1,13 @@
+# Service mode: its rules alone, and through the window against the simulator.
+include(${CMAKE_CURRENT_LIST_DIR}/setupFixture.cmake)
+
+vexo_add_gtest(service_tests
+    SOURCES ui/serviceModeTest.cpp ui/serviceWindowTest.cpp
+    LIBS vexo_control_fixture
+    LABELS ui
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)
+# The tests need the password in the clear; the program itself only ever sees its digest.
+target_compile_definitions(service_tests PRIVATE
+    VEXO_TEST_PASSWORD="${VEXO_SUPER_SERVICE_PASSWORD}")

@@ -1,0 +1,88 @@
+#pragma once
+
+// The real window (offscreen) connected through its own connect button to the real simulator on
+// a private pty: the ground of the online-control, service-mode and setup-editor tests.
+
+#include "tests/support/SimProcess.h"
+#include "ui/MyForm.h"
+
+#include <QObject>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace Project2::Test {
+
+// Counts the refresh passes that the window's timer posts (each arrives as a queued call).
+class RefreshCounter : public QObject
+{
+public:
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+class ControlWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the Qt event loop until `condition` holds or `timeout` has passed.
+    static bool pumpUntil(const std::function<bool()> &condition,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Waits until `count` more refresh passes have begun, so at least count - 1 ran whole.
+    bool waitForRefreshes(int count);
+
+    template <typename Control> Control *control(const char *name)
+    {
+        auto *found = form->findChild<Control *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    bool linkGood() const
+    {
+        return form->VexoModbus.Connected() && form->VexoModbus.bConnectStatus;
+    }
+
+    // The simulator's view.
+    int simValue(int registerNumber);
+    void simSet(int registerNumber, int value);
+    // Accepted writes since the last call (or since the window connected), oldest first.
+    std::vector<std::pair<int, int>> simWrites();
+    // Write requests that reached the simulator at all, refused ones included.
+    int simWriteRequests();
+    // Waits until the simulator has accepted a write of `value` into `registerNumber`; the
+    // writes seen on the way are kept in `seenWrites`.
+    bool waitForWrite(int registerNumber, int value,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+    // Enters a service level through the window: the password box, a click, the read-back.
+    void enterServiceMode(const QString &password = {});
+    // The line goes quiet (as with a cut cable) or comes back; waits until the window sees it.
+    void cutLine();
+    void restoreLine();
+    void clickConnectButton();
+
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<MyForm> form;
+    RefreshCounter refreshes;
+    std::vector<std::pair<int, int>> seenWrites;
+};
+
+// Every cell back to Empty with no hold: the cells are global and outlive each test's window.
+void forgetAllCells();
+
+} // namespace Project2::Test

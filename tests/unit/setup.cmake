@@ -1,0 +1,6 @@
+# Lamp setup editor rules without a window.
+vexo_add_gtest(setup_rules_tests
+    SOURCES unit/setupRulesTest.cpp
+    LIBS vexo_ui
+    LABELS unit
+    TIMEOUT 30)

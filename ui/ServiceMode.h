@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Service mode as the ballast reports it, the code the service button asks for, and the saving
+// state behind the save button's picture. Free functions without widgets, so every rule can be
+// checked on its own.
+namespace Project2::ServiceMode {
+
+enum class Level { Normal, Service, SuperService };
+
+// The level from the login register; nothing (no valid value, e.g. right after a put) is normal.
+Level levelFromLogin(std::optional<std::uint16_t> login);
+
+// The whole text, exact and case-sensitive; compared by its SHA-256 digest so the password never
+// has to be in the program.
+bool isSuperServicePassword(const QString &text);
+
+// What a click on the service button puts into the login register: nothing without a valid
+// value, 0 to leave from any other value than 0, else the super-service code when the password
+// was given and the service code otherwise.
+std::optional<std::uint16_t> loginRequest(std::optional<std::uint16_t> login, bool passwordGiven);
+
+// Picture of the save button: 0 saved, 1 changed and unsaved, 2 saving, 3 failed (0xFFFF and
+// every value the ballast should not report).
+int saveButtonPicture(std::uint16_t savingState);
+
+} // namespace Project2::ServiceMode
