@@ -240,6 +240,28 @@ TEST_F(SettledScrollBarTest, DragReportsSettledStepsAndReleaseComesLast)
         }
 }
 
+TEST_F(SettledScrollBarTest, WheelMovesOnlyAFocusedBar)
+{
+    const QPoint centre = bar->rect().center();
+    const auto turn = [&] {
+        QWheelEvent wheel(centre, bar->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    };
+    bar->setValue(80);
+    bar->clearFocus();
+    ASSERT_FALSE(bar->hasFocus());
+    turn();
+    EXPECT_EQ(bar->value(), 80);
+    EXPECT_TRUE(log.empty());
+
+    bar->setFocus();
+    ASSERT_TRUE(eventually([this] { return bar->hasFocus(); }));
+    turn();
+    EXPECT_NE(bar->value(), 80);
+    EXPECT_EQ(log, (std::vector<std::string>{"scrolled " + std::to_string(bar->value())}));
+}
+
 TEST_F(SettledScrollBarTest, ProgramChangesRaiseNothing)
 {
     bar->setValue(90);

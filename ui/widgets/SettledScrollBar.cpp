@@ -27,6 +27,11 @@ void SettledScrollBar::onActionTriggered(int /*action*/)
 
 bool SettledScrollBar::event(QEvent *event)
 {
+    // A scroll bar takes the wheel in event() itself, before any wheelEvent().
+    if (event->type() == QEvent::Wheel && !hasFocus()) {
+        event->ignore();
+        return false;
+    }
     ++mEventDepth;
     const bool handled = QScrollBar::event(event);
     --mEventDepth;

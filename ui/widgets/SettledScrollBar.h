@@ -12,6 +12,7 @@ namespace Project2 {
 // mouseCaptureReleased() follows when the mouse button that began a gesture is released, or when
 // the gesture is cut short because the bar was hidden or disabled under the pointer, so a hold
 // taken at the start of a drag is always let go. A value set by the program raises neither.
+// The wheel moves only a focused bar: scrolling the window past it must not change the lamp.
 class SettledScrollBar : public QScrollBar
 {
     Q_OBJECT
