@@ -9,7 +9,8 @@ namespace Project2::Bench {
 namespace {
 
 const char *const Usage =
-    R"(usage: vexo-bench-window [--quick] [--seconds N] [--changes N] [--paint-census] [--sim PATH]
+    R"(usage: vexo-bench-window [--quick] [--seconds N] [--changes N] [--paint-census] [--idle-only]
+                         [--sim PATH]
 
 The window on the offscreen platform, connected to vexo-sim --line-timing at 115200 baud: its
 start-up, CPU and memory while it is left alone, its refresh pass and how soon a register
@@ -20,6 +21,8 @@ starting with ROW) on standard output.
   --seconds N    idle measurement (default 30)
   --changes N    register changes for the freshness figure (default 100)
   --paint-census list on standard error the widgets repainted per refresh while idle
+  --idle-only    connect, warm up and stay idle for --seconds; no start-ups, no changes, no
+                 rows (for valgrind --tool=callgrind --toggle-collect='Project2::Bench::runFor*')
   --sim PATH     the simulator (default: the one built beside this program)
 )";
 
@@ -75,6 +78,8 @@ WindowOptions parseWindowOptions(int argc, char **argv)
             o.changes = positive(value());
         } else if (arg == "--paint-census") {
             o.paintCensus = true;
+        } else if (arg == "--idle-only") {
+            o.idleOnly = true;
         } else if (arg == "--sim") {
             o.simPath = value();
         } else {

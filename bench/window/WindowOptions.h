@@ -12,6 +12,7 @@ struct WindowOptions
     int changes = 100;     // register changes for the freshness figure
     int startupRuns = 5;
     bool paintCensus = false; // list on standard error what each pass makes the window repaint
+    bool idleOnly = false;    // connect and stay idle, nothing else, no rows: for a profiler
     std::string simPath;
     std::string self; // this program, started again for the start-up probe
 };

@@ -139,7 +139,8 @@ int run(int argc, char **argv)
 {
     const WindowOptions o = parseWindowOptions(argc, argv);
     EventTiming app(argc, argv);
-    startupRow(o);
+    if (!o.idleOnly)
+        startupRow(o);
 
     Test::SimProcess sim({"--baud", std::to_string(o.baud), "--line-timing"}, o.simPath);
     const QString port = QString::fromStdString(sim.path());
@@ -147,10 +148,16 @@ int run(int argc, char **argv)
     app.watch(&window);
     window.show();
     connectWindow(window, port, o.baud);
+    app.clearSamples();
     runFor(std::chrono::seconds(o.warmUpSeconds));
-
-    idleRows(o, app);
-    freshnessRow(o, window, sim);
+    if (o.idleOnly) {
+        runFor(std::chrono::seconds(o.idleSeconds));
+        // What a profiler run needs to turn its totals into figures per pass.
+        std::printf("idle-passes %zu\n", app.passMs().size());
+    } else {
+        idleRows(o, app);
+        freshnessRow(o, window, sim);
+    }
     window.close();
     return 0;
 }
