@@ -3,6 +3,7 @@
 // closed port.
 #include "tests/ui/support/WindowWithSim.h"
 
+#include "ui/RegisterDump.h"
 #include "ui/widgets/DisplayCheckBox.h"
 #include "ui/widgets/PictureLabel.h"
 
@@ -285,6 +286,14 @@ TEST_F(Monitoring, SilenceGivesTheLinkLostLookAndTheValuesComeBack)
     EXPECT_EQ(inputList()->toPlainText(), inputShown);
     EXPECT_EQ(holdingList()->toPlainText(), holdingShown);
 
+    // Pointing at a control while the link is lost marks nothing yet...
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(control("textBoxVoltage"), &enter);
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.bHighlighting.load(); }));
+    ASSERT_TRUE(refreshes(1));
+    EXPECT_TRUE(highlighted(inputList()).empty());
+    EXPECT_EQ(inputList()->toPlainText(), inputShown);
+
     simSays("silent off");
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -294,6 +303,18 @@ TEST_F(Monitoring, SilenceGivesTheLinkLostLookAndTheValuesComeBack)
         },
         std::chrono::seconds(10)));
     EXPECT_EQ(textColour(control("labelMaxTemperaturePoint")), DarkRed);
+    // ...and the range shows as soon as the link is good again. (The pass that brings the
+    // ballast's settings back may have moved it to a device-settings list in the meantime.)
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto &link = window->VexoModbus;
+        std::set<int> expected;
+        for (int a = link.iHighlighStartAdr; link.bHighlighting && a <= link.iHighlighEndAdr; ++a)
+            if (RegisterDump::isListed(static_cast<std::uint16_t>(a)))
+                expected.insert(a);
+        std::set<int> shown = highlighted(inputList());
+        shown.merge(highlighted(holdingList()));
+        return !expected.empty() && shown == expected;
+    }));
 }
 
 TEST_F(Monitoring, ClosingTheConnectionGivesThePortClosedLook)
@@ -334,6 +355,30 @@ TEST_F(Monitoring, ClosingTheConnectionGivesThePortClosedLook)
 
     EXPECT_FALSE(control("groupBoxModbusRegisters")->isEnabled());
     EXPECT_EQ(holdingList()->toPlainText(), QString());
+}
+
+TEST_F(Monitoring, AMarkIsShownWholeOrNotChanged)
+{
+    pinKnownValues();
+    connectToSim();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return text("labelMaxTemperaturePoint") == QStringLiteral("85`C (12ч : 05м)"); }));
+
+    // The minutes of the mark have no value (a value put into the cell is pending), while the
+    // ballast lowers the mark below the alarm: neither the new number nor its colour may show
+    // with the old minutes.
+    MaxTemperaturePoint_Minutes.PutValue(0);
+    simSays("set 30020 70");
+    simSays("set 30023 250");
+    ASSERT_TRUE(pumpUntil([&] { return text("labelMaxVoltagePoint").startsWith(u"250"); }));
+    ASSERT_TRUE(refreshes(1));
+    EXPECT_EQ(text("labelMaxTemperaturePoint"), QStringLiteral("85`C (12ч : 05м)"));
+    EXPECT_EQ(textColour(control("labelMaxTemperaturePoint")), DarkRed);
+
+    MaxTemperaturePoint_Minutes.DiscardPendingWrite();
+    EXPECT_TRUE(pumpUntil(
+        [&] { return text("labelMaxTemperaturePoint") == QStringLiteral("70`C (12ч : 05м)"); }));
+    EXPECT_EQ(textColour(control("labelMaxTemperaturePoint")), desktopText());
 }
 
 TEST_F(Monitoring, PointingAtAControlHighlightsItsRegisters)
