@@ -539,13 +539,20 @@ TEST_F(HoverTrackerTest, HoverOnceAfterRestThenLeave)
     ASSERT_TRUE(logReaches(1));
     QTest::qWait(100); // five hover times: still only once per entry
     leave(group);
+    ASSERT_TRUE(logReaches(2));
     EXPECT_EQ(log, (std::vector<std::string>{"hover group", "leave group"}));
 
-    log.clear();
-    enter(group);
-    leave(group); // gone before the hover time
-    QTest::qWait(60);
-    EXPECT_EQ(log, (std::vector<std::string>{"leave group"}));
+    // Gone before the hover time (a long one, so that a slow machine still leaves in time).
+    HoverTracker slow(300ms);
+    QWidget passedOver(&window);
+    std::vector<std::string> passes;
+    slow.track(
+        &passedOver, [&] { passes.push_back("hover"); }, [&] { passes.push_back("leave"); });
+    enter(&passedOver);
+    QCoreApplication::processEvents();
+    leave(&passedOver);
+    QTest::qWait(500);
+    EXPECT_EQ(passes, (std::vector<std::string>{"leave"}));
 }
 
 TEST_F(HoverTrackerTest, PointerBelongsToTheInnermostTrackedControl)
@@ -558,9 +565,27 @@ TEST_F(HoverTrackerTest, PointerBelongsToTheInnermostTrackedControl)
     leave(flag); // back on the group
     ASSERT_TRUE(logReaches(5));
     leave(group);
+    ASSERT_TRUE(logReaches(6));
     EXPECT_EQ(log, (std::vector<std::string>{"hover group", "leave group", "hover flag",
                                              "leave flag", "hover group", "leave group"}));
     EXPECT_EQ(tracker.current(), nullptr);
+}
+
+TEST_F(HoverTrackerTest, RealPointerMovesReachDisabledControlsToo)
+{
+    // The display-only bars of the window are disabled, and still explain their registers.
+    group->setEnabled(false);
+    window.resize(300, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseMove(window.windowHandle(), {250, 120}); // outside both
+    QTest::mouseMove(window.windowHandle(), {30, 20});   // on the flag inside the group
+    ASSERT_TRUE(eventually([this] { return !log.empty() && log.back() == "hover flag"; }));
+    // Straight in and straight out: the group is never the one under the pointer.
+    QTest::mouseMove(window.windowHandle(), {250, 120});
+    ASSERT_TRUE(eventually([this] { return tracker.current() == nullptr; }));
+    QTest::qWait(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"hover flag", "leave flag"}));
 }
 
 // ---- AutoSizeLabel and FittingLabel --------------------------------------------------------

@@ -66,18 +66,27 @@ void HoverTracker::entered(QWidget *control)
 {
     if (std::find(mUnder.begin(), mUnder.end(), control) == mUnder.end())
         mUnder.push_back(control);
-    follow();
+    scheduleFollow();
 }
 
 void HoverTracker::left(QWidget *control)
 {
     std::erase(mUnder, control);
-    follow();
+    scheduleFollow();
+}
+
+void HoverTracker::scheduleFollow()
+{
+    if (mFollowPending)
+        return;
+    mFollowPending = true;
+    QMetaObject::invokeMethod(this, &HoverTracker::follow, Qt::QueuedConnection);
 }
 
 // The pointer belongs to the innermost tracked control it is inside.
 void HoverTracker::follow()
 {
+    mFollowPending = false;
     QWidget *innermost = nullptr;
     for (QWidget *candidate : mUnder)
         if (innermost == nullptr || innermost->isAncestorOf(candidate))

@@ -21,6 +21,10 @@ namespace Project2 {
 // (a pointer that keeps moving restarts the wait); "leave" runs when the pointer goes. The
 // pointer is on one control at a time: moving from a tracked group box onto a tracked control
 // inside it leaves the group, and moving back enters the group again.
+//
+// One pointer move can leave several nested controls at once; the tracker settles on the new
+// control only after the whole move has been delivered, so leaving a control straight out of
+// its group does not pass through the group on the way.
 class HoverTracker : public QObject
 {
     Q_OBJECT
@@ -62,6 +66,7 @@ private:
 
     void entered(QWidget *control);
     void left(QWidget *control);
+    void scheduleFollow();
     void follow();
     void restTimeElapsed();
 
@@ -69,6 +74,7 @@ private:
     std::vector<QWidget *> mUnder; // tracked controls the pointer is inside
     QPointer<QWidget> mCurrent;
     bool mHoverDone = false;
+    bool mFollowPending = false;
     QPoint mRestPosition;
     QTimer mRestTimer;
 };
