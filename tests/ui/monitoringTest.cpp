@@ -143,6 +143,18 @@ protected:
             simSays(command);
     }
 
+    // Both lists drawn with every register read.
+    bool listsFullyRead() const
+    {
+        for (const QTextEdit *list : {inputList(), holdingList()}) {
+            const QString shown = list->toPlainText();
+            if (shown.isEmpty() || shown.contains(QStringLiteral(": ---")) ||
+                shown.contains(QStringLiteral(":    ---")))
+                return false;
+        }
+        return true;
+    }
+
     bool showsPinnedValues() const { return box("textBoxVoltage") == QStringLiteral("231 В"); }
 };
 
@@ -384,7 +396,7 @@ TEST_F(Monitoring, AMarkIsShownWholeOrNotChanged)
 TEST_F(Monitoring, PointingAtAControlHighlightsItsRegisters)
 {
     connectToSim();
-    ASSERT_TRUE(pumpUntil([&] { return !inputList()->toPlainText().isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return listsFullyRead(); }, std::chrono::seconds(10)));
     // The first pass with the ballast's settings may move a device-settings list, which marks its
     // register; after that only the pointer moves the highlight.
     ASSERT_TRUE(refreshes(2));
@@ -437,13 +449,15 @@ TEST_F(Monitoring, PointingAtAControlHighlightsItsRegisters)
 TEST_F(Monitoring, AListThatDidNotChangeIsNotRebuilt)
 {
     connectToSim();
-    ASSERT_TRUE(pumpUntil([&] { return !holdingList()->toPlainText().isEmpty(); }));
-    ASSERT_TRUE(refreshes(1));
+    ASSERT_TRUE(pumpUntil([&] { return listsFullyRead(); }, std::chrono::seconds(10)));
+    // The settings that arrived may move a device-settings list, and its highlight is drawn by
+    // the pass after.
+    ASSERT_TRUE(refreshes(2));
     // Nothing writes a setting here, so the holding block stays as it is.
     const int revision = holdingList()->document()->revision();
     const QString shown = holdingList()->toPlainText();
     ASSERT_TRUE(refreshes(3));
-    EXPECT_EQ(holdingList()->toPlainText(), shown);
+    EXPECT_EQ(holdingList()->toPlainText(), shown) << shown.toStdString();
     EXPECT_EQ(holdingList()->document()->revision(), revision);
 }
 
