@@ -42,16 +42,12 @@ void say(const std::string &text)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-// The simulator starts its reply t3.5 after the request reaches it, and a pty delivers the
-// request at once: the request's own wire time is hidden, so a perfect master would come in
-// below 1.0. The floor shown beside the limit is what a perfect master takes here.
 void linkRow(const char *read, const WireTime &line, double measuredMs, std::size_t replyBytes)
 {
     const double limit = line.exchangeLimitMs(ReadRequestBytes, replyBytes);
-    const double floor = 2 * line.gapMs() + line.framesMs(replyBytes);
     const double ratio = measuredMs / limit;
     printRow({"link", std::string(read) + " read, " + lineName(line), formatMs(measuredMs),
-              "limit " + formatMs(limit) + " (sim floor " + formatMs(floor) + ")",
+              "limit " + formatMs(limit) + " (+" + formatMs(measuredMs - limit) + ")",
               formatRatio(ratio), "<= 1.03", verdict(ratio <= LinkTarget)});
 }
 
@@ -144,8 +140,9 @@ void measurePass(const LinkOptions &o)
 void gapRow(int bits, const GapTally &tally, std::size_t rates)
 {
     printRow({"link",
-              "t3.5 violations, our block reads at " + std::to_string(rates) + " rates, " +
-                  (bits == 11 ? "11" : "10") + "-bit characters",
+              "t3.5 violations, our block reads, " + std::to_string(rates) +
+                  (rates == 1 ? " rate, " : " rates, ") + (bits == 11 ? "11" : "10") +
+                  "-bit characters",
               std::to_string(tally.violations) + " of " + std::to_string(tally.requests),
               tally.failures ? std::to_string(tally.failures) + " reads failed" : "-", "-", "0",
               verdict(tally.violations == 0 && tally.failures == 0)});
