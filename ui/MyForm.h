@@ -167,6 +167,9 @@ private:
     void comboBoxDeviceMBParity_DropDownClosed();
     void buttonDeviceMBSetDefaultAdr_Click();
     void labelVEXOModbusAutoOffSwitch_Click();
+    // Shared by the group's three lists.
+    void deviceListOpened(VexoDataClass &cell);
+    void deviceListClosed(int selectedIndex, VexoDataClass &cell);
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
@@ -188,6 +191,14 @@ private:
     void buttonResetCalibrateVoltage_Click();
     void buttonResetCalibratePower_Click();
     void buttonResetCalibrateLampCurrent_Click();
+    // The save after its click: send, compare the line settings, reconnect when allowed, check.
+    void sendSaveCommand();
+    // A save asked for during a line error goes out from the refresh once the line is good.
+    void followPendingSave();
+    void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
+    void takeOverDeviceLineSettings();
+    void putCoefficient(VexoDataClass &cell, int value);
+    bool pendingSavePosted = false; // that save is queued to go out
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.

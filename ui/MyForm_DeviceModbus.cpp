@@ -1,9 +1,48 @@
-// The ballast's own Modbus settings (address, line settings, auto-off) and the defaults buttons.
+// The ballast's own Modbus settings (address, line settings, auto-off) and their defaults button.
 #include "ui/MyForm.h"
 
+#include "ui/DeviceModbusRules.h"
 #include "ui_MyForm.h"
 
+#include <cmath>
+
 namespace Project2 {
+
+namespace {
+
+bool linkGood(const VexoModbusClass &link)
+{
+    return link.Connected() && link.bConnectStatus;
+}
+
+// Outside service mode the box only shows: neither typing nor the arrows change it.
+void allowEditing(UserSpinBox *box, bool service)
+{
+    box->setReadOnly(!service);
+    box->setSingleStep(service ? 1 : 0);
+}
+
+void showList(ListComboBox *list, const VexoDataClass &cell, int entries, bool good, bool service)
+{
+    if (!good) {
+        list->setEnabled(false);
+        list->setCurrentIndex(-1);
+        return;
+    }
+    list->setEnabled(service);
+    std::uint16_t code = 0;
+    // An open list is the user's: its hold keeps the cell invalid, and this keeps the selection
+    // still even before the hold has taken effect.
+    if (!list->listOpen() && cell.GetValue(code))
+        list->setCurrentIndex(DeviceModbusRules::ListIndexFor(code, entries));
+}
+
+std::uint16_t boxValue(const UserSpinBox *box)
+{
+    return static_cast<std::uint16_t>(std::lround(box->value()));
+}
+
+} // namespace
 
 void MyForm::connectDeviceModbus()
 {
@@ -34,32 +73,159 @@ void MyForm::connectDeviceModbus()
             &MyForm::labelVEXOModbusAutoOffSwitch_Click);
 }
 
-void MyForm::DisplayDeviceModbusSetting() {}
+// Steps 15 to 21 of the setup refresh. Showing a value never puts it: a value the control cannot
+// show (an address above 247, a code beyond a list) is shown clamped or not at all, and stays
+// the ballast's until the user changes it.
+void MyForm::DisplayDeviceModbusSetting()
+{
+    const bool good = linkGood(VexoModbus);
+    const bool service = good && CheckServiceMode();
+    std::uint16_t value = 0;
 
-void MyForm::numericUpDownDeviceMBAdr_ValueChanged() {}
+    // 15. Address.
+    UserSpinBox *address = ui->numericUpDownDeviceMBAdr;
+    address->setEnabled(good);
+    if (good) {
+        allowEditing(address, service);
+        if (DeviceModbusAddress.GetValue(value))
+            address->setValueSilently(value);
+    } else {
+        address->setValueSilently(0);
+    }
 
-void MyForm::numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged() {}
+    // 16. to 18.
+    showList(ui->comboBoxDeviceMBBaudRate, DeviceModbusBaudRate,
+             static_cast<int>(DeviceModbusRules::BaudRates.size()), good, service);
+    showList(ui->comboBoxDeviceMBStopBits, DeviceModbusStopBits, DeviceModbusRules::StopBitsEntries,
+             good, service);
+    showList(ui->comboBoxDeviceMBParity, DeviceModbusParity, DeviceModbusRules::ParityEntries, good,
+             service);
 
-void MyForm::comboBoxDeviceMBBaudRate_DropDown() {}
+    // 19.
+    ui->buttonDeviceMBSetDefaultAdr->setEnabled(service);
 
-void MyForm::comboBoxDeviceMBBaudRate_SelectedIndexChanged() {}
+    // 20. Auto-off: without a good link switch and box keep what they showed last.
+    PictureLabel *autoOffSwitch = ui->labelSwitchDeviceMBAutoOffEnableIfDisconnected;
+    UserSpinBox *autoOffTime = ui->numericUpDownDeviceMBAutoOffTimeIfDisconnected;
+    autoOffSwitch->setEnabled(good);
+    autoOffTime->setEnabled(good);
+    if (good) {
+        allowEditing(autoOffTime, service);
+        if (DeviceModbusAutoOffTimeIfDisconnected_Sec.GetValue(value)) {
+            autoOffSwitch->setImageIndex(DeviceModbusRules::AutoOffIsOn(value) ? 1 : 0);
+            autoOffTime->setValueSilently(value);
+        }
+    }
 
-void MyForm::comboBoxDeviceMBBaudRate_DropDownClosed() {}
+    // 21. Its checked state is the user's and survives every refresh.
+    ui->checkBoxAutoConnect->setEnabled(service);
+}
 
-void MyForm::comboBoxDeviceMBStopBits_DropDown() {}
+void MyForm::numericUpDownDeviceMBAdr_ValueChanged()
+{
+    DeviceModbusAddress.PutValue(boxValue(ui->numericUpDownDeviceMBAdr));
+    VexoModbus.Highlight(DeviceModbusAddress);
+}
 
-void MyForm::comboBoxDeviceMBStopBits_SelectedIndexChanged() {}
+void MyForm::numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged()
+{
+    // The box keeps the number entered until the ballast's own value comes back.
+    const int entered = std::lround(ui->numericUpDownDeviceMBAutoOffTimeIfDisconnected->value());
+    DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(DeviceModbusRules::AutoOffTimeFor(entered));
+    VexoModbus.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
+}
 
-void MyForm::comboBoxDeviceMBStopBits_DropDownClosed() {}
+// While a list is open its cell refuses what the ballast reports, so the refresh leaves the
+// user's choice alone; closing always writes, also when the choice did not change.
+void MyForm::deviceListOpened(VexoDataClass &cell)
+{
+    VexoModbus.Highlight(cell);
+    cell.bHoldRead = true;
+}
 
-void MyForm::comboBoxDeviceMBParity_DropDown() {}
+void MyForm::deviceListClosed(int selectedIndex, VexoDataClass &cell)
+{
+    // A list without a selection has nothing to say; the ballast's value stays.
+    if (selectedIndex >= 0)
+        cell.PutValue(static_cast<std::uint16_t>(selectedIndex));
+    cell.bHoldRead = false;
+    VexoModbus.Highlight(cell);
+}
 
-void MyForm::comboBoxDeviceMBParity_SelectedIndexChanged() {}
+void MyForm::comboBoxDeviceMBBaudRate_DropDown()
+{
+    deviceListOpened(DeviceModbusBaudRate);
+}
 
-void MyForm::comboBoxDeviceMBParity_DropDownClosed() {}
+void MyForm::comboBoxDeviceMBBaudRate_SelectedIndexChanged()
+{
+    VexoModbus.Highlight(DeviceModbusBaudRate);
+}
 
-void MyForm::buttonDeviceMBSetDefaultAdr_Click() {}
+void MyForm::comboBoxDeviceMBBaudRate_DropDownClosed()
+{
+    deviceListClosed(ui->comboBoxDeviceMBBaudRate->currentIndex(), DeviceModbusBaudRate);
+}
 
-void MyForm::labelVEXOModbusAutoOffSwitch_Click() {}
+void MyForm::comboBoxDeviceMBStopBits_DropDown()
+{
+    deviceListOpened(DeviceModbusStopBits);
+}
+
+void MyForm::comboBoxDeviceMBStopBits_SelectedIndexChanged()
+{
+    VexoModbus.Highlight(DeviceModbusStopBits);
+}
+
+void MyForm::comboBoxDeviceMBStopBits_DropDownClosed()
+{
+    deviceListClosed(ui->comboBoxDeviceMBStopBits->currentIndex(), DeviceModbusStopBits);
+}
+
+void MyForm::comboBoxDeviceMBParity_DropDown()
+{
+    deviceListOpened(DeviceModbusParity);
+}
+
+void MyForm::comboBoxDeviceMBParity_SelectedIndexChanged()
+{
+    VexoModbus.Highlight(DeviceModbusParity);
+}
+
+void MyForm::comboBoxDeviceMBParity_DropDownClosed()
+{
+    deviceListClosed(ui->comboBoxDeviceMBParity->currentIndex(), DeviceModbusParity);
+}
+
+// The ballast's factory line settings: address 100, 9600 baud, one stop bit, no parity.
+void MyForm::buttonDeviceMBSetDefaultAdr_Click()
+{
+    constexpr std::uint16_t address = 100;
+    constexpr std::uint16_t baudIndex = 3;
+    constexpr std::uint16_t stopBitsIndex = 0;
+    constexpr std::uint16_t parityIndex = 0;
+    static_assert(DeviceModbusRules::BaudRates[baudIndex] == 9600);
+
+    ui->numericUpDownDeviceMBAdr->setValueSilently(address);
+    ui->comboBoxDeviceMBBaudRate->setCurrentIndex(baudIndex);
+    ui->comboBoxDeviceMBStopBits->setCurrentIndex(stopBitsIndex);
+    ui->comboBoxDeviceMBParity->setCurrentIndex(parityIndex);
+
+    DeviceModbusAddress.PutValue(address);
+    DeviceModbusBaudRate.PutValue(baudIndex);
+    DeviceModbusStopBits.PutValue(stopBitsIndex);
+    DeviceModbusParity.PutValue(parityIndex);
+    VexoModbus.Highlight(DeviceModbusAddress, DeviceModbusStopBits);
+}
+
+// Unlike the rest of the group this works in every mode, as long as the link is good.
+void MyForm::labelVEXOModbusAutoOffSwitch_Click()
+{
+    std::uint16_t seconds = 0;
+    if (linkGood(VexoModbus) && DeviceModbusAutoOffTimeIfDisconnected_Sec.GetValue(seconds))
+        DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(
+            DeviceModbusRules::AutoOffToggled(seconds));
+    VexoModbus.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
+}
 
 } // namespace Project2

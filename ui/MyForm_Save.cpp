@@ -2,9 +2,92 @@
 // the lamp-time and marks resets, and the calibration coefficients.
 #include "ui/MyForm.h"
 
+#include "link/ExchangePass.h"
+#include "model/AccessCodes.h"
+#include "ui/CalibrationCoefficient.h"
+#include "ui/DeviceModbusRules.h"
 #include "ui_MyForm.h"
 
+#include <QApplication>
+#include <QSignalBlocker>
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
 namespace Project2 {
+
+namespace {
+
+using DeviceModbusRules::LineSelection;
+
+// Pictures of the save button (imgLSaveBut) and of the connect button (imgLConDisc).
+constexpr int SavePictureInProgress = 2;
+constexpr int ConnectPictureConnected = 1;
+constexpr int ConnectPictureBusy = 2;
+
+// The ballast finishes saving and starts using its new line settings within this time; the
+// reconnection waits it out with the link closed.
+constexpr auto BallastSwitchOverPause = std::chrono::milliseconds(2000);
+
+const char *const SavedText = "Настройки сохранены успешно";
+const char *const VerifyFailedText = "Ошибка сохранения настроек #2";
+const char *const LinkLostText = "Связь потерена так как сменились настройки Modbus";
+const char *const SaveFailedText = "Ошибка сохранения настроек #1";
+const char *const PortClosedText = "Настройки не сохранены: соединение не открыто";
+const char *const WaitingForLinkText =
+    "Нет связи с аппаратом: настройки будут сохранены, когда связь восстановится";
+const char *const PendingDroppedText = "Сохранение настроек отменено: соединение закрыто";
+const char *const AddressZeroText =
+    "Переподключение не выполнено: адрес 0 не может быть адресом подключения";
+const char *const NoSelectionText =
+    "Переподключение не выполнено: у аппарата не выбраны скорость, стоп-биты или четность";
+
+bool linkGood(const VexoModbusClass &link)
+{
+    return link.Connected() && link.bConnectStatus;
+}
+
+// The save code travels only when the line is open and without a fresh error.
+bool lineReadyForSave(const VexoModbusClass &link)
+{
+    return link.Connected() && !link.bErrorStatus;
+}
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+LineSelection deviceLine(const Ui::MyForm &form)
+{
+    return {static_cast<int>(std::lround(form.numericUpDownDeviceMBAdr->value())),
+            form.comboBoxDeviceMBBaudRate->currentIndex(),
+            form.comboBoxDeviceMBStopBits->currentIndex(),
+            form.comboBoxDeviceMBParity->currentIndex()};
+}
+
+LineSelection connectionLine(const Ui::MyForm &form)
+{
+    return {static_cast<int>(std::lround(form.numericUpDownMbAdr->value())),
+            form.cmbCommSpeed->currentIndex(), form.cmbCommStopBits->currentIndex(),
+            form.cmbCommParity->currentIndex()};
+}
+
+// Makes the cell forget what it last received, so that only an answer that comes after this
+// can make it valid again.
+void forgetReceived(VexoDataClass &cell)
+{
+    cell.PutValue(0);
+    cell.DiscardPendingWrite();
+}
+
+} // namespace
 
 void MyForm::connectSave()
 {
@@ -27,24 +110,270 @@ void MyForm::connectSave()
             &MyForm::buttonResetCalibrateLampCurrent_Click);
 }
 
-void MyForm::DisplayResetsAndCalibration() {}
+// ---- save ------------------------------------------------------------------------------------
 
-void MyForm::buttonSaveSetting_Click() {}
+void MyForm::buttonSaveSetting_Click()
+{
+    CommandSaveSetting.PutValue(AccessCodes::Save);
+    VexoModbus.Highlight(CommandSaveSetting);
+    ui->buttonSaveSetting->setImageIndex(SavePictureInProgress);
 
-void MyForm::button_ResetLampResource() {}
+    if (!VexoModbus.Connected()) {
+        CommandSaveSetting.DiscardPendingWrite();
+        VexoModbus.SetStatus(PortClosedText, StatusColor::Red);
+    } else if (VexoModbus.bErrorStatus) {
+        // The save code waits in its cell; the refresh sends it once the line is good again.
+        VexoModbus.SetStatus(WaitingForLinkText, StatusColor::Red);
+    } else {
+        sendSaveCommand();
+    }
+    // The verdict is shown at once: the exchange thread's next news soon takes its place.
+    ShowStatusMessage();
+}
 
-void MyForm::buttonResetMaxPoints_Click() {}
+// A save asked for while the line had an error goes out once an exchange pass has gone well; a
+// closed connection cancels it, so it never reaches a ballast connected later.
+void MyForm::followPendingSave()
+{
+    if (!CommandSaveSetting.IsPending() || pendingSavePosted)
+        return;
+    if (!VexoModbus.Connected()) {
+        CommandSaveSetting.DiscardPendingWrite();
+        VexoModbus.SetStatus(PendingDroppedText, StatusColor::Red);
+        return;
+    }
+    if (!linkGood(VexoModbus) || VexoModbus.bErrorStatus)
+        return;
+    // Not from inside the refresh: the save may pause and reconnect.
+    pendingSavePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pendingSavePosted = false;
+            if (CommandSaveSetting.IsPending() && lineReadyForSave(VexoModbus)) {
+                sendSaveCommand();
+                ShowStatusMessage();
+            }
+        },
+        Qt::QueuedConnection);
+}
 
-void MyForm::numericUpDownVoltageCalibr_ValueChanged() {}
+// Runs on the UI thread from start to end; the window is not refreshed meanwhile.
+void MyForm::sendSaveCommand()
+{
+    const BusyCursor busy;
+    bool differs = false;
+    try {
+        // The ballast is to store what the window shows: edits that have not gone out yet go
+        // first. If one of them fails on the line, the save waits for the line like a click
+        // during a line error does; the link's message says what failed.
+        ExchangeSteps::SendPendingWrites(VexoModbus, {});
+        if (VexoModbus.bErrorStatus)
+            return;
+        // A failure lands in the link's status and error flag; the check below judges the result.
+        VexoModbus.WriteIfUpdate(CommandSaveSetting);
+        // Sent once, whatever came of it: a save is never repeated by itself.
+        CommandSaveSetting.DiscardPendingWrite();
 
-void MyForm::numericUpDownPowerCalibr_ValueChanged() {}
+        const LineSelection device = deviceLine(*ui);
+        differs = DeviceModbusRules::Differ(device, connectionLine(*ui));
+        const char *refusal = nullptr;
+        if (differs && ui->checkBoxAutoConnect->isChecked()) {
+            switch (DeviceModbusRules::CanTakeOver(device)) {
+            case DeviceModbusRules::Takeover::Possible:
+                reconnectWithDeviceSettings();
+                break;
+            case DeviceModbusRules::Takeover::AddressZero:
+                refusal = AddressZeroText;
+                break;
+            case DeviceModbusRules::Takeover::NoSelection:
+                refusal = NoSelectionText;
+                break;
+            }
+        }
 
-void MyForm::numericUpDownLampCurrentCalibr_ValueChanged() {}
+        VexoModbus.WriteIfUpdate(InputServiceLogin);
+        forgetReceived(CommandSaveSetting);
+        VexoModbus.Read(CommandSaveSetting);
+        std::uint16_t state = 0;
+        if (!CommandSaveSetting.GetValue(state))
+            VexoModbus.SetStatus(VerifyFailedText, StatusColor::Red);
+        else if (refusal)
+            VexoModbus.SetStatus(refusal, StatusColor::Red);
+        else if (state == 0)
+            VexoModbus.SetStatus(SavedText, StatusColor::Black);
+        // Any other state (still saving, failed) is the save button's to show.
+    } catch (const std::exception &) {
+        VexoModbus.SetStatus(differs ? LinkLostText : SaveFailedText, StatusColor::Red);
+        VexoModbus.bErrorStatus = true;
+    }
+}
 
-void MyForm::buttonResetCalibrateVoltage_Click() {}
+// The connection takes over the ballast's new line settings. Throws when the port cannot be
+// opened again; the link is then closed and the panel shows it.
+void MyForm::reconnectWithDeviceSettings()
+{
+    bool reopened = false;
+    {
+        const BusLock busLock(VexoModbus);
+        ui->buttonConnect->setImageIndex(ConnectPictureBusy);
+        ui->buttonConnect->repaint();
+        VexoModbus.Disconnect();
+        std::this_thread::sleep_for(BallastSwitchOverPause);
 
-void MyForm::buttonResetCalibratePower_Click() {}
+        takeOverDeviceLineSettings();
+        try {
+            // Opened, closed and opened again, as the connection panel's defaults button does:
+            // the first opening programs the adapter for the new line.
+            VexoModbus.Connect();
+            VexoModbus.Disconnect();
+            VexoModbus.Connect();
+            reopened = true;
+        } catch (const std::exception &) {
+            VexoModbus.Disconnect();
+        }
+        // A connect starts with a clean slate, as the connect button's does.
+        VexoModbus.bConnectStatus = reopened;
+        VexoModbus.bErrorStatus = false;
+    }
+    if (!reopened) {
+        showPanelDisconnected();
+        throw std::runtime_error("the port could not be opened again");
+    }
+    ui->buttonConnect->setImageIndex(ConnectPictureConnected);
+}
 
-void MyForm::buttonResetCalibrateLampCurrent_Click() {}
+// The panel shows the ballast's settings as a program change: none of its handlers runs.
+void MyForm::takeOverDeviceLineSettings()
+{
+    {
+        const QSignalBlocker speed(ui->cmbCommSpeed);
+        const QSignalBlocker stopBits(ui->cmbCommStopBits);
+        const QSignalBlocker parity(ui->cmbCommParity);
+        ui->cmbCommSpeed->setCurrentIndex(ui->comboBoxDeviceMBBaudRate->currentIndex());
+        ui->cmbCommStopBits->setCurrentIndex(ui->comboBoxDeviceMBStopBits->currentIndex());
+        ui->cmbCommParity->setCurrentIndex(ui->comboBoxDeviceMBParity->currentIndex());
+    }
+    ui->numericUpDownMbAdr->setValueSilently(ui->numericUpDownDeviceMBAdr->value());
+
+    bool isNumber = false;
+    const int baudrate = ui->cmbCommSpeed->currentText().toInt(&isNumber);
+    if (isNumber)
+        serialPort1.BaudRate = baudrate;
+    switch (ui->cmbCommStopBits->currentIndex()) {
+    case 0:
+        serialPort1.StopBits = SerialStopBits::One;
+        break;
+    case 1:
+        serialPort1.StopBits = SerialStopBits::Two;
+        break;
+    default:
+        break;
+    }
+    switch (ui->cmbCommParity->currentIndex()) {
+    case 0:
+        serialPort1.Parity = SerialParity::None;
+        break;
+    case 1:
+        serialPort1.Parity = SerialParity::Even;
+        break;
+    case 2:
+        serialPort1.Parity = SerialParity::Odd;
+        break;
+    default:
+        break;
+    }
+
+    VexoModbus.UnitIdentifier = static_cast<int>(std::lround(ui->numericUpDownMbAdr->value()));
+    VexoModbus.Baudrate = serialPort1.BaudRate;
+    VexoModbus.Parity = serialPort1.Parity;
+    VexoModbus.StopBits = serialPort1.StopBits;
+    SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
+}
+
+// ---- resets ----------------------------------------------------------------------------------
+
+void MyForm::button_ResetLampResource()
+{
+    CommandResetLampResource.PutValue(AccessCodes::ResetLampResource);
+    VexoModbus.Highlight(CommandResetLampResource);
+}
+
+void MyForm::buttonResetMaxPoints_Click()
+{
+    CommandResetMaxPoints.PutValue(AccessCodes::ResetMaxPoints);
+    VexoModbus.Highlight(CommandResetMaxPoints);
+}
+
+// ---- calibration -----------------------------------------------------------------------------
+
+// Steps 22 to 25 of the setup refresh.
+void MyForm::DisplayResetsAndCalibration()
+{
+    followPendingSave();
+
+    // 22. to 24. The mode alone decides, whatever the link: the buttons stay where they are
+    // while the port is closed.
+    ui->buttonResetLampResource->setVisible(CheckServiceMode());
+    const bool superService = CheckSuperServiceMode();
+    ui->buttonResetMaxPoints->setVisible(superService);
+    ui->groupBoxCalibr->setVisible(superService);
+
+    // 25. Without a good link the boxes keep their numbers.
+    const bool good = linkGood(VexoModbus);
+    const auto show = [good](UserSpinBox *box, QPushButton *zero, const VexoDataClass &cell) {
+        box->setEnabled(good);
+        zero->setEnabled(good);
+        std::uint16_t value = 0;
+        if (good && cell.GetValue(value))
+            box->setValueSilently(CalibrationCoefficient::Shown(value));
+    };
+    show(ui->numericUpDownVoltageCalibr, ui->buttonResetCalibrateVoltage,
+         ACVoltageCalibrateCoefficient);
+    show(ui->numericUpDownPowerCalibr, ui->buttonResetCalibratePower,
+         ACLoadPowerCalibrateCoefficient);
+    show(ui->numericUpDownLampCurrentCalibr, ui->buttonResetCalibrateLampCurrent,
+         LampCurrentCalibrateCoefficient);
+}
+
+void MyForm::putCoefficient(VexoDataClass &cell, int value)
+{
+    cell.PutValue(CalibrationCoefficient::ToRegister(value));
+    VexoModbus.Highlight(cell);
+}
+
+void MyForm::numericUpDownVoltageCalibr_ValueChanged()
+{
+    putCoefficient(ACVoltageCalibrateCoefficient,
+                   static_cast<int>(std::lround(ui->numericUpDownVoltageCalibr->value())));
+}
+
+void MyForm::numericUpDownPowerCalibr_ValueChanged()
+{
+    putCoefficient(ACLoadPowerCalibrateCoefficient,
+                   static_cast<int>(std::lround(ui->numericUpDownPowerCalibr->value())));
+}
+
+void MyForm::numericUpDownLampCurrentCalibr_ValueChanged()
+{
+    putCoefficient(LampCurrentCalibrateCoefficient,
+                   static_cast<int>(std::lround(ui->numericUpDownLampCurrentCalibr->value())));
+}
+
+// The box shows 0 once the ballast reports it back.
+void MyForm::buttonResetCalibrateVoltage_Click()
+{
+    putCoefficient(ACVoltageCalibrateCoefficient, 0);
+}
+
+void MyForm::buttonResetCalibratePower_Click()
+{
+    putCoefficient(ACLoadPowerCalibrateCoefficient, 0);
+}
+
+void MyForm::buttonResetCalibrateLampCurrent_Click()
+{
+    putCoefficient(LampCurrentCalibrateCoefficient, 0);
+}
 
 } // namespace Project2
