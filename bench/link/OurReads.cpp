@@ -1,6 +1,5 @@
 #include "bench/link/OurReads.h"
 
-#include "bench/support/Stats.h"
 #include "link/VexoModbusClass.h"
 #include "tests/support/SimProcess.h"
 
@@ -52,7 +51,7 @@ void openLink(VexoModbusClass &link, const std::string &port, const WireTime &li
     link.Connect();
 }
 
-ReadTimes measureOurReads(Test::SimProcess &sim, const WireTime &line, int repetitions)
+ReadSamples measureOurReads(Test::SimProcess &sim, const WireTime &line, int repetitions)
 {
     VexoModbusClass link;
     openLink(link, sim.path(), line);
@@ -62,9 +61,9 @@ ReadTimes measureOurReads(Test::SimProcess &sim, const WireTime &line, int repet
     if (!link.bWorkAnalogInputRegisterIsRead || !link.bWorkHoldingInputRegisterIsRead)
         throw std::runtime_error("the first block reads failed: " + link.StatusString());
 
-    ReadTimes times;
-    times.repetitions = repetitions;
-    std::vector<double> input, holding;
+    ReadSamples times;
+    auto &input = times.inputMs;
+    auto &holding = times.holdingMs;
     const SimCounters before = readSimCounters(sim);
     for (int i = 0; i < repetitions; ++i) {
         auto start = Clock::now();
@@ -78,8 +77,6 @@ ReadTimes measureOurReads(Test::SimProcess &sim, const WireTime &line, int repet
     }
     times.counters = readSimCounters(sim) - before;
     link.Disconnect();
-    times.inputMs = median(input);
-    times.holdingMs = median(holding);
     return times;
 }
 

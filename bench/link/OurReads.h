@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/support/SimStats.h"
+#include "bench/link/ReadSamples.h"
 #include "bench/support/WireTime.h"
 
 #include <string>
@@ -23,17 +23,8 @@ int responseTimeoutMs(int baud);
 // an 11-bit character (a pty carries no parity, but the client times its frames by it).
 void openLink(VexoModbusClass &link, const std::string &port, const WireTime &line);
 
-struct ReadTimes
-{
-    double inputMs = 0;   // median of one 04 read of the 42-register input block
-    double holdingMs = 0; // median of one 03 read of the 46-register holding block
-    int repetitions = 0;
-    int failures = 0;
-    SimCounters counters; // what the simulator saw during the timed reads
-};
-
 // The two block reads of the device link, alternating back to back as in an exchange pass,
 // each timed on its own.
-ReadTimes measureOurReads(Test::SimProcess &sim, const WireTime &line, int repetitions);
+ReadSamples measureOurReads(Test::SimProcess &sim, const WireTime &line, int repetitions);
 
 } // namespace Project2::Bench

@@ -2,7 +2,6 @@
 
 #include "bench/link/OurReads.h"
 #include "bench/support/ChildRun.h"
-#include "bench/support/Stats.h"
 #include "tests/support/SimProcess.h"
 
 #include <algorithm>
@@ -75,22 +74,13 @@ double timedMbpoll(const Test::SimProcess &sim, const WireTime &line, const Mbpo
     return run.seconds;
 }
 
-double mbpollReadMs(Test::SimProcess &sim, const WireTime &line, const MbpollRead &read,
-                    int repetitions, std::string &error)
+double mbpollReadMs(Test::SimProcess &sim, const WireTime &line, const MbpollRead &read, int polls,
+                    std::string &error)
 {
-    const int polls = std::max(2, repetitions + 1);
-    const double readMs = line.exchangeLimitMs(
-        ReadRequestBytes, readReplyBytes(static_cast<std::size_t>(read.count)));
-    // Start-up noise (exec, the port, mbpoll's own 20 ms pause) matters only against short runs.
-    const int runs = readMs * polls > 2000 ? 1 : 3;
-    std::vector<double> many, once;
-    for (int r = 0; r < runs && error.empty(); ++r) {
-        many.push_back(timedMbpoll(sim, line, read, polls, error));
-        once.push_back(timedMbpoll(sim, line, read, 1, error));
-    }
-    if (!error.empty())
-        return 0;
-    return (median(many) - median(once)) * 1000 / (polls - 1);
+    polls = std::max(2, polls);
+    const double many = timedMbpoll(sim, line, read, polls, error);
+    const double once = timedMbpoll(sim, line, read, 1, error);
+    return (many - once) * 1000 / (polls - 1);
 }
 
 std::vector<double> numbersAfter(const std::string &output, const std::string &label)
@@ -109,21 +99,24 @@ std::vector<double> numbersAfter(const std::string &output, const std::string &l
 
 } // namespace
 
-PeerTimes measureMbpoll(Test::SimProcess &sim, const WireTime &line, int repetitions)
+ReadSamples measureMbpoll(Test::SimProcess &sim, const WireTime &line, int polls)
 {
-    PeerTimes times;
+    ReadSamples times;
     const SimCounters before = readSimCounters(sim);
-    times.inputMs = mbpollReadMs(sim, line, {"3", 42}, repetitions, times.error);
-    if (times.error.empty())
-        times.holdingMs = mbpollReadMs(sim, line, {"4", 46}, repetitions, times.error);
+    const double input = mbpollReadMs(sim, line, {"3", 42}, polls, times.error);
+    const double holding = mbpollReadMs(sim, line, {"4", 46}, polls, times.error);
     times.counters = readSimCounters(sim) - before;
+    if (times.error.empty()) {
+        times.inputMs.push_back(input);
+        times.holdingMs.push_back(holding);
+    }
     return times;
 }
 
-PeerTimes measurePymodbus(Test::SimProcess &sim, const WireTime &line, int repetitions,
-                          const std::string &script)
+ReadSamples measurePymodbus(Test::SimProcess &sim, const WireTime &line, int repetitions,
+                            const std::string &script)
 {
-    PeerTimes times;
+    ReadSamples times;
     const SimCounters before = readSimCounters(sim);
     const ChildResult run =
         runChild({"/usr/bin/python3", script, sim.path(), std::to_string(line.baud),
@@ -131,16 +124,12 @@ PeerTimes measurePymodbus(Test::SimProcess &sim, const WireTime &line, int repet
                   std::to_string(responseTimeoutMs(line.baud))},
                  std::chrono::seconds(600));
     times.counters = readSimCounters(sim) - before;
-    const auto input = numbersAfter(run.output, "input-ms");
-    const auto holding = numbersAfter(run.output, "holding-ms");
-    if (run.status != 0 || input.size() != static_cast<std::size_t>(repetitions) ||
-        holding.size() != static_cast<std::size_t>(repetitions)) {
+    times.inputMs = numbersAfter(run.output, "input-ms");
+    times.holdingMs = numbersAfter(run.output, "holding-ms");
+    if (run.status != 0 || times.inputMs.size() != static_cast<std::size_t>(repetitions) ||
+        times.holdingMs.size() != static_cast<std::size_t>(repetitions))
         times.error = "pymodbus status " + std::to_string(run.status) + ": " +
                       run.output.substr(run.output.size() > 400 ? run.output.size() - 400 : 0);
-        return times;
-    }
-    times.inputMs = median(input);
-    times.holdingMs = median(holding);
     return times;
 }
 

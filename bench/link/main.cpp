@@ -5,13 +5,16 @@
 #include "bench/link/OurReads.h"
 #include "bench/link/PassTime.h"
 #include "bench/link/PeerReads.h"
+#include "bench/support/Stats.h"
 #include "bench/support/Table.h"
 #include "model/RegisterMap.h"
 #include "tests/support/SimProcess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace Project2::Bench {
 
@@ -48,7 +51,7 @@ void linkRow(const char *read, const WireTime &line, double measuredMs, std::siz
     const double ratio = measuredMs / limit;
     printRow({"link", std::string(read) + " read, " + lineName(line), formatMs(measuredMs),
               "limit " + formatMs(limit) + " (+" + formatMs(measuredMs - limit) + ")",
-              formatRatio(ratio), "<= 1.03", verdict(ratio <= LinkTarget)});
+              formatRatio(ratio), "<= 1.03", verdict(ratioMeets(ratio, LinkTarget))});
 }
 
 struct GapTally
@@ -58,55 +61,66 @@ struct GapTally
     int failures = 0;
 };
 
+// A master that starts its next request before t3.5 has passed saves that time at the price of
+// the bus; it is compared at the pace the line allows.
+void peerRow(const char *read, const WireTime &line, const char *peer, double oursMs,
+             const ReadSamples &theirs, const std::vector<double> &theirsMs)
+{
+    const std::string condition = std::string(read) + ", " + lineName(line) + ", ours/" + peer;
+    if (!theirs.usable()) {
+        printRow({"peers", condition, formatMs(oursMs), theirs.error, "-", "<= 1.0", "MISSED"});
+        return;
+    }
+    const double rawMs = median(theirsMs);
+    const bool skipsGap = theirs.counters.gapViolations > 0;
+    const double legalMs = rawMs + (skipsGap ? line.gapMs() : 0);
+    std::string reference = std::string(peer) + " " + formatMs(rawMs);
+    if (skipsGap)
+        reference += " + t3.5 (" + std::to_string(theirs.counters.gapViolations) + "/" +
+                     std::to_string(theirs.counters.requests) + " requests broke it; without it " +
+                     formatRatio(oursMs / rawMs) + ")";
+    const double ratio = oursMs / legalMs;
+    printRow({"peers", condition, formatMs(oursMs), reference, formatRatio(ratio), "<= 1.0",
+              verdict(ratioMeets(ratio, PeerTarget))});
+}
+
+// With the peers, every master takes its turn several times over, so that a change in the
+// machine's load falls on all of them alike.
 void measureLink(const LinkOptions &o, int bits, GapTally &tally, bool withPeers)
 {
+    const int rounds = withPeers ? 3 : 1;
     for (int baud : o.rates) {
         const WireTime line{baud, bits};
         const double pairMs = line.exchangeLimitMs(ReadRequestBytes, InputReply) +
                               line.exchangeLimitMs(ReadRequestBytes, HoldingReply);
-        const int reps = o.repetitionsFor(pairMs);
+        const int perRound =
+            std::max(withPeers ? 2 : 1, (o.repetitionsFor(pairMs) + rounds - 1) / rounds);
         auto sim = startSim(o, line);
-        say("link " + lineName(line) + ": " + std::to_string(reps) + " pairs of block reads");
-        const ReadTimes ours = measureOurReads(sim, line, reps);
+        say(lineName(line) + ": " + std::to_string(rounds) + " x " + std::to_string(perRound) +
+            " pairs of block reads" + (withPeers ? " by each master" : ""));
+        ReadSamples ours, mb, py;
+        for (int round = 0; round < rounds; ++round) {
+            ours.append(measureOurReads(sim, line, perRound));
+            if (!withPeers)
+                continue;
+            mb.append(measureMbpoll(sim, line, perRound + 1));
+            py.append(measurePymodbus(sim, line, perRound, o.pymodbusScript));
+        }
         tally.requests += ours.counters.requests;
         tally.violations += ours.counters.gapViolations;
         tally.failures += ours.failures;
+        const double oursInput = median(ours.inputMs);
+        const double oursHolding = median(ours.holdingMs);
         if (o.link) {
-            linkRow("04x42", line, ours.inputMs, InputReply);
-            linkRow("03x46", line, ours.holdingMs, HoldingReply);
+            linkRow("04x42", line, oursInput, InputReply);
+            linkRow("03x46", line, oursHolding, HoldingReply);
         }
         if (!withPeers)
             continue;
-        say("peers " + lineName(line) + ": mbpoll");
-        const PeerTimes mb = measureMbpoll(sim, line, reps);
-        say("peers " + lineName(line) + ": pymodbus");
-        const PeerTimes py = measurePymodbus(sim, line, reps, o.pymodbusScript);
-        // A master that starts its next request before t3.5 has passed saves that time at the
-        // price of the bus; it is compared at the pace the line allows.
-        auto peerRow = [&](const char *read, const char *peer, double oursMs, const PeerTimes &p,
-                           double theirsMs) {
-            if (!p.error.empty()) {
-                printRow({"peers", std::string(read) + ", " + lineName(line) + ", ours/" + peer,
-                          formatMs(oursMs), p.error, "-", "<= 1.0", "MISSED"});
-                return;
-            }
-            const bool skipsGap = p.counters.gapViolations > 0;
-            const double legalMs = theirsMs + (skipsGap ? line.gapMs() : 0);
-            std::string reference = std::string(peer) + " " + formatMs(theirsMs);
-            if (skipsGap)
-                reference += " + t3.5 (" + std::to_string(p.counters.gapViolations) + "/" +
-                             std::to_string(p.counters.requests) +
-                             " requests broke it; without it " + formatRatio(oursMs / theirsMs) +
-                             ")";
-            const double ratio = oursMs / legalMs;
-            printRow({"peers", std::string(read) + ", " + lineName(line) + ", ours/" + peer,
-                      formatMs(oursMs), reference, formatRatio(ratio), "<= 1.0",
-                      verdict(ratio <= PeerTarget)});
-        };
-        peerRow("04x42", "mbpoll", ours.inputMs, mb, mb.inputMs);
-        peerRow("03x46", "mbpoll", ours.holdingMs, mb, mb.holdingMs);
-        peerRow("04x42", "pymodbus", ours.inputMs, py, py.inputMs);
-        peerRow("03x46", "pymodbus", ours.holdingMs, py, py.holdingMs);
+        peerRow("04x42", line, "mbpoll", oursInput, mb, mb.inputMs);
+        peerRow("03x46", line, "mbpoll", oursHolding, mb, mb.holdingMs);
+        peerRow("04x42", line, "pymodbus", oursInput, py, py.inputMs);
+        peerRow("03x46", line, "pymodbus", oursHolding, py, py.holdingMs);
     }
 }
 
@@ -130,7 +144,7 @@ void measurePass(const LinkOptions &o)
             const double ratio = ms / limit;
             printRow({"pass", std::string(what) + ", " + lineName(line) + note, formatMs(ms),
                       "limit " + formatMs(limit), formatRatio(ratio), "<= 1.03",
-                      verdict(ratio <= LinkTarget && clean)});
+                      verdict(ratioMeets(ratio, LinkTarget) && clean)});
         };
         row("pass, 0 writes pending", t.idleMs, t.idleLimitMs);
         row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs);

@@ -25,6 +25,14 @@ SimCounters SimCounters::operator-(const SimCounters &earlier) const
             gapViolations - earlier.gapViolations};
 }
 
+SimCounters &SimCounters::operator+=(const SimCounters &more)
+{
+    requests += more.requests;
+    replies += more.replies;
+    gapViolations += more.gapViolations;
+    return *this;
+}
+
 SimCounters parseSimCounters(const std::string &statsReply)
 {
     if (statsReply.rfind("ok", 0) != 0)

@@ -18,6 +18,7 @@ struct SimCounters
     std::uint64_t gapViolations = 0; // requests that began less than t3.5 after a reply
 
     SimCounters operator-(const SimCounters &earlier) const;
+    SimCounters &operator+=(const SimCounters &more);
 };
 
 SimCounters parseSimCounters(const std::string &statsReply);

@@ -32,6 +32,11 @@ std::string formatRatio(double ratio)
     return text;
 }
 
+bool ratioMeets(double ratio, double target)
+{
+    return std::round(ratio * 1000) <= std::round(target * 1000);
+}
+
 std::string verdict(bool met)
 {
     return met ? "ok" : "MISSED";

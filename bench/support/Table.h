@@ -22,6 +22,9 @@ void printRow(const Row &row);
 
 std::string formatMs(double ms);
 std::string formatRatio(double ratio);
+// A ratio is judged as printed, to three decimals: a master at the wire-time limit and another
+// one 0.02 % behind it are the same within what a run can resolve.
+bool ratioMeets(double ratio, double target);
 std::string verdict(bool met);
 
 } // namespace Project2::Bench
