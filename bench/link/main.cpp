@@ -2,6 +2,7 @@
 // exchange pass. Each measurement runs against its own vexo-sim with --line-timing, so the
 // simulator answers no earlier than a real line could deliver the reply.
 #include "bench/link/LinkOptions.h"
+#include "bench/link/NullExchange.h"
 #include "bench/link/OurReads.h"
 #include "bench/link/PassTime.h"
 #include "bench/link/PeerReads.h"
@@ -45,13 +46,18 @@ void say(const std::string &text)
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void linkRow(const char *read, const WireTime &line, double measuredMs, std::size_t replyBytes)
+// Beside the limit, what the null pair took above it in the same rounds: the platform's share.
+void linkRow(const char *read, const WireTime &line, double measuredMs, std::size_t replyBytes,
+             const std::vector<double> &nullMs)
 {
     const double limit = line.exchangeLimitMs(ReadRequestBytes, replyBytes);
     const double ratio = measuredMs / limit;
+    std::string reference = "limit " + formatMs(limit) + " (+" + formatMs(measuredMs - limit);
+    if (!nullMs.empty())
+        reference += "; null pair +" + formatMs(median(nullMs) - limit);
     printRow({"link", std::string(read) + " read, " + lineName(line), formatMs(measuredMs),
-              "limit " + formatMs(limit) + " (+" + formatMs(measuredMs - limit) + ")",
-              formatRatio(ratio), "<= 1.03", verdict(ratioMeets(ratio, LinkTarget))});
+              reference + ")", formatRatio(ratio), "<= 1.03",
+              verdict(ratioMeets(ratio, LinkTarget))});
 }
 
 struct GapTally
@@ -84,8 +90,8 @@ void peerRow(const char *read, const WireTime &line, const char *peer, double ou
               verdict(ratioMeets(ratio, PeerTarget))});
 }
 
-// With the peers, every master takes its turn several times over, so that a change in the
-// machine's load falls on all of them alike.
+// Every master, the null pair included, takes its turn several times over when the peers are
+// measured, so that a change in the machine's load falls on all of them alike.
 void measureLink(const LinkOptions &o, int bits, GapTally &tally, bool withPeers)
 {
     const int rounds = withPeers ? 3 : 1;
@@ -98,9 +104,10 @@ void measureLink(const LinkOptions &o, int bits, GapTally &tally, bool withPeers
         auto sim = startSim(o, line);
         say(lineName(line) + ": " + std::to_string(rounds) + " x " + std::to_string(perRound) +
             " pairs of block reads" + (withPeers ? " by each master" : ""));
-        ReadSamples ours, mb, py;
+        ReadSamples ours, null, mb, py;
         for (int round = 0; round < rounds; ++round) {
             ours.append(measureOurReads(sim, line, perRound));
+            null.append(measureNullExchanges(line, perRound));
             if (!withPeers)
                 continue;
             mb.append(measureMbpoll(sim, line, perRound + 1));
@@ -112,8 +119,10 @@ void measureLink(const LinkOptions &o, int bits, GapTally &tally, bool withPeers
         const double oursInput = median(ours.inputMs);
         const double oursHolding = median(ours.holdingMs);
         if (o.link) {
-            linkRow("04x42", line, oursInput, InputReply);
-            linkRow("03x46", line, oursHolding, HoldingReply);
+            if (!null.error.empty())
+                say("null pair: " + null.error);
+            linkRow("04x42", line, oursInput, InputReply, null.inputMs);
+            linkRow("03x46", line, oursHolding, HoldingReply, null.holdingMs);
         }
         if (!withPeers)
             continue;
