@@ -20,9 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint8_t InputKind = 4;
-constexpr std::uint8_t HoldingKind = 3;
-constexpr std::uint8_t QuitKind = 0;
+constexpr std::uint8_t Quit = 0; // in place of a reply length
 
 Clock::duration fromMs(double ms)
 {
@@ -68,25 +66,21 @@ void makeRaw(int fd)
     }
 }
 
-std::size_t replyBytesFor(std::uint8_t kind)
-{
-    return readReplyBytes(kind == InputKind ? 42 : 46);
-}
-
 // The slave's side, in the child: it answers every request at the moment a real line would
 // deliver the reply's last byte, counted from when it noticed the request, as the simulator does.
+// The request's first byte is the length of the reply it wants.
 [[noreturn]] void serveNullSlave(int fd, const WireTime &line)
 {
     std::uint8_t request[64];
-    const std::vector<std::uint8_t> reply(readReplyBytes(46), 0);
+    const std::vector<std::uint8_t> reply(255, 0);
     for (;;) {
         if (!waitReadable(fd, Clock::now() + std::chrono::seconds(30)))
             _exit(1);
         const auto noticed = Clock::now();
         const ssize_t n = ::read(fd, request, sizeof request);
-        if (n <= 0 || request[0] == QuitKind)
+        if (n <= 0 || request[0] == Quit)
             _exit(0);
-        const std::size_t replyBytes = replyBytesFor(request[0]);
+        const std::size_t replyBytes = request[0];
         sleepUntil(noticed + fromMs(line.framesMs(static_cast<std::size_t>(n)) + line.gapMs() +
                                     line.framesMs(replyBytes)));
         if (::write(fd, reply.data(), replyBytes) != static_cast<ssize_t>(replyBytes))
@@ -116,63 +110,76 @@ PtyEnds openPty()
     return ends;
 }
 
-// One request and its reply, from the master's side; the time includes the t3.5 of silence
-// before the request, as our reads do.
-double exchange(int fd, const WireTime &line, std::uint8_t kind, Clock::time_point &lastActivity)
+} // namespace
+
+NullPair::NullPair(const WireTime &line)
+    : mLine(line)
 {
+    const PtyEnds pty = openPty();
+    mChild = ::fork();
+    if (mChild < 0) {
+        ::close(pty.master);
+        ::close(pty.slave);
+        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    }
+    if (mChild == 0) {
+        ::close(pty.slave);
+        serveNullSlave(pty.master, line);
+    }
+    ::close(pty.master);
+    mFd = pty.slave;
+    mLastActivity = Clock::now();
+    exchange(readReplyBytes(1)); // the first one wakes everything up
+}
+
+NullPair::~NullPair()
+{
+    const std::uint8_t quit = Quit;
+    [[maybe_unused]] const auto ignored = ::write(mFd, &quit, 1);
+    ::close(mFd);
+    int status = 0;
+    if (::waitpid(mChild, &status, 0) < 0 || !WIFEXITED(status))
+        ::kill(mChild, SIGKILL);
+}
+
+// The time includes the t3.5 of silence before the request, as our requests' times do.
+double NullPair::exchange(std::size_t replyBytes)
+{
+    if (replyBytes == 0 || replyBytes > 255)
+        throw std::invalid_argument("null pair: reply length must be 1..255");
     const auto start = Clock::now();
-    sleepUntil(lastActivity + fromMs(line.gapMs()));
-    std::uint8_t request[ReadRequestBytes] = {kind};
-    if (::write(fd, request, sizeof request) != static_cast<ssize_t>(sizeof request))
+    sleepUntil(mLastActivity + fromMs(mLine.gapMs()));
+    std::uint8_t request[ReadRequestBytes] = {static_cast<std::uint8_t>(replyBytes)};
+    if (::write(mFd, request, sizeof request) != static_cast<ssize_t>(sizeof request))
         throw std::runtime_error("null master: write failed");
-    const std::size_t expected = replyBytesFor(kind);
     std::size_t received = 0;
     std::uint8_t buffer[256];
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (received < expected) {
-        if (!waitReadable(fd, deadline))
+    while (received < replyBytes) {
+        if (!waitReadable(mFd, deadline))
             throw std::runtime_error("null slave did not answer");
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(mFd, buffer, sizeof buffer);
         if (n > 0)
             received += static_cast<std::size_t>(n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             throw std::runtime_error("null master: read failed");
     }
-    lastActivity = Clock::now();
-    return std::chrono::duration<double, std::milli>(lastActivity - start).count();
+    mLastActivity = Clock::now();
+    return std::chrono::duration<double, std::milli>(mLastActivity - start).count();
 }
-
-} // namespace
 
 ReadSamples measureNullExchanges(const WireTime &line, int repetitions)
 {
-    const PtyEnds pty = openPty();
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (child == 0) {
-        ::close(pty.slave);
-        serveNullSlave(pty.master, line);
-    }
-    ::close(pty.master);
-
     ReadSamples samples;
     try {
-        auto lastActivity = Clock::now();
-        exchange(pty.slave, line, InputKind, lastActivity); // the first one wakes everything up
+        NullPair pair(line);
         for (int i = 0; i < repetitions; ++i) {
-            samples.inputMs.push_back(exchange(pty.slave, line, InputKind, lastActivity));
-            samples.holdingMs.push_back(exchange(pty.slave, line, HoldingKind, lastActivity));
+            samples.inputMs.push_back(pair.exchange(readReplyBytes(42)));
+            samples.holdingMs.push_back(pair.exchange(readReplyBytes(46)));
         }
     } catch (const std::exception &e) {
         samples.error = e.what();
     }
-    const std::uint8_t quit = QuitKind;
-    [[maybe_unused]] const auto ignored = ::write(pty.slave, &quit, 1);
-    ::close(pty.slave);
-    int status = 0;
-    if (::waitpid(child, &status, 0) < 0 || !WIFEXITED(status))
-        ::kill(child, SIGKILL);
     return samples;
 }
 

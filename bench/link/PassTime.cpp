@@ -1,7 +1,9 @@
 #include "bench/link/PassTime.h"
 
+#include "bench/link/NullExchange.h"
 #include "bench/link/OurReads.h"
 #include "bench/support/Stats.h"
+#include "link/ExchangeLoop.h"
 #include "link/ExchangePass.h"
 #include "link/VexoModbusClass.h"
 #include "model/AccessCodes.h"
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace Project2::Bench {
@@ -56,10 +59,22 @@ double timedPass(VexoModbusClass &link, int &failures)
     return ms;
 }
 
+// The null pair's pass: the same requests and replies, nothing else.
+double nullPass(NullPair &pair, int writes)
+{
+    double ms = 0;
+    for (int i = 0; i < writes; ++i)
+        ms += pair.exchange(WriteSingleBytes);
+    ms += pair.exchange(readReplyBytes(static_cast<std::size_t>(RegisterMap::InputBlock.count)));
+    ms += pair.exchange(readReplyBytes(static_cast<std::size_t>(RegisterMap::HoldingBlock.count)));
+    return ms;
+}
+
 } // namespace
 
 PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions)
 {
+    NullPair pair(line); // before the link is open, so its child holds no copy of the port
     VexoModbusClass link;
     openLink(link, sim.path(), line);
     // The first pass also reads the identity texts: not a usual pass.
@@ -72,23 +87,37 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
                                                    RegisterMap::InputBlock.count))) +
         line.exchangeLimitMs(ReadRequestBytes, readReplyBytes(static_cast<std::size_t>(
                                                    RegisterMap::HoldingBlock.count)));
+    // A pass starts after the loop's pause, so the line is already silent before its first
+    // request: that one t3.5 is not the pass's.
     PassTimes times;
     times.repetitions = repetitions;
-    times.idleLimitMs = blocks;
-    times.allWritesLimitMs = blocks + static_cast<double>(RegisterMap::WriteList.size()) *
-                                          line.exchangeLimitMs(WriteSingleBytes, WriteSingleBytes);
+    times.idleLimitMs = blocks - line.gapMs();
+    times.allWritesLimitMs =
+        times.idleLimitMs + static_cast<double>(RegisterMap::WriteList.size()) *
+                                line.exchangeLimitMs(WriteSingleBytes, WriteSingleBytes);
 
-    std::vector<double> idle, allWrites;
+    std::vector<double> idle, allWrites, nullIdle, nullAllWrites;
+    const int writes = static_cast<int>(RegisterMap::WriteList.size());
     const SimCounters before = readSimCounters(sim);
+    // Each pass comes after the exchange loop's pause, as it does in the tool.
+    const auto pause = [] { std::this_thread::sleep_for(ExchangeLoop::DefaultPause); };
     for (int i = 0; i < repetitions; ++i) {
+        pause();
         idle.push_back(timedPass(link, times.failures));
         putWholeWriteList();
+        pause();
         allWrites.push_back(timedPass(link, times.failures));
+        pause();
+        nullIdle.push_back(nullPass(pair, 0));
+        pause();
+        nullAllWrites.push_back(nullPass(pair, writes));
     }
     times.counters = readSimCounters(sim) - before;
     link.Disconnect();
     times.idleMs = median(idle);
     times.allWritesMs = median(allWrites);
+    times.nullIdleMs = median(nullIdle);
+    times.nullAllWritesMs = median(nullAllWrites);
     return times;
 }
 

@@ -15,6 +15,8 @@ struct PassTimes
     double allWritesMs = 0; // median pass with all 26 cells of the write list pending
     double idleLimitMs = 0; // the same requests at the wire-time limit
     double allWritesLimitMs = 0;
+    double nullIdleMs = 0; // the same requests by the null pair (NullExchange.h)
+    double nullAllWritesMs = 0;
     int repetitions = 0;
     int failures = 0;     // passes that did not end connected, or left a write unsent
     SimCounters counters; // what the simulator saw during the timed passes

@@ -52,9 +52,9 @@ void linkRow(const char *read, const WireTime &line, double measuredMs, std::siz
 {
     const double limit = line.exchangeLimitMs(ReadRequestBytes, replyBytes);
     const double ratio = measuredMs / limit;
-    std::string reference = "limit " + formatMs(limit) + " (+" + formatMs(measuredMs - limit);
+    std::string reference = "limit " + formatMs(limit) + " (" + formatDeltaMs(measuredMs - limit);
     if (!nullMs.empty())
-        reference += "; null pair +" + formatMs(median(nullMs) - limit);
+        reference += "; null pair " + formatDeltaMs(median(nullMs) - limit);
     printRow({"link", std::string(read) + " read, " + lineName(line), formatMs(measuredMs),
               reference + ")", formatRatio(ratio), "<= 1.03",
               verdict(ratioMeets(ratio, LinkTarget))});
@@ -149,14 +149,16 @@ void measurePass(const LinkOptions &o)
                                        : " (" + std::to_string(t.failures) + " failed, " +
                                              std::to_string(t.counters.gapViolations) +
                                              " t3.5 violations)";
-        auto row = [&](const char *what, double ms, double limit) {
+        auto row = [&](const char *what, double ms, double limit, double nullMs) {
             const double ratio = ms / limit;
             printRow({"pass", std::string(what) + ", " + lineName(line) + note, formatMs(ms),
-                      "limit " + formatMs(limit), formatRatio(ratio), "<= 1.03",
+                      "limit " + formatMs(limit) + " (+" + formatMs(ms - limit) + "; null pair +" +
+                          formatMs(nullMs - limit) + ")",
+                      formatRatio(ratio), "<= 1.03",
                       verdict(ratioMeets(ratio, LinkTarget) && clean)});
         };
-        row("pass, 0 writes pending", t.idleMs, t.idleLimitMs);
-        row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs);
+        row("pass, 0 writes pending", t.idleMs, t.idleLimitMs, t.nullIdleMs);
+        row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs, t.nullAllWritesMs);
     }
 }
 

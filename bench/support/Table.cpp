@@ -25,6 +25,11 @@ std::string formatMs(double ms)
     return text;
 }
 
+std::string formatDeltaMs(double ms)
+{
+    return std::string(ms < 0 ? "-" : "+").append(formatMs(std::fabs(ms)));
+}
+
 std::string formatRatio(double ratio)
 {
     char text[32];

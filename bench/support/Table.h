@@ -21,6 +21,8 @@ struct Row
 void printRow(const Row &row);
 
 std::string formatMs(double ms);
+// "+304 us", "-1.16 ms": a difference, with its sign.
+std::string formatDeltaMs(double ms);
 std::string formatRatio(double ratio);
 // A ratio is judged as printed, to three decimals: a master at the wire-time limit and another
 // one 0.02 % behind it are the same within what a run can resolve.
