@@ -30,10 +30,14 @@ template <typename Control> Control *control(QWidget *window, const QString &nam
 void paintText(QWidget *widget, TextColour colour)
 {
     const QColor value = DisplayFormat::colourOf(colour, QApplication::palette());
-    QPalette colours = widget->palette();
+    const QPalette &current = widget->palette();
+    if (current.color(QPalette::Active, QPalette::WindowText) == value &&
+        current.color(QPalette::Inactive, QPalette::WindowText) == value)
+        return; // the usual case, twice a second: no palette copied
+    QPalette colours = current;
     colours.setColor(QPalette::Active, QPalette::WindowText, value);
     colours.setColor(QPalette::Inactive, QPalette::WindowText, value);
-    widget->setPalette(colours); // an unchanged palette costs nothing
+    widget->setPalette(colours);
 }
 
 // An unchanged text costs a line edit its cursor and selection, and the refresh a repaint.
@@ -123,7 +127,9 @@ void MyForm::DisplayErrorsFlags()
         DisplayCheckBox *box = errorFlagBoxes[bit];
         if (look->enabled)
             box->setEnabled(*look->enabled);
-        box->setTextColor(DisplayFormat::colourOf(look->colour, QApplication::palette()));
+        const QColor colour = DisplayFormat::colourOf(look->colour, QApplication::palette());
+        if (box->textColor() != colour)
+            box->setTextColor(colour);
         // QCheckBox repaints on every setCheckState, even to the state it shows: sixteen boxes
         // and their group would be redrawn twice a second for nothing.
         if (box->checkState() != look->state)

@@ -6,6 +6,7 @@
 #include "ui_MyForm.h"
 
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 
@@ -111,26 +112,83 @@ constexpr HoverRow HoverRows[] = {
      &DeviceModbusAutoOffTimeIfDisconnected_Sec},
 };
 
-// One list box shows `next`. The rich text is rebuilt only when its text or its run changed:
-// rebuilding costs a layout of the whole document, every 500 ms, for nothing.
+QTextCharFormat runFormat()
+{
+    QTextCharFormat format;
+    format.setForeground(
+        DisplayFormat::colourOf(DisplayFormat::TextColour::Navy, QApplication::palette()));
+    format.setFontWeight(QFont::Bold);
+    return format;
+}
+
+// A listing cut into its lines, each with whether it lies in the highlighted run.
+struct ListingLines
+{
+    QStringList text;
+    std::vector<bool> marked;
+};
+
+ListingLines linesOf(const RegisterDump::Listing &listing)
+{
+    ListingLines lines{listing.text.split(u'\n'), {}};
+    qsizetype start = 0;
+    for (const QString &line : lines.text) {
+        lines.marked.push_back(listing.hasHighlight() && start >= listing.selectionStart &&
+                               start < listing.selectionEnd);
+        start += line.size() + 1;
+    }
+    return lines;
+}
+
+// Replaces only the lines whose text changed, when the run covers the same lines as before. With
+// a lamp burning a handful of measurements change every pass; laying out those few lines costs a
+// fraction of laying out the whole list. False when the list must be built anew.
+bool replaceChangedLines(QTextDocument *document, const RegisterDump::Listing &shown,
+                         const RegisterDump::Listing &next)
+{
+    if (shown.text.isEmpty())
+        return false;
+    const ListingLines was = linesOf(shown);
+    const ListingLines now = linesOf(next);
+    if (was.text.size() != now.text.size() || was.marked != now.marked ||
+        document->blockCount() != now.text.size())
+        return false;
+    // One block of edits: the layout and the box's geometry are brought up to date once, after
+    // the last line, rather than after each.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (int i = 0; i < static_cast<int>(now.text.size()); ++i) {
+        if (was.text[i] == now.text[i])
+            continue;
+        const QTextBlock block = document->findBlockByNumber(i);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(now.text[i], now.marked[i] ? runFormat() : QTextCharFormat());
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+// One list box shows `next`. An unchanged list is left alone and a changed one is patched line by
+// line where it can be: the refresh runs twice a second for as long as the window is open.
 void showRegisterList(QTextEdit *box, RegisterDump::Listing &shown, RegisterDump::Listing next)
 {
-    if (next == shown && !box->document()->isEmpty())
+    QTextDocument *document = box->document();
+    if (next == shown && !document->isEmpty())
         return;
-    box->setPlainText(next.text); // drops the colouring of the last run as well
-    if (next.hasHighlight()) {
-        QTextCursor run(box->document());
-        run.setPosition(next.selectionStart);
-        run.setPosition(next.selectionEnd, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setForeground(
-            DisplayFormat::colourOf(DisplayFormat::TextColour::Navy, QApplication::palette()));
-        format.setFontWeight(QFont::Bold);
-        run.mergeCharFormat(format);
+    if (!replaceChangedLines(document, shown, next)) {
+        box->setPlainText(next.text); // drops the colouring of the last run as well
+        if (next.hasHighlight()) {
+            QTextCursor run(document);
+            run.setPosition(next.selectionStart);
+            run.setPosition(next.selectionEnd, QTextCursor::KeepAnchor);
+            run.mergeCharFormat(runFormat());
+        }
     }
     // The box's own caret stays at the start with nothing selected, even over a run: a visible
     // selection would paint over the navy it is meant to show.
-    box->moveCursor(QTextCursor::Start);
+    if (box->textCursor().position() != 0 || box->textCursor().hasSelection())
+        box->moveCursor(QTextCursor::Start);
     shown = std::move(next);
 }
 

@@ -446,19 +446,43 @@ TEST_F(Monitoring, PointingAtAControlHighlightsItsRegisters)
     }
 }
 
-TEST_F(Monitoring, AListThatDidNotChangeIsNotRebuilt)
+TEST_F(Monitoring, ListsChangeOnlyWhereTheBallastChanged)
 {
+    simSays("set 30001 229");
     connectToSim();
     ASSERT_TRUE(pumpUntil([&] { return listsFullyRead(); }, std::chrono::seconds(10)));
     // The settings that arrived may move a device-settings list, and its highlight is drawn by
     // the pass after.
     ASSERT_TRUE(refreshes(2));
-    // Nothing writes a setting here, so the holding block stays as it is.
+    window->VexoModbus.Highlight(ACVoltage_V);
+    ASSERT_TRUE(pumpUntil([&] {
+        return highlighted(inputList()) == std::set<int>{30001} &&
+               highlighted(holdingList()).empty();
+    }));
+
+    // Nothing writes a setting here, so the holding block stays as it is and its list is left
+    // alone; the input list follows the ballast, its run included.
     const int revision = holdingList()->document()->revision();
     const QString shown = holdingList()->toPlainText();
-    ASSERT_TRUE(refreshes(3));
-    EXPECT_EQ(holdingList()->toPlainText(), shown) << shown.toStdString();
+    for (const char *volts : {"231", "1000", "7"}) {
+        simSays(std::string("set 30001 ") + volts);
+        simSays(std::string("set 30002 ") + volts);
+        const QString voltage = QStringLiteral("30001: %1").arg(QLatin1String(volts));
+        const QString power = QStringLiteral("30002:    %1").arg(QLatin1String(volts));
+        ASSERT_TRUE(pumpUntil([&] {
+            const auto lines = dumpLines(inputList());
+            return lines.size() == 2 + 34 && lines[2].text == voltage && lines[3].text == power;
+        })) << inputList()->toPlainText().toStdString();
+        EXPECT_EQ(highlighted(inputList()), std::set<int>{30001});
+        EXPECT_FALSE(dumpLines(inputList())[3].bold);
+    }
+    EXPECT_EQ(holdingList()->toPlainText().toStdString(), shown.toStdString());
     EXPECT_EQ(holdingList()->document()->revision(), revision);
+
+    // A run that moves is drawn afresh: the old line loses its mark.
+    window->VexoModbus.Highlight(LoadACPower_Wt);
+    EXPECT_TRUE(pumpUntil([&] { return highlighted(inputList()) == std::set<int>{30002}; }));
+    EXPECT_EQ(dumpLines(inputList())[2].text, QStringLiteral("30001:    7"));
 }
 
 // A lamp started by the ballast itself, not pinned: its state, its values and a highlighted run
