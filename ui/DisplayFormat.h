@@ -26,8 +26,8 @@ LinkCondition linkCondition(bool connected, bool connectStatus);
 // Read afresh by every refresh step, since the exchange thread may change it during a pass.
 LinkCondition linkCondition(const VexoModbusClass &link);
 
-// The text colours of the monitoring areas. DesktopText is the desktop scheme's own text colour
-// (control text and window text are one colour in every Qt style), so it follows a dark theme.
+// The text colours of the monitoring areas. DesktopText is the desktop scheme's own text colour,
+// the one labels and check boxes draw with, so it follows a dark theme.
 enum class TextColour { DesktopText, Red, DarkRed, DarkBlue, Green, DarkGray, Navy };
 // The colour to paint with; DesktopText is taken from `desktop`.
 QColor colourOf(TextColour colour, const QPalette &desktop);
