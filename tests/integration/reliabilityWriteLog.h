@@ -44,7 +44,13 @@ public:
         : mWindow(window)
     {}
 
-    void reserve(std::size_t puts) { mPuts.reserve(puts); }
+    // Takes the memory at once (touched, so it is resident), so that a long run's own
+    // bookkeeping does not pass for growth of what it measures.
+    void reserve(std::size_t puts)
+    {
+        mPuts.resize(puts);
+        mPuts.clear();
+    }
     void put(PutRecord record) { mPuts.push_back(record); }
     void settle(std::size_t index) { mPuts.at(index).settled = true; }
     std::size_t puts() const { return mPuts.size(); }
