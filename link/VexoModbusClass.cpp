@@ -54,23 +54,40 @@ void VexoModbusClass::fail(std::string text)
 
 void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
 {
-    const std::uint16_t n = cell.GetAddress();
-    const VexoDataClass::PendingWrite sent = cell.TakeWrite();
+    underBusLock(stop, [&] { sendWrite(cell); });
+}
+
+// The pending flag is checked again once the bus is ours: the exchange thread and a save may both
+// have seen the same value pending, and whichever gets the lock second must not send it again.
+void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)
+{
+    if (!cell.IsPending())
+        return;
     underBusLock(stop, [&] {
-        if (bErrorStatus || !RegisterMap::IsHoldingRegister(n))
-            return;
-        try {
-            ++TXPackets;
-            WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
-            ++RXPackets;
-            cell.AcknowledgeWrite(sent);
-            withdrawRefusal(n);
-        } catch (const ModbusError &error) {
-            writeFailed(cell, sent, isPermanentRefusal(error));
-        } catch (const std::exception &) {
-            writeFailed(cell, sent, false);
-        }
+        if (cell.IsPending())
+            sendWrite(cell);
     });
+}
+
+// Runs under the bus lock. The value is taken only now, so that it is the newest one when the
+// request starts.
+void VexoModbusClass::sendWrite(VexoDataClass &cell)
+{
+    const std::uint16_t n = cell.GetAddress();
+    if (bErrorStatus || !RegisterMap::IsHoldingRegister(n))
+        return;
+    const VexoDataClass::PendingWrite sent = cell.TakeWrite();
+    try {
+        ++TXPackets;
+        WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
+        ++RXPackets;
+        cell.AcknowledgeWrite(sent);
+        withdrawRefusal(n);
+    } catch (const ModbusError &error) {
+        writeFailed(cell, sent, isPermanentRefusal(error));
+    } catch (const std::exception &) {
+        writeFailed(cell, sent, false);
+    }
 }
 
 // A value that the ballast refuses outright would be refused again on every pass and, through
@@ -99,12 +116,6 @@ void VexoModbusClass::withdrawRefusal(std::uint16_t n)
     std::lock_guard state(mStateLock);
     if (mRefusedRegister == n)
         mRefusedRegister = 0;
-}
-
-void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)
-{
-    if (cell.IsPending())
-        Write(cell, std::move(stop));
 }
 
 void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)

@@ -109,6 +109,8 @@ private:
     void closeLinkFromPanel();
     void showPanelConnected();
     void showPanelDisconnected();
+    void takePanelStopBits();
+    void takePanelParity();
     void showConnectFailure(const QString &port, int systemError, const QString &technical);
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------

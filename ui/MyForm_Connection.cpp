@@ -156,39 +156,48 @@ void MyForm::cmbCOMSpeed_DropDownClosed()
 
 void MyForm::cmbCommStopBits_DropDownClosed()
 {
-    if (serialPort1.PortName != NoPort) {
-        switch (ui->cmbCommStopBits->currentIndex()) {
-        case 0:
-            serialPort1.StopBits = SerialStopBits::One;
-            break;
-        case 1:
-            serialPort1.StopBits = SerialStopBits::Two;
-            break;
-        default:
-            break;
-        }
-    }
+    if (serialPort1.PortName != NoPort)
+        takePanelStopBits();
     DisplayCOMPortSetting();
 }
 
 void MyForm::cmbCommParity_DropDownClosed()
 {
-    if (serialPort1.PortName != NoPort) {
-        switch (ui->cmbCommParity->currentIndex()) {
-        case 0:
-            serialPort1.Parity = SerialParity::None;
-            break;
-        case 1:
-            serialPort1.Parity = SerialParity::Even;
-            break;
-        case 2:
-            serialPort1.Parity = SerialParity::Odd;
-            break;
-        default:
-            break;
-        }
-    }
+    if (serialPort1.PortName != NoPort)
+        takePanelParity();
     DisplayCOMPortSetting();
+}
+
+// The port settings follow the panel's lists; an entry the lists do not have changes nothing.
+void MyForm::takePanelStopBits()
+{
+    switch (ui->cmbCommStopBits->currentIndex()) {
+    case 0:
+        serialPort1.StopBits = SerialStopBits::One;
+        break;
+    case 1:
+        serialPort1.StopBits = SerialStopBits::Two;
+        break;
+    default:
+        break;
+    }
+}
+
+void MyForm::takePanelParity()
+{
+    switch (ui->cmbCommParity->currentIndex()) {
+    case 0:
+        serialPort1.Parity = SerialParity::None;
+        break;
+    case 1:
+        serialPort1.Parity = SerialParity::Even;
+        break;
+    case 2:
+        serialPort1.Parity = SerialParity::Odd;
+        break;
+    default:
+        break;
+    }
 }
 
 // Applies at once, also while connected: the next request goes to the new address, so the user

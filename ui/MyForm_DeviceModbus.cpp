@@ -15,11 +15,15 @@ bool linkGood(const VexoModbusClass &link)
     return link.Connected() && link.bConnectStatus;
 }
 
-// Outside service mode the box only shows: neither typing nor the arrows change it.
+// Outside service mode the box only shows: neither typing nor the arrows change it. Only on a
+// change, since a spin box repaints on every setReadOnly, even to the state it has.
 void allowEditing(UserSpinBox *box, bool service)
 {
-    box->setReadOnly(!service);
-    box->setSingleStep(service ? 1 : 0);
+    if (box->isReadOnly() == service)
+        box->setReadOnly(!service);
+    const double step = service ? 1 : 0;
+    if (box->singleStep() != step)
+        box->setSingleStep(step);
 }
 
 void showList(ListComboBox *list, const VexoDataClass &cell, int entries, bool good, bool service)

@@ -260,29 +260,8 @@ void MyForm::takeOverDeviceLineSettings()
     const int baudrate = ui->cmbCommSpeed->currentText().toInt(&isNumber);
     if (isNumber)
         serialPort1.BaudRate = baudrate;
-    switch (ui->cmbCommStopBits->currentIndex()) {
-    case 0:
-        serialPort1.StopBits = SerialStopBits::One;
-        break;
-    case 1:
-        serialPort1.StopBits = SerialStopBits::Two;
-        break;
-    default:
-        break;
-    }
-    switch (ui->cmbCommParity->currentIndex()) {
-    case 0:
-        serialPort1.Parity = SerialParity::None;
-        break;
-    case 1:
-        serialPort1.Parity = SerialParity::Even;
-        break;
-    case 2:
-        serialPort1.Parity = SerialParity::Odd;
-        break;
-    default:
-        break;
-    }
+    takePanelStopBits();
+    takePanelParity();
 
     VexoModbus.UnitIdentifier = static_cast<int>(std::lround(ui->numericUpDownMbAdr->value()));
     VexoModbus.Baudrate = serialPort1.BaudRate;

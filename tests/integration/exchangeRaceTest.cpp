@@ -7,6 +7,9 @@
 #include "tests/support/WaitUntil.h"
 
 #include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace Project2::Test {
 namespace {
@@ -75,6 +78,23 @@ TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
     loop.stop();
     EXPECT_EQ(simRegister(40002), lastLevel);
     EXPECT_TRUE(BusLock::tryFor(link, 0ms).ownsLock());
+}
+
+// A save sends unsent edits itself while the exchange thread may be about to send the same ones:
+// each value must go out once, not once per thread that saw it pending.
+TEST_F(LinkToSim, ValueSeenPendingByTwoThreadsGoesOutOnce)
+{
+    constexpr int Rounds = 30;
+    for (int round = 0; round < Rounds; ++round) {
+        OnLineSetPower_Prc.PutValue(static_cast<std::uint16_t>(70 + round));
+        std::jthread other([this] { link.WriteIfUpdate(OnLineSetPower_Prc); });
+        link.WriteIfUpdate(OnLineSetPower_Prc);
+    }
+    std::vector<std::string> expected;
+    for (int round = 0; round < Rounds; ++round)
+        expected.push_back("40002 " + std::to_string(70 + round));
+    EXPECT_EQ(acceptedWrites(), expected);
+    EXPECT_FALSE(OnLineSetPower_Prc.IsPending());
 }
 
 } // namespace

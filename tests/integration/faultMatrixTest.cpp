@@ -62,8 +62,9 @@ void PrintTo(const MatrixCase &c, std::ostream *out)
     *out << opName(c.op) << " / " << c.fault.name;
 }
 
-constexpr int TimeoutMs = 150;
-constexpr int LateMs = 250; // after the timeout, while the next requests are on the line
+// Wide enough that a simulator slowed by a loaded machine or a sanitizer is not taken for a fault.
+constexpr int TimeoutMs = 300;
+constexpr int LateMs = 500; // after the timeout, while the next requests are on the line
 
 std::vector<MatrixCase> matrix()
 {

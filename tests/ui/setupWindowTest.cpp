@@ -312,5 +312,31 @@ TEST_F(SetupEditorTest, PowerUpWarningFollowsStartModeAndSwitch)
     EXPECT_EQ(startMode()->text(), QStringLiteral("Прогрев  -> Выключение"));
 }
 
+// The editor in both modes with the lamp lit, as an engineer with Russian regional settings sees
+// it: the pictures of the documentation. VEXO_SCREENSHOT_DIR=<folder> saves normal.png and
+// service.png there; without it there is nothing to look at and the test is skipped.
+TEST_F(SetupEditorTest, ScreenshotsOfBothModes)
+{
+    const QString folder = qEnvironmentVariable("VEXO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VEXO_SCREENSHOT_DIR not set";
+    form->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    ASSERT_EQ(sim->command("speed 20"), "ok");
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return control<QLabel>("labelVEXOStatus")->text() == QStringLiteral("Работа лампы");
+        },
+        std::chrono::seconds(20)));
+    ASSERT_TRUE(waitForRefreshes(2));
+    ASSERT_TRUE(form->grab().save(folder + "/normal.png"));
+
+    enterServiceMode();
+    type(box("numericUpDownNominalLampCurrent"), "4.2");
+    ASSERT_TRUE(waitForWrite(NominalLampCurrent_mA.GetAddress(), 4200));
+    ASSERT_TRUE(pumpUntil([] { return !NominalLampCurrent_mA.IsPending(); }));
+    ASSERT_TRUE(waitForRefreshes(2));
+    ASSERT_TRUE(form->grab().save(folder + "/service.png"));
+}
+
 } // namespace
 } // namespace Project2::Test
