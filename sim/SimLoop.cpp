@@ -1,5 +1,6 @@
 #include "sim/SimLoop.h"
 
+#include "link/PreciseTimers.h"
 #include "link/RtuCodec.h"
 
 #include <algorithm>
@@ -102,6 +103,8 @@ int SimLoop::run()
         return 1;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // A ballast answers on time to the character; so does the simulator.
+    usePreciseTimersOnThisThread();
 
     while (!mQuit) {
         pollfd fds[3];

@@ -1,5 +1,7 @@
 #include "bench/link/NullExchange.h"
 
+#include "link/PreciseTimers.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -71,6 +73,8 @@ void makeRaw(int fd)
 // The request's first byte is the length of the reply it wants.
 [[noreturn]] void serveNullSlave(int fd, const WireTime &line)
 {
+    // The same timers as the simulator and our client use.
+    usePreciseTimersOnThisThread();
     std::uint8_t request[64];
     const std::vector<std::uint8_t> reply(255, 0);
     for (;;) {
@@ -147,6 +151,7 @@ double NullPair::exchange(std::size_t replyBytes)
 {
     if (replyBytes == 0 || replyBytes > 255)
         throw std::invalid_argument("null pair: reply length must be 1..255");
+    usePreciseTimersOnThisThread();
     const auto start = Clock::now();
     sleepUntil(mLastActivity + fromMs(mLine.gapMs()));
     std::uint8_t request[ReadRequestBytes] = {static_cast<std::uint8_t>(replyBytes)};
