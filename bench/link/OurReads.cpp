@@ -1,5 +1,6 @@
 #include "bench/link/OurReads.h"
 
+#include "link/LinkTiming.h"
 #include "link/VexoModbusClass.h"
 #include "tests/support/SimProcess.h"
 
@@ -20,23 +21,10 @@ double msSince(Clock::time_point start)
 
 } // namespace
 
+// The window's own timeout for the rate, so that the link is measured as it is used.
 int responseTimeoutMs(int baud)
 {
-    switch (baud) {
-    case 1200:
-        return 2500;
-    case 2400:
-        return 1250;
-    case 4800:
-        return 750;
-    case 38400:
-    case 57600:
-    case 76800:
-    case 115200:
-        return 250;
-    default:
-        return 500;
-    }
+    return ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(baud));
 }
 
 void openLink(VexoModbusClass &link, const std::string &port, const WireTime &line)
