@@ -1,7 +1,7 @@
 #include "bench/link/PeerReads.h"
 
 #include "bench/link/OurReads.h"
-#include "bench/support/ChildRun.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/SimProcess.h"
 
 #include <algorithm>
@@ -62,7 +62,8 @@ std::vector<std::string> mbpollArgs(const Test::SimProcess &sim, const WireTime 
 double timedMbpoll(const Test::SimProcess &sim, const WireTime &line, const MbpollRead &read,
                    int polls, std::string &error)
 {
-    const ChildResult run = runChild(mbpollArgs(sim, line, read, polls), std::chrono::seconds(600));
+    const Test::ChildResult run =
+        Test::runChild(mbpollArgs(sim, line, read, polls), std::chrono::seconds(600));
     // mbpoll prints one "[index]: value" line per register; the last index marks a whole poll.
     const std::string lastLine =
         std::string("[").append(std::to_string(read.count - 1)).append("]:");
@@ -118,11 +119,11 @@ ReadSamples measurePymodbus(Test::SimProcess &sim, const WireTime &line, int rep
 {
     ReadSamples times;
     const SimCounters before = readSimCounters(sim);
-    const ChildResult run =
-        runChild({"/usr/bin/python3", script, sim.path(), std::to_string(line.baud),
-                  std::to_string(SimAddress), std::to_string(repetitions),
-                  std::to_string(responseTimeoutMs(line.baud))},
-                 std::chrono::seconds(600));
+    const Test::ChildResult run =
+        Test::runChild({"/usr/bin/python3", script, sim.path(), std::to_string(line.baud),
+                        std::to_string(SimAddress), std::to_string(repetitions),
+                        std::to_string(responseTimeoutMs(line.baud))},
+                       std::chrono::seconds(600));
     times.counters = readSimCounters(sim) - before;
     times.inputMs = numbersAfter(run.output, "input-ms");
     times.holdingMs = numbersAfter(run.output, "holding-ms");

@@ -1,7 +1,7 @@
 #include "bench/window/StartupProbe.h"
 
-#include "bench/support/ChildRun.h"
 #include "bench/window/EventTiming.h"
+#include "tests/support/ChildRun.h"
 #include "ui/MyForm.h"
 
 #include <chrono>
@@ -44,7 +44,8 @@ std::vector<double> measureStartup(const std::string &program, int runs, std::st
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const auto start = EventTiming::Clock::now();
-        const ChildResult run = runChild({program, StartupProbeOption}, std::chrono::seconds(60));
+        const Test::ChildResult run =
+            Test::runChild({program, StartupProbeOption}, std::chrono::seconds(60));
         const auto at = run.output.find(ProbeLine);
         if (run.status != 0 || at == std::string::npos) {
             error = "start-up probe status " + std::to_string(run.status) + ": " +

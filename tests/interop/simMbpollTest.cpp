@@ -1,83 +1,24 @@
 // vexo-sim against a Modbus master we did not write: mbpoll (libmodbus).
 #include "link/IdentityText.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/SimProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <poll.h>
 #include <regex>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
+#include <utility>
 
 namespace Project2::Test {
 namespace {
 
 using testing::HasSubstr;
 
-struct ProgramRun
+ChildResult runProgram(std::vector<std::string> args)
 {
-    int status = -1;
-    std::string output; // standard output and error together
-};
-
-// Runs a program without a shell and collects its output; kills it after the deadline.
-ProgramRun runProgram(std::vector<std::string> args,
-                      std::chrono::seconds limit = std::chrono::seconds(20))
-{
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    ProgramRun run;
-    if (rc != 0) {
-        ::close(fds[0]);
-        run.output = args[0] + ": " + strerror(rc);
-        return run;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd pfd{fds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) == 0) {
-            ::kill(pid, SIGKILL);
-            run.output += "\n(killed after the deadline)";
-            break;
-        }
-        char chunk[4096];
-        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        run.output.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+    return runChild(std::move(args), std::chrono::seconds(20));
 }
 
 // The values of "[n]: value" lines, in order.
@@ -95,7 +36,7 @@ class SimWithMbpoll : public testing::Test
 {
 protected:
     // mbpoll -m rtu -a 100 -b 9600 -P none -0 -1 -o 1 -t TYPE -r START [-c COUNT] LINK [VALUE]
-    ProgramRun mbpoll(const std::string &type, int start, int count, std::optional<int> value = {})
+    ChildResult mbpoll(const std::string &type, int start, int count, std::optional<int> value = {})
     {
         std::vector<std::string> args{"mbpoll",
                                       "-m",
@@ -130,7 +71,7 @@ protected:
 TEST_F(SimWithMbpoll, ReadsBothBlocksWithBelievableValues)
 {
     ASSERT_EQ(sim.command("set 30001 231"), "ok");
-    const ProgramRun input = mbpoll("3", 0, 42);
+    const ChildResult input = mbpoll("3", 0, 42);
     ASSERT_EQ(input.status, 0) << input.output;
     const auto in = polledValues(input.output);
     ASSERT_EQ(in.size(), 42u) << input.output;
@@ -138,7 +79,7 @@ TEST_F(SimWithMbpoll, ReadsBothBlocksWithBelievableValues)
     EXPECT_LE(in[6], 15) << "a state code";
     EXPECT_EQ(in[40], 100) << "level used for stabilisation";
 
-    const ProgramRun hold = mbpoll("4", 0, 46);
+    const ChildResult hold = mbpoll("4", 0, 46);
     ASSERT_EQ(hold.status, 0) << hold.output;
     const auto h = polledValues(hold.output);
     ASSERT_EQ(h.size(), 46u) << hold.output;
@@ -151,12 +92,12 @@ TEST_F(SimWithMbpoll, ReadsBothBlocksWithBelievableValues)
 TEST_F(SimWithMbpoll, WritesAHoldingRegisterAndSeesTheRefusalOfALockedOne)
 {
     ASSERT_EQ(sim.command("writelog on"), "ok");
-    const ProgramRun write = mbpoll("4", 1, 1, 80);
+    const ChildResult write = mbpoll("4", 1, 1, 80);
     ASSERT_EQ(write.status, 0) << write.output;
     EXPECT_EQ(sim.command("get OnLineSetPower_Prc"), "ok 80");
     EXPECT_EQ(sim.command("writes"), "ok W 40002 80");
 
-    const ProgramRun locked = mbpoll("4", 23, 1, 500);
+    const ChildResult locked = mbpoll("4", 23, 1, 500);
     EXPECT_NE(locked.status, 0);
     EXPECT_THAT(locked.output, HasSubstr("Illegal function"));
     EXPECT_EQ(sim.command("get NominalLampPower_Wt"), "ok 450");
@@ -165,7 +106,7 @@ TEST_F(SimWithMbpoll, WritesAHoldingRegisterAndSeesTheRefusalOfALockedOne)
 TEST_F(SimWithMbpoll, IdentityTextsReadAsTheToolDecodesThem)
 {
     ASSERT_EQ(sim.command("name VEXO-UV 250"), "ok");
-    const ProgramRun run = mbpoll("3", 64, 16);
+    const ChildResult run = mbpoll("3", 64, 16);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto regs = polledValues(run.output);
     EXPECT_EQ(DecodeIdentityText(regs, 32), "VEXO-UV 250");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Project2::Bench {
+namespace Project2::Test {
 
 struct ChildResult
 {
@@ -17,4 +17,4 @@ struct ChildResult
 // it by its pid once `limit` has passed.
 ChildResult runChild(std::vector<std::string> args, std::chrono::seconds limit);
 
-} // namespace Project2::Bench
+} // namespace Project2::Test

@@ -1,4 +1,4 @@
-#include "bench/support/ChildRun.h"
+#include "tests/support/ChildRun.h"
 
 #include <cerrno>
 #include <csignal>
@@ -12,7 +12,7 @@
 
 extern char **environ;
 
-namespace Project2::Bench {
+namespace Project2::Test {
 
 ChildResult runChild(std::vector<std::string> args, std::chrono::seconds limit)
 {
@@ -68,4 +68,4 @@ ChildResult runChild(std::vector<std::string> args, std::chrono::seconds limit)
     return result;
 }
 
-} // namespace Project2::Bench
+} // namespace Project2::Test
