@@ -25,9 +25,6 @@ constexpr auto AdapterLatencyAllowance = std::chrono::milliseconds(20);
 constexpr std::size_t MaxReceiveBytes = 2 * Rtu::MaxFrameLength;
 // Cleaning up after a failure never takes longer than this, however noisy the line.
 constexpr auto MinSettleBound = std::chrono::milliseconds(100);
-// A request shorter on the wire than this is drained without sleeping through it first: a
-// disconnect may then wait that long for the drain, which nobody notices.
-constexpr auto UninterruptedDrainLimit = std::chrono::milliseconds(10);
 
 // What a request asked for, so that a reply can be found and checked against it.
 struct Expectation
@@ -166,11 +163,11 @@ Clock::time_point ModbusClient::Private::send(const Bytes &request)
     const auto start = Clock::now();
     line.writeAll(request);
     const auto onWire = start + characterTime() * static_cast<int>(request.size());
-    // Sleeping through a long request's wire time keeps a disconnect able to interrupt it; the
-    // drain then returns at once on a real port, and covers adapters that are slower still. A
-    // drain of a few milliseconds is not worth a wake-up of its own.
-    if (onWire - start > UninterruptedDrainLimit)
-        line.pauseUntil(onWire);
+    // Sleeping through the request's own wire time keeps a disconnect able to interrupt; the
+    // drain then returns at once on a real port, and covers adapters that are slower still. On a
+    // pty the sleep matters too: a drain while the peer has not yet read the request waits for
+    // the tty layer's wake-up, about 3 ms late.
+    line.pauseUntil(onWire);
     line.drainOutput();
     lastActivity = std::max(Clock::now(), onWire);
     return lastActivity;
