@@ -165,8 +165,7 @@ Clock::time_point ModbusClient::Private::send(const Bytes &request)
     const auto onWire = start + characterTime() * static_cast<int>(request.size());
     // Sleeping through the request's own wire time keeps a disconnect able to interrupt; the
     // drain then returns at once on a real port, and covers adapters that are slower still. On a
-    // pty the sleep matters too: a drain while the peer has not yet read the request waits for
-    // the tty layer's wake-up, about 3 ms late.
+    // pty, requests sent without the sleep were now and then answered about 3 ms late.
     line.pauseUntil(onWire);
     line.drainOutput();
     lastActivity = std::max(Clock::now(), onWire);
