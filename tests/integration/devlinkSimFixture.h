@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
@@ -56,6 +57,21 @@ protected:
     }
 
     void TearDown() override { clearPendingCells(); }
+
+    // What the connect button does twice: close, then open again, under the bus lock, with the
+    // counters and flags of a fresh connection.
+    void reconnectLikeTheConnectButton()
+    {
+        auto guard = BusLock::tryFor(link, std::chrono::milliseconds(1000));
+        link.Disconnect();
+        link.bConnectStatus = false;
+        link.bErrorStatus = false;
+        link.RXPackets = 0;
+        link.TXPackets = 0;
+        link.Connect();
+        link.bConnectStatus = true;
+        link.bErrorStatus = false;
+    }
 
     // The writes the ballast accepted since the last call, as "<register> <value>".
     std::vector<std::string> acceptedWrites()

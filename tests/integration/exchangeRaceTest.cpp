@@ -35,18 +35,6 @@ std::size_t readEverythingLikeTheWindow(const VexoModbusClass &link)
     return seen;
 }
 
-void reconnectLikeTheConnectButton(VexoModbusClass &link)
-{
-    auto guard = BusLock::tryFor(link, 1000ms);
-    link.Disconnect();
-    link.bConnectStatus = false;
-    link.bErrorStatus = false;
-    link.RXPackets = 0;
-    link.TXPackets = 0;
-    link.Connect();
-    link.bConnectStatus = true;
-}
-
 TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
 {
     ExchangeLoop loop(link, 1ms);
@@ -65,7 +53,7 @@ TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
         seen += link.bHighlighting + link.iHighlighStartAdr + link.iHighlighEndAdr;
         link.UnHighlight();
         if (step % 50 == 25)
-            reconnectLikeTheConnectButton(link);
+            reconnectLikeTheConnectButton();
         std::this_thread::sleep_for(1ms); // the window's pace, not a wait for a result
     }
     OnLineSetPower_Prc.bHoldRead = false;

@@ -59,20 +59,6 @@ protected:
                link.StatusString() == "Данные получены успешно";
     }
 
-    // What the connect button does twice: close, then open again, under the bus lock.
-    void reconnect()
-    {
-        auto guard = BusLock::tryFor(link, 1000ms);
-        link.Disconnect();
-        link.bConnectStatus = false;
-        link.bErrorStatus = false;
-        link.RXPackets = 0;
-        link.TXPackets = 0;
-        link.Connect();
-        link.bConnectStatus = true;
-        link.bErrorStatus = false;
-    }
-
     // Shorter than the window's pause, so a hundred cycles take seconds; the loop is the same.
     static constexpr auto Pause = 20ms;
     ExchangeLoop loop{link, Pause};
@@ -113,7 +99,7 @@ TEST_F(Unplug, HundredTimesMidFrameLostWithinASecondNoSpinNoLeakAndConnectWorksA
             EXPECT_TRUE(linkLost());
         }
 
-        reconnect();
+        reconnectLikeTheConnectButton();
         ASSERT_TRUE(waitUntil([&] { return goodAgain(); }, 3s)) << link.StatusString();
     }
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
