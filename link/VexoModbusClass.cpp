@@ -46,10 +46,13 @@ void VexoModbusClass::underBusLock(const std::stop_token &stop, Request &&reques
     std::forward<Request>(request)();
 }
 
+// A request that found the port closed by the window (a reconnection that could not reopen it)
+// is no line fault: whoever closed it has already said why, and that message must stay.
 void VexoModbusClass::fail(std::string text)
 {
-    SetStatus(std::move(text), Project2::StatusColor::Red);
     bErrorStatus = true;
+    if (Connected())
+        SetStatus(std::move(text), Project2::StatusColor::Red);
 }
 
 void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
@@ -100,6 +103,9 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
                                   bool refused)
 {
     const std::uint16_t n = cell.GetAddress();
+    bErrorStatus = true;
+    if (!Connected()) // the value stays pending; see fail()
+        return;
     if (refused)
         cell.AcknowledgeWrite(sent);
     {
@@ -108,7 +114,6 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
                    Project2::StatusColor::Red};
         mRefusedRegister = refused ? n : 0;
     }
-    bErrorStatus = true;
 }
 
 void VexoModbusClass::withdrawRefusal(std::uint16_t n)

@@ -338,5 +338,33 @@ TEST_F(LinkToSim, SingleReadStoresTheValueAndAFailedOneChangesNothing)
     EXPECT_EQ(link.TXPackets - link.RXPackets, 1u);
 }
 
+// The window closed the port (a reconnection that could not reopen it) while the exchange thread
+// waited for the line: what that thread then tries fails without a word, so the window's own
+// message stays; nothing passes for read, and the write waits for the port to be open again.
+TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
+{
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    link.Disconnect();
+    const LinkStatus closedByWindow{"the window's message", StatusColor::Red};
+    link.SetStatus(closedByWindow.text, closedByWindow.color);
+    OnLineSetPower_Prc.PutValue(85);
+
+    ExchangeSteps::SendPendingWrites(link, {});
+    link.ReadWorkAnalogInputRegisters();
+    link.ReadWorkHoldingRegisters();
+
+    EXPECT_EQ(link.Status(), closedByWindow);
+    EXPECT_TRUE(link.bErrorStatus);
+    EXPECT_FALSE(link.bWorkAnalogInputRegisterIsRead);
+    EXPECT_FALSE(link.bWorkHoldingInputRegisterIsRead);
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+
+    link.Connect();
+    link.bErrorStatus = false;
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85"));
+    EXPECT_EQ(link.Status(), Success);
+}
+
 } // namespace
 } // namespace Project2::Test
