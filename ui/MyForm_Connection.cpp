@@ -3,11 +3,11 @@
 #include "ui/MyForm.h"
 
 #include "link/LinkTiming.h"
+#include "ui/BusyCursor.h"
 #include "ui/ConnectFailure.h"
 #include "ui/PortNames.h"
 #include "ui_MyForm.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 
@@ -51,17 +51,6 @@ int parityIndex(SerialParity parity)
         return 0;
     }
 }
-
-// The wait cursor for a handler that keeps the UI thread busy for a noticeable time, so the
-// window does not look hung while it does.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 

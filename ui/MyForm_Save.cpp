@@ -4,11 +4,11 @@
 
 #include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
+#include "ui/BusyCursor.h"
 #include "ui/CalibrationCoefficient.h"
 #include "ui/DeviceModbusRules.h"
 #include "ui_MyForm.h"
 
-#include <QApplication>
 #include <QSignalBlocker>
 
 #include <chrono>
@@ -54,15 +54,6 @@ bool lineReadyForSave(const VexoModbusClass &link)
 {
     return link.Connected() && !link.bErrorStatus;
 }
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 LineSelection deviceLine(const Ui::MyForm &form)
 {
