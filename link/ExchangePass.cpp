@@ -74,11 +74,19 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
         if (!ExchangeSteps::SendPendingWrites(link, stop) ||
             !ExchangeSteps::ReadFromDevice(link, stop))
             return PassEnd::Stopped;
-        ExchangeSteps::ConcludeConnectedPass(link);
-    } else {
-        link.bConnectStatus = false;
-        forgetIdentityUnlessConnected(link);
+        // The verdict is given under the bus lock, which the window holds while it closes or
+        // reopens the port: a disconnect between the last read and here must not be followed
+        // by this pass declaring the link connected.
+        const BusLock bus = BusLock::unlessStopped(link, stop);
+        if (!bus)
+            return PassEnd::Stopped;
+        if (link.Connected()) {
+            ExchangeSteps::ConcludeConnectedPass(link);
+            return PassEnd::Completed;
+        }
     }
+    link.bConnectStatus = false;
+    forgetIdentityUnlessConnected(link);
     return PassEnd::Completed;
 }
 

@@ -335,6 +335,13 @@ BusLock BusLock::tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout
     return BusLock(std::unique_lock(link.bLockModbus, timeout));
 }
 
+BusLock BusLock::unlessStopped(VexoModbusClass &link, const std::stop_token &stop)
+{
+    if (!link.bLockModbus.lock(stop))
+        return BusLock(std::unique_lock(link.bLockModbus, std::defer_lock));
+    return BusLock(std::unique_lock(link.bLockModbus, std::adopt_lock));
+}
+
 void BusLock::unlock()
 {
     if (mLock.owns_lock())

@@ -161,6 +161,8 @@ public:
     explicit BusLock(VexoModbusClass &link);
     // Waits at most `timeout`; check ownsLock() to learn whether it got the lock.
     [[nodiscard]] static BusLock tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout);
+    // Waits until taken or until stop is requested (then it does not own the lock).
+    [[nodiscard]] static BusLock unlessStopped(VexoModbusClass &link, const std::stop_token &stop);
 
     BusLock(BusLock &&) noexcept = default;
     BusLock &operator=(BusLock &&) noexcept = default;

@@ -68,6 +68,53 @@ TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
     EXPECT_TRUE(BusLock::tryFor(link, 0ms).ownsLock());
 }
 
+// The window closes the port under the bus lock, and it may get that lock between a pass's last
+// read and the pass's verdict. That pass must not then call the closed link connected: the window
+// would show "connected" next to a closed port until the following pass.
+class LinkToFastSim : public LinkToSim
+{
+protected:
+    LinkToFastSim()
+        : LinkToSim({"--baud", "115200", "--line-timing"}, 115200)
+    {}
+};
+
+TEST_F(LinkToFastSim, DisconnectDuringAPassIsNotUndoneByThatPass)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Pause = 40ms;
+    ExchangeLoop loop(link, Pause);
+    loop.start();
+    const auto nextPassEnd = [&] {
+        const auto passes = loop.completedPasses();
+        EXPECT_TRUE(waitUntil([&] { return loop.completedPasses() > passes; }));
+        return Clock::now();
+    };
+    const auto firstEnd = nextPassEnd();
+    const auto readTime = nextPassEnd() - firstEnd - Pause;
+
+    int wronglyConnected = 0;
+    constexpr int Rounds = 120;
+    for (int round = 0; round < Rounds; ++round) {
+        reconnectLikeTheConnectButton();
+        // Aim at the last reads of the next pass, a little further on each round.
+        const auto aim = Pause + readTime * (70 + 3 * (round % 10)) / 100;
+        std::this_thread::sleep_until(nextPassEnd() + aim);
+        std::uint64_t before = 0;
+        {
+            auto bus = BusLock::tryFor(link, 1000ms);
+            ASSERT_TRUE(bus.ownsLock());
+            link.Disconnect();
+            link.bConnectStatus = false;
+            before = loop.completedPasses();
+        }
+        ASSERT_TRUE(waitUntil([&] { return loop.completedPasses() > before; }));
+        wronglyConnected += link.bConnectStatus ? 1 : 0;
+    }
+    loop.stop();
+    EXPECT_EQ(wronglyConnected, 0) << "of " << Rounds << " disconnects";
+}
+
 // A save sends unsent edits itself while the exchange thread may be about to send the same ones:
 // each value must go out once, not once per thread that saw it pending.
 TEST_F(LinkToSim, ValueSeenPendingByTwoThreadsGoesOutOnce)
