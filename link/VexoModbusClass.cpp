@@ -55,6 +55,15 @@ void VexoModbusClass::fail(std::string text)
         SetStatus(std::move(text), Project2::StatusColor::Red);
 }
 
+// Such a request never reaches the line, so it is not counted as sent either: the window keeps
+// the counts of the connection it closed.
+void VexoModbusClass::countRequest()
+{
+    if (!Connected())
+        throw ModbusError(ModbusError::Kind::NotConnected, "the port is closed");
+    ++TXPackets;
+}
+
 void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
 {
     underBusLock(stop, [&] { sendWrite(cell); });
@@ -81,7 +90,7 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
         return;
     const VexoDataClass::PendingWrite sent = cell.TakeWrite();
     try {
-        ++TXPackets;
+        countRequest();
         WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
         ++RXPackets;
         cell.AcknowledgeWrite(sent);
@@ -139,7 +148,7 @@ void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
     }
     underBusLock(stop, [&] {
         try {
-            ++TXPackets;
+            countRequest();
             const std::vector<int> values = (this->*request)(address, 1);
             expectCount(values, 1);
             ++RXPackets;
@@ -162,7 +171,7 @@ void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t 
             text.clear();
         }
         try {
-            ++TXPackets;
+            countRequest();
             const std::vector<int> values = ReadInputRegisters(range.start, range.count);
             expectCount(values, range.count);
             ++RXPackets;
@@ -201,7 +210,7 @@ void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, i
     static_assert(N > 0);
     underBusLock(stop, [&] {
         try {
-            ++TXPackets;
+            countRequest();
             const std::vector<int> values = (this->*request)(range.start, range.count);
             expectCount(values, range.count);
             ++RXPackets;

@@ -129,6 +129,7 @@ private:
 
     template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request);
     void fail(std::string text);
+    void countRequest();
     void sendWrite(VexoDataClass &cell);
     void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
     void withdrawRefusal(std::uint16_t n);

@@ -348,16 +348,21 @@ TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
     const LinkStatus closedByWindow{"the window's message", StatusColor::Red};
     link.SetStatus(closedByWindow.text, closedByWindow.color);
     OnLineSetPower_Prc.PutValue(85);
+    const std::uint32_t sent = link.TXPackets, received = link.RXPackets;
 
     ExchangeSteps::SendPendingWrites(link, {});
     link.ReadWorkAnalogInputRegisters();
     link.ReadWorkHoldingRegisters();
+    link.Read(OnLineSetPower_Prc);
 
     EXPECT_EQ(link.Status(), closedByWindow);
     EXPECT_TRUE(link.bErrorStatus);
     EXPECT_FALSE(link.bWorkAnalogInputRegisterIsRead);
     EXPECT_FALSE(link.bWorkHoldingInputRegisterIsRead);
     EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    // Nothing went out, so nothing is counted: the window shows the closed connection's counts.
+    EXPECT_EQ(link.TXPackets, sent);
+    EXPECT_EQ(link.RXPackets, received);
 
     link.Connect();
     link.bErrorStatus = false;
