@@ -392,7 +392,8 @@ TEST_F(ConnectionPanel, DefaultsThatCannotReopenThePortLeaveItClosedAndSaySo)
     EXPECT_FALSE(window->VexoModbus.bConnectStatus);
     ASSERT_TRUE(pumpUntil([&] { return statusColour() == QColor(Qt::red); }));
     EXPECT_TRUE(text("labelSoftState").contains(simPort())) << text("labelSoftState").toStdString();
-    const auto lock = BusLock::tryFor(window->VexoModbus, std::chrono::milliseconds(0));
+    // The exchange thread may hold the bus for a moment; the handler must not have kept it.
+    const auto lock = BusLock::tryFor(window->VexoModbus, std::chrono::milliseconds(2000));
     EXPECT_TRUE(lock.ownsLock());
 }
 

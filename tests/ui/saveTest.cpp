@@ -54,9 +54,12 @@ protected:
     // The click runs the whole save, reconnection included, before it returns.
     void save() { QTest::mouseClick(saveButton(), Qt::LeftButton); }
 
+    // The save gave the bus back. The exchange thread may be in a request of its own just now,
+    // so the lock is waited for longer than one request can take; a lock the save kept never
+    // comes free.
     bool busLockFree()
     {
-        return BusLock::tryFor(form->VexoModbus, std::chrono::milliseconds(0)).ownsLock();
+        return BusLock::tryFor(form->VexoModbus, std::chrono::seconds(5)).ownsLock();
     }
 
     // Requests keep being answered on the connection as it now stands.
