@@ -77,16 +77,19 @@ TEST_F(SaveWindowTest, WithoutLineChangeTheCheckFollowsAtOnce)
 {
     enterServiceModeToSave();
 
-    // The ballast takes about a second to save. Without a reconnection (and its pause) the check
+    // A ballast that takes a while to save (its clock slowed to make that four seconds, so that a
+    // slow machine's save cannot outlast it). Without a reconnection (and its pause) the check
     // finds it still saving: no text, and the button keeps its saving picture until the ballast
     // reports the outcome.
+    ASSERT_EQ(sim->command("speed 0.25"), "ok");
     save();
     EXPECT_EQ(saveButton()->imageIndex(), 2);
     EXPECT_NE(statusText(), Saved);
     EXPECT_EQ(highlighted(), std::make_pair(SaveRegister, SaveRegister));
     EXPECT_EQ(connectionAddress()->value(), 100);
     EXPECT_TRUE(waitForWrite(SaveRegister, AccessCodes::Save));
-    ASSERT_TRUE(pumpUntil([&] { return saveButton()->imageIndex() == 0; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return saveButton()->imageIndex() == 0; }, std::chrono::seconds(20)));
 
     // A ballast that saves at once is reported by the check itself.
     ASSERT_EQ(sim->command("speed 1000"), "ok");
