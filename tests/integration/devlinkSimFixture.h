@@ -107,4 +107,14 @@ private:
     int mBaudrate;
 };
 
+// The simulator at 115200 Bd with the line's real character timing: frames as short and as
+// closely spaced as on a fast bus, for the races and unplugs that need them.
+class LinkToFastSim : public LinkToSim
+{
+protected:
+    LinkToFastSim()
+        : LinkToSim({"--baud", "115200", "--line-timing"}, 115200)
+    {}
+};
+
 } // namespace Project2::Test

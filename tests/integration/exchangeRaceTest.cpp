@@ -71,14 +71,6 @@ TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
 // The window closes the port under the bus lock, and it may get that lock between a pass's last
 // read and the pass's verdict. That pass must not then call the closed link connected: the window
 // would show "connected" next to a closed port until the following pass.
-class LinkToFastSim : public LinkToSim
-{
-protected:
-    LinkToFastSim()
-        : LinkToSim({"--baud", "115200", "--line-timing"}, 115200)
-    {}
-};
-
 TEST_F(LinkToFastSim, DisconnectDuringAPassIsNotUndoneByThatPass)
 {
     using Clock = std::chrono::steady_clock;

@@ -36,16 +36,12 @@ std::chrono::nanoseconds processCpuTime()
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-class Unplug : public LinkToSim
+class Unplug : public LinkToFastSim
 {
 protected:
-    Unplug()
-        : LinkToSim({"--baud", "115200", "--line-timing"}, 115200)
-    {}
-
     void SetUp() override
     {
-        LinkToSim::SetUp();
+        LinkToFastSim::SetUp();
         link.ConnectionTimeout = 250; // the window's choice at 115200
         link.NumberOfRetries = 1;
     }
