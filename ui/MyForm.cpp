@@ -145,18 +145,19 @@ void MyForm::timerForDisplay_Tick()
     QMetaObject::invokeMethod(this, &MyForm::DisplayMainScreen, Qt::QueuedConnection);
 }
 
-// One refresh pass: every step, always in this order.
+// One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
-    DisplayModbusRegisters();
-    DisplayStatus();
-    DisplayMonitoringData();
-    DisplayTypeAndSoftVersion();
-    DisplayErrorsFlags();
-    DisplayControlOnline();
-    DisplayResourceData();
-    DisplayServiceButtons();
-    DisplaySetupSetting();
+    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
+    DisplayModbusRegisters(pass);
+    DisplayStatus(pass);
+    DisplayMonitoringData(pass);
+    DisplayTypeAndSoftVersion(pass);
+    DisplayErrorsFlags(pass);
+    DisplayControlOnline(pass);
+    DisplayResourceData(pass);
+    DisplayServiceButtons(pass);
+    DisplaySetupSetting(pass);
     ShowStatusMessage();
 }
 

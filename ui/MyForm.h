@@ -4,6 +4,7 @@
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
 #include "ui/ImageList.h"
+#include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
@@ -115,21 +116,22 @@ private:
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
-    void DisplayStatus();             // refresh step 2
-    void DisplayMonitoringData();     // refresh step 3
-    void DisplayTypeAndSoftVersion(); // refresh step 4
-    void DisplayErrorsFlags();        // refresh step 5
-    void DisplayResourceData();       // refresh step 7
+    // Every refresh step shows the pass it is handed, not the link as it is by then.
+    void DisplayStatus(const RefreshPass &pass);             // refresh step 2
+    void DisplayMonitoringData(const RefreshPass &pass);     // refresh step 3
+    void DisplayTypeAndSoftVersion(const RefreshPass &pass); // refresh step 4
+    void DisplayErrorsFlags(const RefreshPass &pass);        // refresh step 5
+    void DisplayResourceData(const RefreshPass &pass);       // refresh step 7
 
     // --- MyForm_Registers.cpp ------------------------------------------------------------------
     void connectRegisters();
     // The hover/leave table: control name -> (hover action, leave action).
     std::vector<HoverTracker::Binding> hoverTable();
-    void DisplayModbusRegisters(); // refresh step 1
+    void DisplayModbusRegisters(const RefreshPass &pass); // refresh step 1
 
     // --- MyForm_Online.cpp ---------------------------------------------------------------------
     void connectOnline();
-    void DisplayControlOnline(); // refresh step 6
+    void DisplayControlOnline(const RefreshPass &pass); // refresh step 6
     void butOnOffOnline_Click();
     void hScrollBarSetPowerOnLine_Scroll();
     void hScrollBarSetPowerOnLine_MouseCapture();
@@ -137,12 +139,12 @@ private:
 
     // --- MyForm_Setup.cpp ----------------------------------------------------------------------
     void connectSetup();
-    void DisplaySetupSetting(); // refresh step 9
+    void DisplaySetupSetting(const RefreshPass &pass); // refresh step 9
     // Steps of DisplaySetupSetting. The two that feed the power-up warning return the value they
     // read with the link good, if any.
-    std::optional<std::uint16_t> DisplayStartModeSelector();
-    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch();
-    void DisplayAfterPowerUpLevel();
+    std::optional<std::uint16_t> DisplayStartModeSelector(const RefreshPass &pass);
+    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch(const RefreshPass &pass);
+    void DisplayAfterPowerUpLevel(const RefreshPass &pass);
     // The value-changed handler of all seven spin boxes: box i of SetupRules::setupSpinBoxes().
     void setupSpinBox_ValueChanged(std::size_t box);
     void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
@@ -155,7 +157,7 @@ private:
 
     // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
     void connectDeviceModbus();
-    void DisplayDeviceModbusSetting(); // part of refresh step 9
+    void DisplayDeviceModbusSetting(const RefreshPass &pass); // part of refresh step 9
     void numericUpDownDeviceMBAdr_ValueChanged();
     void numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged();
     void comboBoxDeviceMBBaudRate_DropDown();
@@ -175,7 +177,8 @@ private:
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
-    void DisplayServiceButtons(); // refresh step 8
+    // Leaving super-service lowers the pass's mode for the steps after it.
+    void DisplayServiceButtons(RefreshPass &pass); // refresh step 8
     void buttonInputService_Click();
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
@@ -183,7 +186,7 @@ private:
 
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();
-    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void DisplayResetsAndCalibration(const RefreshPass &pass); // part of refresh step 9
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
