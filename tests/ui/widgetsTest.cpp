@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,39 @@ TEST_F(SettledScrollBarTest, GestureCutShortStillReleasesTheCapture)
         EXPECT_EQ(log, (std::vector<std::string>{"released"}));
         EXPECT_FALSE(bar->gestureActive());
     }
+}
+
+TEST_F(SettledScrollBarTest, OtherButtonsBeginNoGestureAndOpenNoMenu)
+{
+    // A menu that opens would block in its own loop; this closes it and remembers it.
+    bool menuSeen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&menuSeen] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuSeen = true;
+            popup->close();
+        }
+    });
+    closer.start(5);
+
+    // Through the window as the desktop delivers it: the right press also asks for a menu.
+    QWindow *handle = window.windowHandle();
+    const QPoint grip = bar->mapTo(&window, centreOf(QStyle::SC_ScrollBarSlider));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::BackButton}) {
+        log.clear();
+        QTest::mousePress(handle, button, {}, grip);
+        EXPECT_FALSE(bar->gestureActive()) << button;
+        QTest::mouseRelease(handle, button, {}, grip);
+        EXPECT_TRUE(log.empty()) << button;
+    }
+    EXPECT_FALSE(menuSeen);
+    EXPECT_EQ(bar->value(), 75);
+
+    // The left button still drags afterwards.
+    sendMouse(bar, QEvent::MouseButtonPress, centreOf(QStyle::SC_ScrollBarSlider));
+    EXPECT_TRUE(bar->gestureActive());
+    sendMouse(bar, QEvent::MouseButtonRelease, centreOf(QStyle::SC_ScrollBarSlider));
+    EXPECT_EQ(log.back(), "released");
 }
 
 // ---- UserSpinBox ---------------------------------------------------------------------------
