@@ -431,6 +431,57 @@ TEST_F(UserSpinBoxTest, ProgramValuesRunNoHandlerAndKeepATypedNumber)
     EXPECT_EQ(changes.size(), 1u);
 }
 
+// Amperes held as whole milliamperes and shown in tenths: rounded as decimals, halves up, with
+// the box's own decimal separator.
+TEST_F(UserSpinBoxTest, ShownDigitsAreRoundedInDecimalFromTheHeldOnes)
+{
+    struct Case
+    {
+        int milliamperes;
+        const char *shown;
+        QLocale locale;
+    };
+    const QLocale c(QLocale::C);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const Case cases[] = {
+        {350, "0.4", c}, {4350, "4.4", c},      {1350, "1.4", c},       {345, "0.3", c},
+        {50, "0.1", c},  {49, "0.0", c},        {9950, "10.0", c},      {0, "0.0", c},
+        {800, "0.8", c}, {350, "0,4", russian}, {4350, "4,4", russian},
+    };
+    for (const Case &k : cases) {
+        UserSpinBox *box = makeBox(0, 10, 0.1, 3, 0);
+        box->setLocale(k.locale);
+        box->setShownDecimals(1);
+        box->setValueSilently(k.milliamperes / 1000.0);
+        EXPECT_EQ(box->text(), QString::fromLatin1(k.shown)) << k.milliamperes;
+        delete box;
+    }
+}
+
+TEST_F(UserSpinBoxTest, ATypedNumberThatReadsAsShownIsStillTakenAsTyped)
+{
+    UserSpinBox *box = makeBox(0, 10, 0.1, 3, 0.345);
+    box->setLocale(QLocale(QLocale::C));
+    box->setShownDecimals(1);
+    ASSERT_EQ(box->text(), "0.3");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.345) << "an untouched text keeps the exact value";
+    EXPECT_TRUE(changes.empty());
+
+    type(box, "0.3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.3);
+    EXPECT_EQ(changes, (std::vector<double>{0.3}));
+
+    // Once taken, the text is the box's again: a new value from the program that reads the same
+    // is kept exactly when the untouched text is confirmed.
+    box->setValueSilently(0.345);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.345);
+    EXPECT_EQ(changes.size(), 1u);
+}
+
 TEST_F(UserSpinBoxTest, WheelChangesOnlyAFocusedBox)
 {
     UserSpinBox *box = makeBox(0, 255, 1, 0, 30);
