@@ -10,6 +10,7 @@
 #include "ui/widgets/SettledScrollBar.h"
 #include "ui/widgets/UserSpinBox.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -474,6 +475,37 @@ TEST_F(WindowTest, TooltipCheckBoxSwitchesEveryTooltipOffAndOn)
     ASSERT_TRUE(eventually([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), "Напряжение сети, В");
     QToolTip::hideText();
+}
+
+// The open port list is a popup window of its own; its item tooltips obey the switch as well.
+TEST_F(WindowTest, TooltipSwitchAlsoGovernsTheOpenPortList)
+{
+    const QString port = QStringLiteral("/nonexistent/ttyUSB9");
+    form = std::make_unique<MyForm>(QStringList{port});
+    showForm();
+    auto *ports = control<QComboBox>("cmbCommPort");
+    ports->showPopup();
+    QAbstractItemView *list = ports->view();
+    ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
+    const int row = ports->findText(port);
+    ASSERT_GE(row, 0);
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    const auto askForTooltip = [&] {
+        QHelpEvent request(QEvent::ToolTip, item, list->viewport()->mapToGlobal(item));
+        QApplication::sendEvent(list->viewport(), &request);
+    };
+
+    askForTooltip();
+    ASSERT_TRUE(eventually([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), port);
+    QToolTip::hideText();
+    ASSERT_TRUE(eventually([] { return !QToolTip::isVisible(); }));
+
+    control<QCheckBox>("checkBox1")->setChecked(false);
+    askForTooltip();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+    ports->hidePopup();
 }
 
 // ---- start and end ---------------------------------------------------------------------------
