@@ -35,6 +35,8 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
+    // The line and tooltip choices of the last run, before the switch and the scan read them.
+    restoreLastConnection();
     // 5.
     toolTip1.setActive(ui->checkBox1->isChecked());
     // 6.
@@ -178,6 +180,7 @@ void MyForm::MyForm_FormClosing()
     if (shutDown)
         return;
     shutDown = true;
+    rememberLastConnection();
     timerForDisplay.stop();
     if (ModbusDataExchange)
         ModbusDataExchange->stop();

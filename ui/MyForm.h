@@ -104,7 +104,11 @@ private:
     void numericUpDownMbAdr_ValueChanged();
     void buttonConnect_Click();
     void buttonSetMBAdr100_Click(); // "Сбр.": the panel back to the factory line settings
-    void ShowStatusMessage();       // refresh step 10
+    // Step 10 shows the link's own news (text, colour, counters) in every link condition.
+    void ShowStatusMessage(); // refresh step 10
+    // The panel's choices and the tooltip switch from the last run, and kept for the next.
+    void restoreLastConnection();
+    void rememberLastConnection() const;
     // Opens the link with the panel's settings; false (link closed) with the error box shown.
     bool openLinkFromPanel();
     void closeLinkFromPanel();

@@ -118,6 +118,33 @@ TEST_F(ListComboBoxTest, CloseIsReportedAfterTheChoiceIsCurrent)
     EXPECT_EQ(log, (std::vector<std::string>{"opened", "index 1", "closed at 1"}));
 }
 
+TEST_F(ListComboBoxTest, AChoiceWithoutTheListIsReportedOnceItIsCurrent)
+{
+    QObject::connect(box, &ListComboBox::chosenWhileClosed,
+                     [this] { log.push_back("chosen " + std::to_string(box->currentIndex())); });
+    box->setCurrentIndex(0);
+    const auto wheel = [this](int delta) {
+        const QPoint centre = box->rect().center();
+        QWheelEvent event(centre, box->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    log.clear();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClicks(box, "O");
+    wheel(120);
+    EXPECT_EQ(log, (std::vector<std::string>{"index 1", "chosen 1", "index 2", "chosen 2",
+                                             "index 1", "chosen 1"}));
+
+    // A choice in the open list is the list's to report.
+    log.clear();
+    openList();
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    ASSERT_TRUE(eventually([this] { return log.size() == 3; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "index 0", "closed at 0"}));
+}
+
 TEST_F(ListComboBoxTest, ItemsRefilledOnOpeningAreShownWhole)
 {
     const QString longName = QStringLiteral("/dev/serial/by-id/usb-FTDI_RS485-if00-port0");

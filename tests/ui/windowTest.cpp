@@ -2,6 +2,7 @@
 // that fits, tooltips, pictures, and the start and end of the exchange thread.
 #include "tests/support/SimProcess.h"
 #include "tests/support/WaitUntil.h"
+#include "ui/LastConnection.h"
 #include "ui/MyForm.h"
 #include "ui/widgets/AutoSizeLabel.h"
 #include "ui/widgets/FittingLabel.h"
@@ -63,7 +64,11 @@ QList<QWidget *> controlsOf(QWidget *form)
 class WindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { form = std::make_unique<MyForm>(); }
+    void SetUp() override
+    {
+        LastConnection::forget();
+        form = std::make_unique<MyForm>();
+    }
 
     template <typename T = QWidget> T *control(const char *name) const
     {
