@@ -64,11 +64,6 @@ void VexoModbusClass::countRequest()
     ++TXPackets;
 }
 
-void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
-{
-    underBusLock(stop, [&] { sendWrite(cell); });
-}
-
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
 // have seen the same value pending, and whichever gets the lock second must not send it again.
 void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)

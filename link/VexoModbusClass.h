@@ -41,7 +41,7 @@ class BusLock;
 //         ... Disconnect(), pause, Connect() ...
 //     }
 //
-// The lock is not recursive: never call a transfer (Write, WriteIfUpdate, Read, the reads) while
+// The lock is not recursive: never call a transfer (WriteIfUpdate, Read, the reads) while
 // holding a BusLock, it would wait for itself.
 //
 // Published state. Status text and colour change together under a small state lock and are read
@@ -76,7 +76,6 @@ public:
     // Transfers. None throws; outcomes land in the state below and in the cell. The optional stop
     // token lets the exchange loop end while it waits for the bus lock: once stop is requested, a
     // transfer that has not yet started its request returns without one.
-    void Write(VexoDataClass &cell, std::stop_token stop = {});
     void WriteIfUpdate(VexoDataClass &cell, std::stop_token stop = {});
     void Read(VexoDataClass &cell, std::stop_token stop = {});
     void ReadDeviceName(std::stop_token stop = {});

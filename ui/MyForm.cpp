@@ -35,6 +35,8 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
+    // The line and tooltip choices of the last run, before the switch and the scan read them.
+    restoreLastConnection();
     // 5.
     toolTip1.setActive(ui->checkBox1->isChecked());
     // 6.
@@ -145,18 +147,19 @@ void MyForm::timerForDisplay_Tick()
     QMetaObject::invokeMethod(this, &MyForm::DisplayMainScreen, Qt::QueuedConnection);
 }
 
-// One refresh pass: every step, always in this order.
+// One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
-    DisplayModbusRegisters();
-    DisplayStatus();
-    DisplayMonitoringData();
-    DisplayTypeAndSoftVersion();
-    DisplayErrorsFlags();
-    DisplayControlOnline();
-    DisplayResourceData();
-    DisplayServiceButtons();
-    DisplaySetupSetting();
+    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
+    DisplayModbusRegisters(pass);
+    DisplayStatus(pass);
+    DisplayMonitoringData(pass);
+    DisplayTypeAndSoftVersion(pass);
+    DisplayErrorsFlags(pass);
+    DisplayControlOnline(pass);
+    DisplayResourceData(pass);
+    DisplayServiceButtons(pass);
+    DisplaySetupSetting(pass);
     ShowStatusMessage();
 }
 
@@ -177,6 +180,7 @@ void MyForm::MyForm_FormClosing()
     if (shutDown)
         return;
     shutDown = true;
+    rememberLastConnection();
     timerForDisplay.stop();
     if (ModbusDataExchange)
         ModbusDataExchange->stop();

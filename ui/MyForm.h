@@ -4,6 +4,7 @@
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
 #include "ui/ImageList.h"
+#include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
@@ -103,7 +104,11 @@ private:
     void numericUpDownMbAdr_ValueChanged();
     void buttonConnect_Click();
     void buttonSetMBAdr100_Click(); // "Сбр.": the panel back to the factory line settings
-    void ShowStatusMessage();       // refresh step 10
+    // Step 10 shows the link's own news (text, colour, counters) in every link condition.
+    void ShowStatusMessage(); // refresh step 10
+    // The panel's choices and the tooltip switch from the last run, and kept for the next.
+    void restoreLastConnection();
+    void rememberLastConnection() const;
     // Opens the link with the panel's settings; false (link closed) with the error box shown.
     bool openLinkFromPanel();
     void closeLinkFromPanel();
@@ -115,21 +120,22 @@ private:
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
-    void DisplayStatus();             // refresh step 2
-    void DisplayMonitoringData();     // refresh step 3
-    void DisplayTypeAndSoftVersion(); // refresh step 4
-    void DisplayErrorsFlags();        // refresh step 5
-    void DisplayResourceData();       // refresh step 7
+    // Every refresh step shows the pass it is handed, not the link as it is by then.
+    void DisplayStatus(const RefreshPass &pass);             // refresh step 2
+    void DisplayMonitoringData(const RefreshPass &pass);     // refresh step 3
+    void DisplayTypeAndSoftVersion(const RefreshPass &pass); // refresh step 4
+    void DisplayErrorsFlags(const RefreshPass &pass);        // refresh step 5
+    void DisplayResourceData(const RefreshPass &pass);       // refresh step 7
 
     // --- MyForm_Registers.cpp ------------------------------------------------------------------
     void connectRegisters();
     // The hover/leave table: control name -> (hover action, leave action).
     std::vector<HoverTracker::Binding> hoverTable();
-    void DisplayModbusRegisters(); // refresh step 1
+    void DisplayModbusRegisters(const RefreshPass &pass); // refresh step 1
 
     // --- MyForm_Online.cpp ---------------------------------------------------------------------
     void connectOnline();
-    void DisplayControlOnline(); // refresh step 6
+    void DisplayControlOnline(const RefreshPass &pass); // refresh step 6
     void butOnOffOnline_Click();
     void hScrollBarSetPowerOnLine_Scroll();
     void hScrollBarSetPowerOnLine_MouseCapture();
@@ -137,12 +143,12 @@ private:
 
     // --- MyForm_Setup.cpp ----------------------------------------------------------------------
     void connectSetup();
-    void DisplaySetupSetting(); // refresh step 9
+    void DisplaySetupSetting(const RefreshPass &pass); // refresh step 9
     // Steps of DisplaySetupSetting. The two that feed the power-up warning return the value they
     // read with the link good, if any.
-    std::optional<std::uint16_t> DisplayStartModeSelector();
-    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch();
-    void DisplayAfterPowerUpLevel();
+    std::optional<std::uint16_t> DisplayStartModeSelector(const RefreshPass &pass);
+    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch(const RefreshPass &pass);
+    void DisplayAfterPowerUpLevel(const RefreshPass &pass);
     // The value-changed handler of all seven spin boxes: box i of SetupRules::setupSpinBoxes().
     void setupSpinBox_ValueChanged(std::size_t box);
     void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
@@ -155,7 +161,7 @@ private:
 
     // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
     void connectDeviceModbus();
-    void DisplayDeviceModbusSetting(); // part of refresh step 9
+    void DisplayDeviceModbusSetting(const RefreshPass &pass); // part of refresh step 9
     void numericUpDownDeviceMBAdr_ValueChanged();
     void numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged();
     void comboBoxDeviceMBBaudRate_DropDown();
@@ -175,7 +181,8 @@ private:
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
-    void DisplayServiceButtons(); // refresh step 8
+    // Leaving super-service lowers the pass's mode for the steps after it.
+    void DisplayServiceButtons(RefreshPass &pass); // refresh step 8
     void buttonInputService_Click();
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
@@ -183,7 +190,7 @@ private:
 
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();
-    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void DisplayResetsAndCalibration(const RefreshPass &pass); // part of refresh step 9
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
