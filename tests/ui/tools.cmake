@@ -9,3 +9,13 @@ if(TARGET vexo_ui)
         TIMEOUT 120
         NEEDS_SIM)
 endif()
+
+# The compare window opened from the form, with the form's save and reconnection.
+include(${CMAKE_CURRENT_LIST_DIR}/setupFixture.cmake)
+vexo_add_gtest(compare_form_tests
+    SOURCES ui/compareFormTest.cpp
+    LIBS vexo_control_fixture
+    LABELS ui backup
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)

@@ -207,6 +207,8 @@ void SettingsCompareWindow::restoreToDevice()
         report(tr("Связь с аппаратом прервалась; незаписанные настройки можно записать снова."));
     if (took > 0) {
         report(tr("Записанные настройки действуют до выключения аппарата, пока их не сохранить."));
+        mSaveButton->setText(mLineSettingsWritten ? tr("Сохранить в аппарате и переподключиться")
+                                                  : tr("Сохранить настройки в аппарате"));
         mSaveButton->show();
     }
 }
