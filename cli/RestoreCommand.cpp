@@ -105,7 +105,8 @@ int RunRestore(CommandContext &c)
 
         Backup::RestoreOptions options;
         options.progress = [&](const WriteResult &w) {
-            c.out << w.spec->name << ": " << describe(w) << "\n";
+            // Flushed at once: a script or a person follows the restore as it goes.
+            c.out << w.spec->name << ": " << describe(w) << std::endl;
         };
         const Backup::RestoreReport report =
             Backup::RunRestore(session.link(), plan, c.stop, options);

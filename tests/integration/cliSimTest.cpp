@@ -261,6 +261,37 @@ TEST_F(CliWithSim, CtrlCEndsWatchAndReleasesThePort)
     EXPECT_EQ(after.status, 0) << after.output;
 }
 
+TEST_F(CliWithSim, CtrlCDuringARestoreStopsBetweenSettingsAndLeavesServiceMode)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    // Five settings to write, each answer slowed so that Ctrl-C comes in the middle.
+    set("NominalLampPower_Wt 990");
+    set("AfterPowerUpTimeBeforStart_Sec 200");
+    set("HeatingLamp_Prc 11");
+    set("HeatingLampTime_Sec 222");
+    set("HeatingCathodesTime_Sec 1");
+    writes();
+    ASSERT_EQ(sim.command("fault late 40 1").rfind("ok", 0), 0u);
+    CliProcess restore({"--port", sim.path(), "restore", file});
+    ASSERT_TRUE(waitUntil([&] { return restore.output().find(": took") != std::string::npos; },
+                          std::chrono::seconds(20)));
+    restore.signal(SIGINT);
+    EXPECT_EQ(restore.wait(), 130) << restore.output();
+    EXPECT_THAT(restore.output(), HasSubstr("interrupted"));
+    EXPECT_THAT(restore.output(), HasSubstr(": not written"));
+    ASSERT_EQ(sim.command("fault clear"), "ok");
+
+    // Whole writes only, each a setting of the file, and service mode left at the end.
+    const auto log = writes();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_LT(log.size(), 7u);
+    EXPECT_EQ(log.front(), (std::pair{40014, static_cast<int>(AccessCodes::Service)}));
+    EXPECT_EQ(log.back(), (std::pair{40014, 0}));
+    EXPECT_THAT(sim.command("stats"), HasSubstr(" broken=0 "));
+    EXPECT_EQ(reg("InputServiceLogin"), 0);
+    EXPECT_EQ(cli({"read"}).status, 0); // the port was released
+}
+
 TEST_F(CliWithSim, UsageErrorsAndHelp)
 {
     EXPECT_EQ(runChild({VEXO_CLI_PATH, "--help"}, std::chrono::seconds(10)).status, 0);
