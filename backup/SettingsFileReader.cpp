@@ -9,9 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 namespace Project2::Backup {
 
@@ -53,8 +51,7 @@ public:
             mObjects.push_back({});
             break;
         case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            if (event == Json::parse_event_t::object_end && !mObjects.empty())
+            if (!mObjects.empty())
                 mObjects.pop_back();
             break;
         case Json::parse_event_t::key:
