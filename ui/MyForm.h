@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/SettingsFile.h"
 #include "link/ExchangeLoop.h"
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
@@ -10,6 +11,7 @@
 #include "ui/widgets/ToolTipSwitch.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +32,7 @@ namespace Project2 {
 
 class UserSpinBox;
 class DisplayCheckBox;
+class SettingsCompareWindow;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -76,6 +79,12 @@ public:
     VexoModbusClass VexoModbus;
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
+
+    // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
+    void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
+    void compareWithFile();          // «Сравнить с файлом…»
+    // The compare window for a file already read (one window, reused).
+    SettingsCompareWindow *openCompareWindow(const Backup::SettingsFile &file, const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -208,6 +217,12 @@ private:
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
     bool pendingSavePosted = false; // that save is queued to go out
+
+    // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
+    Backup::LineSettings connectionForFile() const;
+    bool linkGoodForFile();
+    void saveAfterRestore(bool lineSettingsChanged);
+    QPointer<SettingsCompareWindow> compareWindow;
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.
