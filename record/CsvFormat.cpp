@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 
 namespace Project2::Record::Csv {
 
@@ -219,7 +220,9 @@ bool writeRecording(const std::string &path, const Recorder &recorder, std::int6
     std::string text = recorder.read([&](const SampleRing &ring, const Recorder::EventLog &log,
                                          const std::vector<Recorder::Session> &sessions) {
         const std::size_t first = ring.lowerBound(fromTimeMs);
-        const std::size_t end = ring.lowerBound(toTimeMs + 1);
+        const std::size_t end = toTimeMs == std::numeric_limits<std::int64_t>::max()
+                                    ? ring.size()
+                                    : ring.lowerBound(toTimeMs + 1);
         SessionInfo info = sessions.empty() ? SessionInfo{} : sessions.back().info;
         const std::uint64_t firstSequence = ring.firstSequence() + first;
         for (const auto &session : sessions)
