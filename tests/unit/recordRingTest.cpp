@@ -1,8 +1,10 @@
 #include "record/Recorder.h"
+#include "record/Thinning.h"
 #include "tests/unit/recordTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Project2::Record {
@@ -102,6 +104,62 @@ TEST(RecordEvents, SessionsBeginAndEndWithTheirFirstSampleAndEvent)
         EXPECT_EQ(sessions[0].info.device, "VEXO-T");
         EXPECT_TRUE(sessions[0].ended);
     });
+}
+
+} // namespace
+} // namespace Project2::Record
+
+namespace Project2::Record {
+namespace {
+
+using Test::ManualClock;
+using Test::sampleAt;
+
+TEST(RecordThinning, FewPointsPerPixelYetEverySpikeAndGapShows)
+{
+    SampleRing ring(20'000);
+    for (int i = 0; i < 10'000; ++i) {
+        Sample s = sampleAt(i * 100, i == 5000 ? SampleStatus::Gap : SampleStatus::Ok);
+        s.values[0] = i == 7777 ? 400 : 230; // a one-pass spike
+        ring.append(s);
+    }
+    const std::int64_t from = ManualClock::Epoch;
+    const std::int64_t to = from + 999'900;
+    const auto points = thin(ring, 0, from, to, 100);
+    EXPECT_LE(points.size(), 4u * 100 + 4);
+    EXPECT_EQ(std::count_if(points.begin(), points.end(), [](const Point &p) { return p.y == 400; }),
+              1);
+    EXPECT_EQ(std::count_if(points.begin(), points.end(),
+                            [](const Point &p) { return std::isnan(p.y); }),
+              1);
+    EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
+                               [](const Point &a, const Point &b) { return a.x < b.x; }));
+    EXPECT_DOUBLE_EQ(points.front().x, from / 1000.0);
+    EXPECT_DOUBLE_EQ(points.back().x, to / 1000.0);
+}
+
+TEST(RecordThinning, StatesBecomeStretchesWithGapsBetween)
+{
+    SampleRing ring(16);
+    const auto add = [&](int ms, SampleStatus status, std::uint16_t state) {
+        Sample s = sampleAt(ms, status);
+        s.values[index(S::SystemState)] = state;
+        ring.append(s);
+    };
+    add(0, SampleStatus::Ok, 4);
+    add(100, SampleStatus::Ok, 4);
+    add(200, SampleStatus::Ok, 7);
+    add(300, SampleStatus::Gap, 0);
+    add(400, SampleStatus::Ok, 7);
+    const std::int64_t e = ManualClock::Epoch;
+    const auto spans = stateSpans(ring, e, e + 400);
+    ASSERT_EQ(spans.size(), 4u);
+    EXPECT_EQ(spans[0].code, 4);
+    EXPECT_EQ(spans[0].toMs, e + 200);
+    EXPECT_EQ(spans[1].code, 7);
+    EXPECT_EQ(spans[2].code, -1);
+    EXPECT_EQ(spans[2].fromMs, e + 300);
+    EXPECT_EQ(spans[3].toMs, e + 400);
 }
 
 } // namespace
