@@ -16,15 +16,21 @@ std::vector<Point> thin(const SampleRing &ring, std::size_t series, std::int64_t
     std::size_t first = ring.lowerBound(fromMs);
     if (first > 0)
         --first;
-    std::size_t end = std::min(ring.size(), ring.lowerBound(toMs) + 1);
-    if (first >= end)
+    const std::size_t last = std::min(ring.size(), ring.lowerBound(toMs) + 1);
+    if (first >= last)
         return points;
     const double span = static_cast<double>(std::max<std::int64_t>(toMs - fromMs, 1));
     const auto columnOf = [&](std::int64_t t) {
         return static_cast<long>(std::floor((t - fromMs) * columns / span));
     };
+    // Where the current column ends: most samples share a column with the one before, and this
+    // spares them the division.
+    const auto columnEnd = [&](long col) {
+        return fromMs + static_cast<std::int64_t>(std::ceil((col + 1) * span / columns));
+    };
+    std::int64_t end = 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    points.reserve(std::min<std::size_t>(end - first, static_cast<std::size_t>(columns) * 4 + 4));
+    points.reserve(std::min<std::size_t>(last - first, static_cast<std::size_t>(columns) * 4 + 4));
 
     struct Column
     {
@@ -48,7 +54,7 @@ std::vector<Point> thin(const SampleRing &ring, std::size_t series, std::int64_t
         }
         open = false;
     };
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const double v = ring.value(series, i);
         if (std::isnan(v)) {
             flush();
@@ -56,12 +62,13 @@ std::vector<Point> thin(const SampleRing &ring, std::size_t series, std::int64_t
                 points.push_back({ring.timeMs(i) / 1000.0, nan});
             continue;
         }
-        const long col = columnOf(ring.timeMs(i));
-        if (open && col != column)
+        const std::int64_t t = ring.timeMs(i);
+        if (open && t >= end)
             flush();
         if (!open) {
             open = true;
-            column = col;
+            column = columnOf(t);
+            end = columnEnd(column);
             c = {i, i, i, i, v, v};
             continue;
         }
