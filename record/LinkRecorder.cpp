@@ -153,6 +153,16 @@ void LinkRecorder::compare(const Sample &now, const Stamp &at)
     flagChanges(first ? 0 : value(mLast, S::CaptureErrorsFlags), value(now, S::CaptureErrorsFlags),
                 true, at);
 
+    // The ballast reports a save in the command register: the save code while it saves, then 0
+    // when it is done or 0xFFFF when it failed.
+    const std::uint16_t saving = value(now, S::CommandSaveSetting);
+    if (!first && value(mLast, S::CommandSaveSetting) == BuildConfig::SaveCode && saving != BuildConfig::SaveCode) {
+        if (saving == 0)
+            event(at, EventKind::Save, 0, {}, 1);
+        else if (saving == 0xFFFF)
+            event(at, EventKind::Save, 0, {}, 0);
+    }
+
     const int level = serviceLevel(value(now, S::InputServiceLogin));
     const int before = first ? 0 : serviceLevel(value(mLast, S::InputServiceLogin));
     if (level != before) {

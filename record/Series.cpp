@@ -7,6 +7,7 @@ static_assert(Series[index(S::LampCurrent_mA)].name == "LampCurrent_mA");
 static_assert(Series[index(S::DischargeFrequency_kHz)].name == "DischargeFrequency_kHz");
 static_assert(Series[index(S::UartErrors_Pcs)].name == "UartErrors_Pcs");
 static_assert(Series[index(S::InputServiceLogin)].name == "InputServiceLogin");
+static_assert(Series[index(S::CommandSaveSetting)].name == "CommandSaveSetting");
 
 std::optional<std::size_t> seriesByName(std::string_view name)
 {

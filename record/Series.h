@@ -9,8 +9,8 @@
 namespace Project2::Record {
 
 // The values a recording keeps for every pass: the whole input block as the ballast's cells name
-// it, and the three holding registers that tell what the user asked for (on/off, online level)
-// and which service mode is active.
+// it, and the holding registers that tell what the user asked for (on/off, online level), which
+// service mode is active and how the last save went.
 enum class Block : std::uint8_t { Input, Holding };
 
 struct SeriesInfo
@@ -21,7 +21,7 @@ struct SeriesInfo
     bool isSigned;         // two's complement (temperature)
 };
 
-inline constexpr std::array<SeriesInfo, 32> Series{{
+inline constexpr std::array<SeriesInfo, 33> Series{{
     {"ACVoltage_V", "V", 30001, false},
     {"LoadACPower_Wt", "W", 30002, false},
     {"LoadACPower_Prc", "%", 30003, false},
@@ -54,6 +54,7 @@ inline constexpr std::array<SeriesInfo, 32> Series{{
     {"OnLineSwitchOnOff", "on/off", 40001, false},
     {"OnLineSetPower_Prc", "%", 40002, false},
     {"InputServiceLogin", "code", 40014, false},
+    {"CommandSaveSetting", "code", 40015, false},
 }};
 
 inline constexpr std::size_t SeriesCount = Series.size();
@@ -74,6 +75,7 @@ enum class S : std::uint8_t {
     OnLineSwitchOnOff = 29,
     OnLineSetPower_Prc = 30,
     InputServiceLogin = 31,
+    CommandSaveSetting = 32,
 };
 
 constexpr std::size_t index(S s)

@@ -80,6 +80,8 @@ int run(bool quick, const std::string &simPath)
         });
 
     const double cost = median(costs);
+    // Time and wall clock, status, one 16-bit register per series.
+    const std::size_t bytesPerSample = 8 + 8 + 1 + 2 * Record::SeriesCount;
     printRow({"recorder", "cost per pass on the exchange thread (sample from the block images, "
                           "change detection), median of " + std::to_string(passes),
               us(cost), "p99 " + us(percentile(costs, 99)), "-", "<= 20 us",
@@ -87,8 +89,10 @@ int run(bool quick, const std::string &simPath)
     printRow({"recorder",
               "memory of the 8-hour ring (" + std::to_string(Record::Recorder::DefaultCapacity) +
                   " samples, " + std::to_string(Record::SeriesCount) + " series)",
-              mib(ringBytes / 1048576.0), "81 bytes a sample: 22.2 MiB", "-", "<= 22.3 MiB",
-              verdict(ringBytes <= 22.3 * 1048576)});
+              mib(ringBytes / 1048576.0),
+              std::to_string(bytesPerSample) + " bytes a sample: " +
+                  mib(bytesPerSample * Record::Recorder::DefaultCapacity / 1048576.0),
+              "-", "<= 24 MiB", verdict(ringBytes <= 24 * 1048576)});
     printRow({"recorder",
               "RSS after feeding " + std::to_string(passes) + " passes" +
                   (quick ? " (quick: not 8 h)" : " (8 h)"),
