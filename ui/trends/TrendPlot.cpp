@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <limits>
 
 namespace Project2::Trends {
 
@@ -27,6 +28,7 @@ TrendPlot::TrendPlot(QWidget *parent)
     : QCustomPlot(parent)
 {
     setNoAntialiasingOnDrag(true);
+    setAutoAddPlottableToLegend(false); // each plot has its own legend
     setNotAntialiasedElements(QCP::aePlottables);
     buildLayout();
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -170,6 +172,8 @@ void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, st
     recorder.read([&](const Record::SampleRing &ring, const Record::Recorder::EventLog &log,
                       const auto &) {
         for (std::size_t g = 0; g < groups.size(); ++g) {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -std::numeric_limits<double>::infinity();
             for (std::size_t s = 0; s < groups[g].series.size(); ++s) {
                 QCPGraph *graph = mGraphs[g][s];
                 if (!graph->visible()) {
@@ -181,22 +185,20 @@ void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, st
                     Record::thin(ring, Record::index(drawn.series), fromMs, toMs, columns, drawn.scale);
                 QVector<QCPGraphData> data;
                 data.reserve(static_cast<int>(points.size()));
-                for (const Record::Point &p : points)
+                for (const Record::Point &p : points) {
                     data.append(QCPGraphData(p.x, p.y));
+                    if (!std::isnan(p.y) && p.x >= fromMs / 1000.0 && p.x <= toMs / 1000.0) {
+                        low = std::min(low, p.y);
+                        high = std::max(high, p.y);
+                    }
+                }
                 graph->data()->set(data, true);
             }
-            // Each plot fits what it shows now.
-            bool first = true;
-            for (QCPGraph *graph : mGraphs[g]) {
-                if (!graph->visible() || graph->data()->isEmpty())
-                    continue;
-                graph->rescaleValueAxis(!first, true);
-                first = false;
+            // Each plot fits what it shows now, with a margin; a flat line sits in the middle.
+            if (low <= high) {
+                const double pad = high > low ? (high - low) * 0.08 : std::max(std::abs(high) * 0.05, 1.0);
+                mRects[g]->axis(QCPAxis::atLeft)->setRange(low - pad, high + pad);
             }
-            QCPAxis *y = mRects[g]->axis(QCPAxis::atLeft);
-            const QCPRange r = y->range();
-            const double pad = std::max(r.size() * 0.08, 0.5);
-            y->setRange(r.lower - pad, r.upper + pad);
         }
         drawStates(ring, log, fromMs, toMs, columns);
     });

@@ -107,6 +107,7 @@ void TrendsWindow::build()
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({860, 400});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
