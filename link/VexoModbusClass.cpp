@@ -90,6 +90,8 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
         ++RXPackets;
         cell.AcknowledgeWrite(sent);
         withdrawRefusal(n);
+        if (PassObserver *observer = mObserver.load())
+            observer->writeAcknowledged(n, holdingImageValue(n), sent.value);
     } catch (const ModbusError &error) {
         writeFailed(cell, sent, isPermanentRefusal(error));
     } catch (const std::exception &) {
@@ -118,6 +120,13 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
                    Project2::StatusColor::Red};
         mRefusedRegister = refused ? n : 0;
     }
+}
+
+std::optional<std::uint16_t> VexoModbusClass::holdingImageValue(std::uint16_t n) const
+{
+    const std::size_t index = n - RegisterMap::FirstHoldingRegister;
+    std::lock_guard state(mStateLock);
+    return index < mHoldingImage.size() ? mHoldingImage[index] : std::nullopt;
 }
 
 void VexoModbusClass::withdrawRefusal(std::uint16_t n)

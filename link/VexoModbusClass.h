@@ -2,6 +2,7 @@
 
 #include "link/BusMutex.h"
 #include "link/ModbusClient.h"
+#include "link/PassObserver.h"
 #include "link/StatusColor.h"
 #include "model/RegisterMap.h"
 #include "model/VexoDataClass.h"
@@ -118,6 +119,12 @@ public:
     void Highlight(const VexoDataClass &first, const VexoDataClass &last);
     void UnHighlight();
 
+    // Who hears of every pass and every acknowledged write (the recorder); none by default. Set
+    // before the exchange thread starts and cleared after it stopped; the observer must outlive
+    // that time.
+    void SetPassObserver(PassObserver *observer) noexcept { mObserver = observer; }
+    PassObserver *passObserver() const noexcept { return mObserver.load(); }
+
     // Published state: snapshots, safe from any thread.
     LinkStatus Status() const;
     std::string StatusString() const;
@@ -158,6 +165,7 @@ private:
     void sendWrite(VexoDataClass &cell);
     void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
     void withdrawRefusal(std::uint16_t n);
+    std::optional<std::uint16_t> holdingImageValue(std::uint16_t n) const;
     void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
                       std::atomic<bool> &isRead, std::string &text, const char *message,
                       const std::stop_token &stop);
@@ -166,6 +174,8 @@ private:
                    const RegisterMap::Range &range,
                    std::array<std::optional<std::uint16_t>, N> &image, std::atomic<bool> &isRead,
                    const char *message, const std::stop_token &stop);
+
+    std::atomic<PassObserver *> mObserver{nullptr};
 
     // One request at a time on the line. Timed, so the window can give up waiting.
     BusMutex bLockModbus;

@@ -1,6 +1,7 @@
 #include "ui/MyForm.h"
 
 #include "ui/FontSetup.h"
+#include "ui/trends/TrendsWindow.h"
 #include "ui_MyForm.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     toolTip1.setActive(ui->checkBox1->isChecked());
     // 6.
     ScanCOMPorts();
+    // The recorder hears the exchange thread from its first pass.
+    connectRecorder();
     // 7.
     ModbusDataExchange->start();
 }
@@ -186,6 +189,9 @@ void MyForm::MyForm_FormClosing()
         ModbusDataExchange->stop();
     if (VexoModbus.Connected())
         VexoModbus.Disconnect();
+    disconnectRecorder();
+    trends.reset();
+    replays.clear();
 }
 
 } // namespace Project2

@@ -4,6 +4,10 @@
 #include "link/ExchangeLoop.h"
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
+#include "record/AutosaveWriter.h"
+#include "record/LinkRecorder.h"
+#include "record/Recorder.h"
+#include "BuildConfig.h"
 #include "ui/ImageList.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
@@ -29,6 +33,10 @@ class MyForm;
 }
 
 namespace Project2 {
+
+namespace Trends {
+class TrendsWindow;
+}
 
 class UserSpinBox;
 class DisplayCheckBox;
@@ -74,9 +82,25 @@ public:
     MyForm(const MyForm &) = delete;
     MyForm &operator=(const MyForm &) = delete;
 
+    // The tool's memory of the ballast: every exchange pass and change since the start.
+    // Declared before the link and the exchange thread, which use it until they are gone.
+    Record::Recorder recorder;
+
     // The one device link. Public like the register cells: the window's handlers, its refresh and
     // the tests all work on it.
     VexoModbusClass VexoModbus;
+
+    // --- MyForm_Recorder.cpp: what the menu offers -------------------------------------------
+    Trends::TrendsWindow *showTrends();
+    void saveRecordingAs();
+    bool saveRecording(const QString &path);
+    void openRecordingDialog();
+    // A replay window, or nothing (with a message) when the file is no recording.
+    Trends::TrendsWindow *openRecording(const QString &path);
+    bool autosaveOn() const;
+    void setAutosave(bool on); // remembered for the next start
+    static QString autosaveDirectory();
+    const Record::AutosaveWriter *autosaveWriter() const { return autosave.get(); }
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
@@ -196,6 +220,24 @@ private:
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
     bool CheckSuperServiceMode() const;
+
+    // --- MyForm_Recorder.cpp -------------------------------------------------------------------
+    void connectRecorder();
+    void disconnectRecorder();
+    void autosaveTick();
+    void recordSaveOutcome();
+    // Logs how a save sequence ended, on every way out of it.
+    struct SaveOutcomeLog
+    {
+        MyForm &form;
+        ~SaveOutcomeLog() { form.recordSaveOutcome(); }
+    };
+    Record::LinkRecorder linkRecorder{recorder, std::string("vexo-control ") + BuildConfig::Version};
+    std::unique_ptr<Record::AutosaveWriter> autosave;
+    bool autosaveEnabled = true;
+    QTimer autosaveTimer;
+    std::unique_ptr<Trends::TrendsWindow> trends;
+    std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
 
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();

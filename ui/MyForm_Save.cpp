@@ -152,6 +152,7 @@ void MyForm::followPendingSave()
 // Runs on the UI thread from start to end; the window is not refreshed meanwhile.
 void MyForm::sendSaveCommand()
 {
+    const SaveOutcomeLog logOutcome{*this};
     const BusyCursor busy;
     bool differs = false;
     try {
