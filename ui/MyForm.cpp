@@ -53,9 +53,12 @@ void MyForm::buildControls()
 {
     FontSetup::installFonts();
     ui = std::make_unique<Ui::MyForm>();
-    ui->setupUi(this);
+    // The form keeps its own area; the menu bar sits above it and fixes the window's size.
+    formArea = new QWidget(this);
+    ui->setupUi(formArea);
+    setWindowTitle(formArea->windowTitle());
     FontSetup::usePixelSizes(this);
-    setFixedSize(size());
+    buildMenuBar();
     attachPictures();
     applySystemColours();
     centreOnScreen();

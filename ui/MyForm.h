@@ -9,6 +9,7 @@
 #include "ui/widgets/ToolTipSwitch.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -19,7 +20,10 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 
 namespace Ui {
 class MyForm;
@@ -55,6 +59,7 @@ struct SerialPortSettings
 //   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
+//   MyForm_Menu.cpp         the menu bar above the form, the About box and the manual
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
 // register cells and the link's published state with it.
@@ -201,6 +206,27 @@ private:
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
     bool pendingSavePosted = false; // that save is queued to go out
+
+    // --- MyForm_Menu.cpp -----------------------------------------------------------------------
+    // Every menu and item of the menu bar is made in buildMenuBar(): a new tool adds its action
+    // there, to the menu it belongs in. An empty menu stays disabled until it gets an item.
+    void buildMenuBar();
+    void connectAboutLink();
+    void showAboutBox();
+    void showUserManual();
+    void syncToolTipAction();
+    QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
+    QMenuBar *menuBar = nullptr;
+    QMenu *menuFile = nullptr;    // «Файл»
+    QMenu *menuView = nullptr;    // «Вид»
+    QMenu *menuService = nullptr; // «Сервис»
+    QMenu *menuHelp = nullptr;    // «Справка»
+    QAction *actionExit = nullptr;
+    QAction *actionShowToolTips = nullptr;
+    QAction *actionUserManual = nullptr;
+    QAction *actionAbout = nullptr;
+    QPointer<QWidget> aboutBox;
+    QPointer<QWidget> manualWindow;
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.
