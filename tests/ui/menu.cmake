@@ -3,7 +3,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
 
 vexo_add_gtest(menu_tests
-    SOURCES ui/support/QtGTestMain.cpp ui/menuTest.cpp
+    SOURCES ui/support/QtGTestMain.cpp ui/menuTest.cpp ui/qtTranslationTest.cpp
     LIBS vexo_ui_test_support
     LABELS ui
     ENV QT_QPA_PLATFORM=offscreen
