@@ -151,6 +151,9 @@ void MyForm::timerForDisplay_Tick()
 // One refresh pass: every step, always in this order.
 void MyForm::DisplayMainScreen()
 {
+    // A save that pauses for the ballast lets the event loop run; the window waits for its end.
+    if (saveRunning)
+        return;
     DisplayModbusRegisters();
     DisplayStatus();
     DisplayMonitoringData();
@@ -161,6 +164,7 @@ void MyForm::DisplayMainScreen()
     DisplayServiceButtons();
     DisplaySetupSetting();
     ShowStatusMessage();
+    SendDeferredSave(); // after the displays: it may pause and reconnect
 }
 
 void MyForm::checkBox1_CheckedChanged()

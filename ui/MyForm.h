@@ -201,11 +201,13 @@ private:
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
     // A save asked for during a line error goes out from the refresh once the line is good.
-    void followPendingSave();
+    void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
-    bool pendingSavePosted = false; // that save is queued to go out
+    // A save is on the line (it may pause with the event loop running): no second save, no
+    // connect and no refresh may start meanwhile.
+    bool saveRunning = false;
 
     // --- MyForm_Menu.cpp -----------------------------------------------------------------------
     // Every menu and item of the menu bar is made in buildMenuBar(): a new tool adds its action
