@@ -10,6 +10,8 @@
 namespace Project2 {
 
 namespace {
+constexpr int TextWidth = 460;
+
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -27,12 +29,15 @@ AboutBox::AboutBox(QWidget *parent)
     program->setObjectName(QStringLiteral("aboutProgram"));
     program->setTextFormat(Qt::RichText);
     program->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    program->setWordWrap(true);
+    program->setFixedWidth(TextWidth);
 
     runLabel = new QLabel(this);
     runLabel->setObjectName(QStringLiteral("aboutRun"));
     runLabel->setTextFormat(Qt::RichText);
     runLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     runLabel->setWordWrap(true);
+    runLabel->setFixedWidth(TextWidth);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
