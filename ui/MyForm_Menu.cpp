@@ -71,6 +71,7 @@ void MyForm::buildMenuBar()
     actionAbout = menuHelp->addAction(tr("&О программе"), this, &MyForm::showAboutBox);
     actionAbout->setMenuRole(QAction::AboutRole);
 
+    // New items go above this line, each in its menu's block.
     for (QMenu *menu : {menuFile, menuView, menuService, menuHelp})
         enableWhenFilled(menu);
 
