@@ -280,6 +280,8 @@ private:
     QMenu *menuView = nullptr;    // «Вид»
     QMenu *menuService = nullptr; // «Сервис»
     QMenu *menuHelp = nullptr;    // «Справка»
+    QAction *actionSaveDeviceSettings = nullptr; // «Сохранить настройки аппарата…»
+    QAction *actionCompareWithFile = nullptr;    // «Сравнить с файлом…»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
     QAction *actionUserManual = nullptr;

@@ -46,6 +46,13 @@ void MyForm::buildMenuBar()
 
     menuFile = menuBar->addMenu(tr("&Файл"));
     menuFile->setObjectName(QStringLiteral("menuFile"));
+    actionSaveDeviceSettings = menuFile->addAction(tr("&Сохранить настройки аппарата…"), this,
+                                                   &MyForm::saveDeviceSettingsToFile);
+    actionSaveDeviceSettings->setObjectName(QStringLiteral("actionSaveDeviceSettings"));
+    actionCompareWithFile =
+        menuFile->addAction(tr("С&равнить с файлом…"), this, &MyForm::compareWithFile);
+    actionCompareWithFile->setObjectName(QStringLiteral("actionCompareWithFile"));
+    menuFile->addSeparator();
     actionExit = menuFile->addAction(tr("В&ыход"), this, &QWidget::close);
     actionExit->setShortcut(QKeySequence::Quit);
     actionExit->setMenuRole(QAction::QuitRole);

@@ -6,6 +6,8 @@
 #include "ui/tools/SettingsCompareWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,16 @@ namespace Project2::Test {
 namespace {
 
 using CompareFromFormTest = ControlWindowTest;
+
+TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareBeforeExit)
+{
+    QStringList items;
+    for (QAction *action : control<QMenu>("menuFile")->actions())
+        if (!action->isSeparator())
+            items << action->text();
+    EXPECT_EQ(items,
+              (QStringList{"&Сохранить настройки аппарата…", "С&равнить с файлом…", "В&ыход"}));
+}
 
 TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
 {
