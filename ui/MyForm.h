@@ -1,12 +1,12 @@
 #pragma once
 
+#include "BuildConfig.h"
 #include "link/ExchangeLoop.h"
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
 #include "record/AutosaveWriter.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
-#include "BuildConfig.h"
 #include "ui/ImageList.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
@@ -216,7 +216,8 @@ private:
         MyForm &form;
         ~SaveOutcomeLog() { form.recordSaveOutcome(); }
     };
-    Record::LinkRecorder linkRecorder{recorder, std::string("vexo-control ") + BuildConfig::Version};
+    Record::LinkRecorder linkRecorder{recorder,
+                                      std::string("vexo-control ") + BuildConfig::Version};
     std::unique_ptr<Record::AutosaveWriter> autosave;
     bool autosaveEnabled = true;
     QTimer autosaveTimer;

@@ -114,10 +114,10 @@ std::vector<double> measure(int repetitions, Record::Recorder &recorder,
 {
     std::vector<double> times;
     for (int i = 0; i < repetitions; ++i) {
-        const auto [first, last] = recorder.read([](const Record::SampleRing &ring, const auto &,
-                                                    const auto &) {
-            return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
-        });
+        const auto [first, last] =
+            recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
+                return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
+            });
         const std::int64_t to = last + i; // a new moment each time: nothing cached
         const std::int64_t from = live ? to - Trends::TrendsWindow::LiveSpanMs : first;
         times.push_back(timeMs([&] {
@@ -147,7 +147,9 @@ int run(bool quick)
     QtChartsStack charts;
     charts.show();
     QApplication::processEvents();
-    const auto theirRedraw = [&](std::int64_t from, std::int64_t to) { charts.redraw(recorder, from, to); };
+    const auto theirRedraw = [&](std::int64_t from, std::int64_t to) {
+        charts.redraw(recorder, from, to);
+    };
 
     struct Case
     {
@@ -156,7 +158,8 @@ int run(bool quick)
         double target;
     };
     for (const Case c : {Case{"live 5-min view", true, 10}, Case{"full 8-h view", false, 50}}) {
-        const double ours = median(measure(repetitions, recorder, ourRedraw, *plot.parentWidget(), c.live));
+        const double ours =
+            median(measure(repetitions, recorder, ourRedraw, *plot.parentWidget(), c.live));
         const double theirs = median(measure(repetitions, recorder, theirRedraw, charts, c.live));
         printRow({"trends",
                   std::string("redraw, ") + c.name + ", 7 series + state band, " +

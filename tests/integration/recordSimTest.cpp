@@ -72,7 +72,8 @@ std::size_t find(const std::vector<Record::Event> &log, std::size_t from, EventK
                  std::uint16_t code = 0, std::optional<std::int32_t> newValue = {})
 {
     for (std::size_t i = from; i < log.size(); ++i)
-        if (log[i].kind == kind && log[i].code == code && (!newValue || log[i].newValue == newValue))
+        if (log[i].kind == kind && log[i].code == code &&
+            (!newValue || log[i].newValue == newValue))
             return i;
     return log.size();
 }
@@ -184,14 +185,16 @@ TEST_F(RecorderOnSim, ASilentBallastIsAGapWithOneLossAndOneReturn)
         },
         10s));
     command("silent off");
-    const auto good = recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
-        return ring.size();
-    });
-    ASSERT_TRUE(waitUntil([&] {
-        return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
-            return ring.size() > good && ring.status(ring.size() - 1) == Record::SampleStatus::Ok;
-        });
-    }, 10s));
+    const auto good = recorder.read(
+        [](const Record::SampleRing &ring, const auto &, const auto &) { return ring.size(); });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+                return ring.size() > good &&
+                       ring.status(ring.size() - 1) == Record::SampleStatus::Ok;
+            });
+        },
+        10s));
     const auto log = events();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const auto &e) { return e.kind == EventKind::LinkLost; }),
