@@ -21,6 +21,25 @@ namespace Project2 {
 
 class BusLock;
 
+// The outcome of a tool's own request (backup, restore, the command-line tool). Unlike the
+// exchange's transfers these report to their caller and leave the status line, the error flag
+// and the cells alone: the caller says what happened in its own report.
+struct RequestOutcome
+{
+    enum class Result {
+        Done,
+        Refused,      // the ballast answered with an exception: it will not do it
+        LineFault,    // no answer, a spoiled answer, or a busy ballast: worth another try
+        NotConnected, // the port is closed
+        Stopped,      // stop was requested before the request started
+    };
+    Result result = Result::Stopped;
+    int exceptionCode = 0; // for Refused
+    std::string detail;    // what the client said
+
+    bool done() const { return result == Result::Done; }
+};
+
 // The connection to one ballast: the Modbus client plus everything the exchange thread and the
 // window share about the line.
 //
@@ -42,7 +61,7 @@ class BusLock;
 //         ... Disconnect(), pause, Connect() ...
 //     }
 //
-// The lock is not recursive: never call a transfer (Write, WriteIfUpdate, Read, the reads) while
+// The lock is not recursive: never call a transfer (WriteIfUpdate, Read, the reads) while
 // holding a BusLock, it would wait for itself.
 //
 // Published state. Status text and colour change together under a small state lock and are read
@@ -77,13 +96,19 @@ public:
     // Transfers. None throws; outcomes land in the state below and in the cell. The optional stop
     // token lets the exchange loop end while it waits for the bus lock: once stop is requested, a
     // transfer that has not yet started its request returns without one.
-    void Write(VexoDataClass &cell, std::stop_token stop = {});
     void WriteIfUpdate(VexoDataClass &cell, std::stop_token stop = {});
     void Read(VexoDataClass &cell, std::stop_token stop = {});
     void ReadDeviceName(std::stop_token stop = {});
     void ReadDeviceSoftVersion(std::stop_token stop = {});
     void ReadWorkAnalogInputRegisters(std::stop_token stop = {});
     void ReadWorkHoldingRegisters(std::stop_token stop = {});
+
+    // A tool's requests: one each, under the bus lock, between the exchange's requests; counted
+    // like any other. Registers by number (30001-39999 input, 40001-49999 holding).
+    RequestOutcome WriteRegisterNow(std::uint16_t number, std::uint16_t value,
+                                    std::stop_token stop = {});
+    RequestOutcome ReadRegistersNow(std::uint16_t first, int count,
+                                    std::vector<std::uint16_t> &values, std::stop_token stop = {});
 
     // Hands the cell its register's value from the block images; no line traffic. Throws
     // std::out_of_range when the element is empty or outside the images.

@@ -36,6 +36,8 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
+    // The line and tooltip choices of the last run, before the switch and the scan read them.
+    restoreLastConnection();
     // 5.
     toolTip1.setActive(ui->checkBox1->isChecked());
     // 6.
@@ -56,9 +58,12 @@ void MyForm::buildControls()
 {
     FontSetup::installFonts();
     ui = std::make_unique<Ui::MyForm>();
-    ui->setupUi(this);
+    // The form keeps its own area; the menu bar sits above it and fixes the window's size.
+    formArea = new QWidget(this);
+    ui->setupUi(formArea);
+    setWindowTitle(formArea->windowTitle());
     FontSetup::usePixelSizes(this);
-    setFixedSize(size());
+    buildMenuBar();
     attachPictures();
     applySystemColours();
     centreOnScreen();
@@ -148,19 +153,24 @@ void MyForm::timerForDisplay_Tick()
     QMetaObject::invokeMethod(this, &MyForm::DisplayMainScreen, Qt::QueuedConnection);
 }
 
-// One refresh pass: every step, always in this order.
+// One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
-    DisplayModbusRegisters();
-    DisplayStatus();
-    DisplayMonitoringData();
-    DisplayTypeAndSoftVersion();
-    DisplayErrorsFlags();
-    DisplayControlOnline();
-    DisplayResourceData();
-    DisplayServiceButtons();
-    DisplaySetupSetting();
+    // A save that pauses for the ballast lets the event loop run; the window waits for its end.
+    if (saveRunning)
+        return;
+    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
+    DisplayModbusRegisters(pass);
+    DisplayStatus(pass);
+    DisplayMonitoringData(pass);
+    DisplayTypeAndSoftVersion(pass);
+    DisplayErrorsFlags(pass);
+    DisplayControlOnline(pass);
+    DisplayResourceData(pass);
+    DisplayServiceButtons(pass);
+    DisplaySetupSetting(pass);
     ShowStatusMessage();
+    SendDeferredSave(); // after the displays: it may pause and reconnect
 }
 
 void MyForm::checkBox1_CheckedChanged()
@@ -180,6 +190,7 @@ void MyForm::MyForm_FormClosing()
     if (shutDown)
         return;
     shutDown = true;
+    rememberLastConnection();
     timerForDisplay.stop();
     if (ModbusDataExchange)
         ModbusDataExchange->stop();

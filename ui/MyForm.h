@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BuildConfig.h"
+#include "backup/SettingsFile.h"
 #include "link/ExchangeLoop.h"
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
@@ -8,11 +9,13 @@
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
+#include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -23,7 +26,10 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 
 namespace Ui {
 class MyForm;
@@ -37,6 +43,7 @@ class TrendsWindow;
 
 class UserSpinBox;
 class DisplayCheckBox;
+class SettingsCompareWindow;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -63,6 +70,7 @@ struct SerialPortSettings
 //   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
+//   MyForm_Menu.cpp         the menu bar above the form, the About box and the manual
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
 // register cells and the link's published state with it.
@@ -100,6 +108,12 @@ public:
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
+    // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
+    void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
+    void compareWithFile();          // «Сравнить с файлом…»
+    // The compare window for a file already read (one window, reused).
+    SettingsCompareWindow *openCompareWindow(const Backup::SettingsFile &file, const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -127,7 +141,11 @@ private:
     void numericUpDownMbAdr_ValueChanged();
     void buttonConnect_Click();
     void buttonSetMBAdr100_Click(); // "Сбр.": the panel back to the factory line settings
-    void ShowStatusMessage();       // refresh step 10
+    // Step 10 shows the link's own news (text, colour, counters) in every link condition.
+    void ShowStatusMessage(); // refresh step 10
+    // The panel's choices and the tooltip switch from the last run, and kept for the next.
+    void restoreLastConnection();
+    void rememberLastConnection() const;
     // Opens the link with the panel's settings; false (link closed) with the error box shown.
     bool openLinkFromPanel();
     void closeLinkFromPanel();
@@ -139,21 +157,22 @@ private:
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
-    void DisplayStatus();             // refresh step 2
-    void DisplayMonitoringData();     // refresh step 3
-    void DisplayTypeAndSoftVersion(); // refresh step 4
-    void DisplayErrorsFlags();        // refresh step 5
-    void DisplayResourceData();       // refresh step 7
+    // Every refresh step shows the pass it is handed, not the link as it is by then.
+    void DisplayStatus(const RefreshPass &pass);             // refresh step 2
+    void DisplayMonitoringData(const RefreshPass &pass);     // refresh step 3
+    void DisplayTypeAndSoftVersion(const RefreshPass &pass); // refresh step 4
+    void DisplayErrorsFlags(const RefreshPass &pass);        // refresh step 5
+    void DisplayResourceData(const RefreshPass &pass);       // refresh step 7
 
     // --- MyForm_Registers.cpp ------------------------------------------------------------------
     void connectRegisters();
     // The hover/leave table: control name -> (hover action, leave action).
     std::vector<HoverTracker::Binding> hoverTable();
-    void DisplayModbusRegisters(); // refresh step 1
+    void DisplayModbusRegisters(const RefreshPass &pass); // refresh step 1
 
     // --- MyForm_Online.cpp ---------------------------------------------------------------------
     void connectOnline();
-    void DisplayControlOnline(); // refresh step 6
+    void DisplayControlOnline(const RefreshPass &pass); // refresh step 6
     void butOnOffOnline_Click();
     void hScrollBarSetPowerOnLine_Scroll();
     void hScrollBarSetPowerOnLine_MouseCapture();
@@ -161,12 +180,12 @@ private:
 
     // --- MyForm_Setup.cpp ----------------------------------------------------------------------
     void connectSetup();
-    void DisplaySetupSetting(); // refresh step 9
+    void DisplaySetupSetting(const RefreshPass &pass); // refresh step 9
     // Steps of DisplaySetupSetting. The two that feed the power-up warning return the value they
     // read with the link good, if any.
-    std::optional<std::uint16_t> DisplayStartModeSelector();
-    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch();
-    void DisplayAfterPowerUpLevel();
+    std::optional<std::uint16_t> DisplayStartModeSelector(const RefreshPass &pass);
+    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch(const RefreshPass &pass);
+    void DisplayAfterPowerUpLevel(const RefreshPass &pass);
     // The value-changed handler of all seven spin boxes: box i of SetupRules::setupSpinBoxes().
     void setupSpinBox_ValueChanged(std::size_t box);
     void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
@@ -179,7 +198,7 @@ private:
 
     // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
     void connectDeviceModbus();
-    void DisplayDeviceModbusSetting(); // part of refresh step 9
+    void DisplayDeviceModbusSetting(const RefreshPass &pass); // part of refresh step 9
     void numericUpDownDeviceMBAdr_ValueChanged();
     void numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged();
     void comboBoxDeviceMBBaudRate_DropDown();
@@ -199,7 +218,8 @@ private:
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
-    void DisplayServiceButtons(); // refresh step 8
+    // Leaving super-service lowers the pass's mode for the steps after it.
+    void DisplayServiceButtons(RefreshPass &pass); // refresh step 8
     void buttonInputService_Click();
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
@@ -226,7 +246,7 @@ private:
 
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();
-    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void DisplayResetsAndCalibration(const RefreshPass &pass); // part of refresh step 9
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
@@ -239,11 +259,40 @@ private:
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
     // A save asked for during a line error goes out from the refresh once the line is good.
-    void followPendingSave();
+    void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
-    bool pendingSavePosted = false; // that save is queued to go out
+    // A save is on the line (it may pause with the event loop running): no second save, no
+    // connect and no refresh may start meanwhile.
+    bool saveRunning = false;
+
+    // --- MyForm_Menu.cpp -----------------------------------------------------------------------
+    // Every menu and item of the menu bar is made in buildMenuBar(): a new tool adds its action
+    // there, to the menu it belongs in. An empty menu stays disabled until it gets an item.
+    void buildMenuBar();
+    void connectAboutLink();
+    void showAboutBox();
+    void showUserManual();
+    void syncToolTipAction();
+    QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
+    QMenuBar *menuBar = nullptr;
+    QMenu *menuFile = nullptr;    // «Файл»
+    QMenu *menuView = nullptr;    // «Вид»
+    QMenu *menuService = nullptr; // «Сервис»
+    QMenu *menuHelp = nullptr;    // «Справка»
+    QAction *actionExit = nullptr;
+    QAction *actionShowToolTips = nullptr;
+    QAction *actionUserManual = nullptr;
+    QAction *actionAbout = nullptr;
+    QPointer<QWidget> aboutBox;
+    QPointer<QWidget> manualWindow;
+
+    // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
+    Backup::LineSettings connectionForFile() const;
+    bool linkGoodForFile();
+    void saveAfterRestore(bool lineSettingsChanged);
+    QPointer<SettingsCompareWindow> compareWindow;
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.

@@ -134,7 +134,9 @@ TEST(ClientInterop, TalksToPymodbus)
             }
         },
         20s, 50ms));
-    ASSERT_TRUE(slave.running()) << "pymodbus slave exited (is python3-pymodbus installed?)";
+    ASSERT_TRUE(slave.running())
+        << "pymodbus slave exited: the test named deps (scripts/deps --check) names a missing "
+           "package";
     ASSERT_EQ(holding.size(), 46u);
     for (int a = 0; a < 46; ++a)
         EXPECT_EQ(holding[a], 1000 + a);

@@ -1,0 +1,4 @@
+# Every package, program and Python module that the tests start is there. A missing one is
+# named here, with its package, instead of surfacing as a traceback deep in an interop test.
+add_test(NAME deps COMMAND ${CMAKE_SOURCE_DIR}/scripts/deps --check)
+set_tests_properties(deps PROPERTIES LABELS "deps;unit" TIMEOUT 60)
