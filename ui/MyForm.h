@@ -285,6 +285,10 @@ private:
     QAction *actionShowToolTips = nullptr;
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
+    QAction *actionOpenRecording = nullptr; // «Файл»: the recorder's items (MyForm_Recorder.cpp)
+    QAction *actionSaveRecording = nullptr;
+    QAction *actionAutosave = nullptr;
+    QAction *actionTrends = nullptr; // «Вид»
     QPointer<QWidget> aboutBox;
     QPointer<QWidget> manualWindow;
 

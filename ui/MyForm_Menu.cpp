@@ -46,6 +46,16 @@ void MyForm::buildMenuBar()
 
     menuFile = menuBar->addMenu(tr("&Файл"));
     menuFile->setObjectName(QStringLiteral("menuFile"));
+    actionOpenRecording =
+        menuFile->addAction(tr("&Открыть запись…"), this, &MyForm::openRecordingDialog);
+    actionOpenRecording->setShortcut(QKeySequence::Open);
+    actionSaveRecording =
+        menuFile->addAction(tr("&Сохранить запись…"), this, &MyForm::saveRecordingAs);
+    actionAutosave = menuFile->addAction(tr("&Автозапись"));
+    actionAutosave->setCheckable(true);
+    actionAutosave->setChecked(autosaveOn());
+    connect(actionAutosave, &QAction::toggled, this, &MyForm::setAutosave);
+    menuFile->addSeparator();
     actionExit = menuFile->addAction(tr("В&ыход"), this, &QWidget::close);
     actionExit->setShortcut(QKeySequence::Quit);
     actionExit->setMenuRole(QAction::QuitRole);
@@ -58,6 +68,8 @@ void MyForm::buildMenuBar()
     connect(actionShowToolTips, &QAction::triggered, ui->checkBox1, &QCheckBox::setChecked);
     connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::syncToolTipAction);
     syncToolTipAction();
+    actionTrends = menuView->addAction(tr("&Тренды"), this, &MyForm::showTrends);
+    actionTrends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     menuService = menuBar->addMenu(tr("С&ервис"));
     menuService->setObjectName(QStringLiteral("menuService"));

@@ -6,6 +6,7 @@
 #include "record/CsvFormat.h"
 #include "ui/trends/TrendsWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,6 +64,8 @@ void MyForm::connectRecorder()
     autosave = std::make_unique<Record::AutosaveWriter>(
         QFile::encodeName(autosaveDirectory()).toStdString());
     autosaveEnabled = settings().value(AutosaveKey, true).toBool();
+    if (actionAutosave)
+        actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
     connect(&autosaveTimer, &QTimer::timeout, this, &MyForm::autosaveTick);
     autosaveTimer.start(AutosaveFlushMs);
 }
