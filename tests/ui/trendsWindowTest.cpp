@@ -8,8 +8,10 @@
 #include "ui/trends/TrendPlot.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QAction>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -173,6 +175,46 @@ TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
     ASSERT_EQ(read.refusal, Record::Csv::Refusal::None);
     EXPECT_FALSE(read.recording.samples.empty());
     EXPECT_EQ(read.recording.info.port, sim.path());
+}
+
+QAction *menuItem(QWidget *window, const char *menu, const QString &text)
+{
+    for (QAction *action : window->findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no item " << text.toStdString() << " in " << menu;
+    return nullptr;
+}
+
+TEST_F(TrendsWindowTest, TheMenuOpensTrendsAndRemembersTheAutosaveChoice)
+{
+    QAction *trendsItem = menuItem(window.get(), "menuView", "&Тренды");
+    ASSERT_TRUE(trendsItem);
+    EXPECT_EQ(trendsItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    trendsItem->trigger();
+    const auto trendsShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Trends::TrendsWindow *>(w) && w->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil(trendsShown));
+
+    QAction *autosaveItem = menuItem(window.get(), "menuFile", "&Автозапись");
+    ASSERT_TRUE(autosaveItem);
+    EXPECT_TRUE(autosaveItem->isCheckable());
+    EXPECT_TRUE(autosaveItem->isChecked());
+    autosaveItem->trigger();
+    EXPECT_FALSE(window->autosaveOn());
+    {
+        MyForm next; // the next start
+        EXPECT_FALSE(next.autosaveOn());
+        EXPECT_FALSE(menuItem(&next, "menuFile", "&Автозапись")->isChecked());
+    }
+    autosaveItem->trigger();
+    EXPECT_TRUE(window->autosaveOn());
+    EXPECT_TRUE(menuItem(window.get(), "menuFile", "&Открыть запись…"));
+    EXPECT_TRUE(menuItem(window.get(), "menuFile", "&Сохранить запись…"));
 }
 
 TEST_F(TrendsWindowTest, AFileThatIsNoRecordingIsRefusedWithAMessage)
