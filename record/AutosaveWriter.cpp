@@ -103,8 +103,8 @@ bool AutosaveWriter::flush(const Recorder &recorder)
         std::uint64_t current = mSession;
         std::int64_t start = mStartTimeMs;
         for (const Row &row : rows) {
-            const std::uint64_t seq = row.isEvent ? log.firstSequence + row.index
-                                                  : ring.firstSequence() + row.index;
+            const std::uint64_t seq =
+                row.isEvent ? log.firstSequence + row.index : ring.firstSequence() + row.index;
             const std::uint64_t session = row.isEvent ? sessionOfEvent(seq) : sessionOfSample(seq);
             // Before any connection there is nothing to file it under; a session whose file was
             // closed stays closed (a late event of it is not worth a file of its own).

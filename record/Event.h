@@ -21,9 +21,9 @@ enum class EventKind : std::uint8_t {
     CapturedCleared, // … went
     ServiceEntered,  // the ballast reports service (new 1) or super-service (new 2) mode
     ServiceLeft,
-    Write,           // the user's value went to holding register `code`: old → new
-    Save,            // the save command ended: new 1 saved, 0 failed (text: what was shown)
-    Note,            // anything else the tool wants on record (text)
+    Write, // the user's value went to holding register `code`: old → new
+    Save,  // the save command ended: new 1 saved, 0 failed (text: what was shown)
+    Note,  // anything else the tool wants on record (text)
 };
 
 struct Event

@@ -156,7 +156,8 @@ void LinkRecorder::compare(const Sample &now, const Stamp &at)
     // The ballast reports a save in the command register: the save code while it saves, then 0
     // when it is done or 0xFFFF when it failed.
     const std::uint16_t saving = value(now, S::CommandSaveSetting);
-    if (!first && value(mLast, S::CommandSaveSetting) == BuildConfig::SaveCode && saving != BuildConfig::SaveCode) {
+    if (!first && value(mLast, S::CommandSaveSetting) == BuildConfig::SaveCode &&
+        saving != BuildConfig::SaveCode) {
         if (saving == 0)
             event(at, EventKind::Save, 0, {}, 1);
         else if (saving == 0xFFFF)
@@ -182,8 +183,9 @@ void LinkRecorder::flagChanges(std::uint16_t before, std::uint16_t now, bool cap
         if (!(changed & mask))
             continue;
         const bool set = now & mask;
-        const EventKind kind = captured ? (set ? EventKind::CapturedSet : EventKind::CapturedCleared)
-                                        : (set ? EventKind::FlagSet : EventKind::FlagCleared);
+        const EventKind kind = captured
+                                   ? (set ? EventKind::CapturedSet : EventKind::CapturedCleared)
+                                   : (set ? EventKind::FlagSet : EventKind::FlagCleared);
         event(at, kind, bit);
     }
 }

@@ -33,8 +33,8 @@ private:
     void compare(const Sample &now, const Stamp &at);
     void flagChanges(std::uint16_t before, std::uint16_t now, bool captured, const Stamp &at);
     void event(const Stamp &at, EventKind kind, std::uint16_t code = 0,
-               std::optional<std::int32_t> oldValue = {},
-               std::optional<std::int32_t> newValue = {}, std::string text = {});
+               std::optional<std::int32_t> oldValue = {}, std::optional<std::int32_t> newValue = {},
+               std::string text = {});
 
     Recorder &mRecorder;
     const std::string mTool;

@@ -16,10 +16,10 @@ namespace Project2::Record {
 // What a recording says about where it came from.
 struct SessionInfo
 {
-    std::string tool;     // "vexo-control 0.1.0"
-    std::string port;     // device path
+    std::string tool; // "vexo-control 0.1.0"
+    std::string port; // device path
     int baudrate = 0;
-    char parity = 'N';    // N, E or O
+    char parity = 'N'; // N, E or O
     int stopBits = 1;
     int address = 0;      // slave address
     std::string device;   // the ballast's type name, once read

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuildConfig.h"
 #include "backup/SettingsFile.h"
 #include "link/ExchangeLoop.h"
 #include "link/ModbusClient.h"
@@ -7,7 +8,6 @@
 #include "record/AutosaveWriter.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
-#include "BuildConfig.h"
 #include "ui/ImageList.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
@@ -236,7 +236,8 @@ private:
         MyForm &form;
         ~SaveOutcomeLog() { form.recordSaveOutcome(); }
     };
-    Record::LinkRecorder linkRecorder{recorder, std::string("vexo-control ") + BuildConfig::Version};
+    Record::LinkRecorder linkRecorder{recorder,
+                                      std::string("vexo-control ") + BuildConfig::Version};
     std::unique_ptr<Record::AutosaveWriter> autosave;
     bool autosaveEnabled = true;
     QTimer autosaveTimer;
@@ -286,6 +287,10 @@ private:
     QAction *actionShowToolTips = nullptr;
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
+    QAction *actionOpenRecording = nullptr; // «Файл»: the recorder's items (MyForm_Recorder.cpp)
+    QAction *actionSaveRecording = nullptr;
+    QAction *actionAutosave = nullptr;
+    QAction *actionTrends = nullptr; // «Вид»
     QPointer<QWidget> aboutBox;
     QPointer<QWidget> manualWindow;
 

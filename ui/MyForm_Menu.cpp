@@ -46,7 +46,17 @@ void MyForm::buildMenuBar()
 
     menuFile = menuBar->addMenu(tr("&Файл"));
     menuFile->setObjectName(QStringLiteral("menuFile"));
-    actionSaveDeviceSettings = menuFile->addAction(tr("&Сохранить настройки аппарата…"), this,
+    actionOpenRecording =
+        menuFile->addAction(tr("&Открыть запись…"), this, &MyForm::openRecordingDialog);
+    actionOpenRecording->setShortcut(QKeySequence::Open);
+    actionSaveRecording =
+        menuFile->addAction(tr("&Сохранить запись…"), this, &MyForm::saveRecordingAs);
+    actionAutosave = menuFile->addAction(tr("&Автозапись"));
+    actionAutosave->setCheckable(true);
+    actionAutosave->setChecked(autosaveOn());
+    connect(actionAutosave, &QAction::toggled, this, &MyForm::setAutosave);
+    menuFile->addSeparator();
+    actionSaveDeviceSettings = menuFile->addAction(tr("Сохранить &настройки аппарата…"), this,
                                                    &MyForm::saveDeviceSettingsToFile);
     actionSaveDeviceSettings->setObjectName(QStringLiteral("actionSaveDeviceSettings"));
     actionCompareWithFile =
@@ -65,6 +75,8 @@ void MyForm::buildMenuBar()
     connect(actionShowToolTips, &QAction::triggered, ui->checkBox1, &QCheckBox::setChecked);
     connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::syncToolTipAction);
     syncToolTipAction();
+    actionTrends = menuView->addAction(tr("&Тренды"), this, &MyForm::showTrends);
+    actionTrends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     menuService = menuBar->addMenu(tr("С&ервис"));
     menuService->setObjectName(QStringLiteral("menuService"));

@@ -6,6 +6,7 @@
 #include "record/CsvFormat.h"
 #include "ui/trends/TrendsWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,6 +64,8 @@ void MyForm::connectRecorder()
     autosave = std::make_unique<Record::AutosaveWriter>(
         QFile::encodeName(autosaveDirectory()).toStdString());
     autosaveEnabled = settings().value(AutosaveKey, true).toBool();
+    if (actionAutosave)
+        actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
     connect(&autosaveTimer, &QTimer::timeout, this, &MyForm::autosaveTick);
     autosaveTimer.start(AutosaveFlushMs);
 }
@@ -83,10 +86,10 @@ void MyForm::autosaveTick()
         return;
     // A write error ends the autosave and says so once; the live recording goes on.
     setAutosave(false);
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Автозапись"),
-                                tr("Автозапись остановлена: %1")
-                                    .arg(QString::fromStdString(autosave->error())),
-                                QMessageBox::Ok, this);
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, tr("Автозапись"),
+        tr("Автозапись остановлена: %1").arg(QString::fromStdString(autosave->error())),
+        QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -155,7 +158,8 @@ void MyForm::openRecordingDialog()
 // says where it broke.
 Trends::TrendsWindow *MyForm::openRecording(const QString &path)
 {
-    Record::Csv::ReadResult read = Record::Csv::readRecordingFile(QFile::encodeName(path).toStdString());
+    Record::Csv::ReadResult read =
+        Record::Csv::readRecordingFile(QFile::encodeName(path).toStdString());
     if (read.refusal != Record::Csv::Refusal::None) {
         QMessageBox::warning(this, tr("Открыть запись"), refusalText(read, path));
         return nullptr;
@@ -167,12 +171,11 @@ Trends::TrendsWindow *MyForm::openRecording(const QString &path)
     replays.push_back(std::move(window));
     shown->show();
     if (bad) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, tr("Открыть запись"),
-            tr("Запись прочитана до строки %1: дальше файл повреждён (%2).")
-                .arg(bad->line)
-                .arg(QString::fromStdString(bad->what)),
-            QMessageBox::Ok, shown);
+        auto *box = new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
+                                    tr("Запись прочитана до строки %1: дальше файл повреждён (%2).")
+                                        .arg(bad->line)
+                                        .arg(QString::fromStdString(bad->what)),
+                                    QMessageBox::Ok, shown);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

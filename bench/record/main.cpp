@@ -74,18 +74,17 @@ int run(bool quick, const std::string &simPath)
         costs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     const double rssAfter = rssMiB();
-    const std::size_t ringBytes =
-        recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
-            return ring.memoryBytes();
-        });
+    const std::size_t ringBytes = recorder.read([](const Record::SampleRing &ring, const auto &,
+                                                   const auto &) { return ring.memoryBytes(); });
 
     const double cost = median(costs);
     // Time and wall clock, status, one 16-bit register per series.
     const std::size_t bytesPerSample = 8 + 8 + 1 + 2 * Record::SeriesCount;
-    printRow({"recorder", "cost per pass on the exchange thread (sample from the block images, "
-                          "change detection), median of " + std::to_string(passes),
-              us(cost), "p99 " + us(percentile(costs, 99)), "-", "<= 20 us",
-              verdict(cost <= 20)});
+    printRow({"recorder",
+              "cost per pass on the exchange thread (sample from the block images, "
+              "change detection), median of " +
+                  std::to_string(passes),
+              us(cost), "p99 " + us(percentile(costs, 99)), "-", "<= 20 us", verdict(cost <= 20)});
     printRow({"recorder",
               "memory of the 8-hour ring (" + std::to_string(Record::Recorder::DefaultCapacity) +
                   " samples, " + std::to_string(Record::SeriesCount) + " series)",

@@ -17,14 +17,16 @@ namespace {
 
 using CompareFromFormTest = ControlWindowTest;
 
-TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareBeforeExit)
+TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareAfterTheRecordingsBeforeExit)
 {
     QStringList items;
     for (QAction *action : control<QMenu>("menuFile")->actions())
         if (!action->isSeparator())
             items << action->text();
+    // Each item of the menu has a letter of its own.
     EXPECT_EQ(items,
-              (QStringList{"&Сохранить настройки аппарата…", "С&равнить с файлом…", "В&ыход"}));
+              (QStringList{"&Открыть запись…", "&Сохранить запись…", "&Автозапись",
+                           "Сохранить &настройки аппарата…", "С&равнить с файлом…", "В&ыход"}));
 }
 
 TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)

@@ -2,14 +2,16 @@
 // the window, a mains dip and a flag are in the charts' data, the state band and the event log in
 // order; a click on a log line puts the cursor there; the view exports as PNG and SVG; a saved
 // recording opens again as the same chart; the autosave is written as the session goes.
+#include "ui/trends/TrendsWindow.h"
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/trends/TrendPlot.h"
-#include "ui/trends/TrendsWindow.h"
 #include "ui/widgets/PictureButton.h"
 
+#include <QAction>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
@@ -31,12 +33,13 @@ protected:
 
     std::uint16_t lastValue(S series)
     {
-        return window->recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
-            for (std::size_t i = ring.size(); i-- > 0;)
-                if (ring.status(i) == Record::SampleStatus::Ok)
-                    return ring.raw(Record::index(series), i);
-            return std::uint16_t{0xFFFF};
-        });
+        return window->recorder.read(
+            [&](const Record::SampleRing &ring, const auto &, const auto &) {
+                for (std::size_t i = ring.size(); i-- > 0;)
+                    if (ring.status(i) == Record::SampleStatus::Ok)
+                        return ring.raw(Record::index(series), i);
+                return std::uint16_t{0xFFFF};
+            });
     }
     bool stateIs(std::uint16_t code) { return lastValue(S::SystemState) == code; }
 
@@ -134,8 +137,8 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     if (const QByteArray shot = qgetenv("VEXO_TRENDS_SCREENSHOT"); !shot.isEmpty()) {
         trends->resize(1400, 860);
         trends->setFollowLive(false);
-        const auto [first, last] = window->recorder.read(
-            [](const Record::SampleRing &ring, const auto &, const auto &) {
+        const auto [first, last] =
+            window->recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
                 return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
             });
         trends->showRange(first - 300, last + 300);
@@ -154,9 +157,9 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     Trends::TrendsWindow *replay = window->openRecording(saved);
     ASSERT_NE(replay, nullptr);
     EXPECT_FALSE(replay->followsLive());
-    EXPECT_GE(replay->recorder().read([](const auto &ring, const auto &, const auto &) {
-        return ring.size();
-    }), samples);
+    EXPECT_GE(replay->recorder().read(
+                  [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
+              samples);
     EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->count()), events);
     EXPECT_EQ(replay->eventLog()->item(heating)->text(), item->text());
 }
@@ -172,6 +175,46 @@ TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
     ASSERT_EQ(read.refusal, Record::Csv::Refusal::None);
     EXPECT_FALSE(read.recording.samples.empty());
     EXPECT_EQ(read.recording.info.port, sim.path());
+}
+
+QAction *menuItem(QWidget *window, const char *menu, const QString &text)
+{
+    for (QAction *action : window->findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no item " << text.toStdString() << " in " << menu;
+    return nullptr;
+}
+
+TEST_F(TrendsWindowTest, TheMenuOpensTrendsAndRemembersTheAutosaveChoice)
+{
+    QAction *trendsItem = menuItem(window.get(), "menuView", "&Тренды");
+    ASSERT_TRUE(trendsItem);
+    EXPECT_EQ(trendsItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    trendsItem->trigger();
+    const auto trendsShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Trends::TrendsWindow *>(w) && w->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pumpUntil(trendsShown));
+
+    QAction *autosaveItem = menuItem(window.get(), "menuFile", "&Автозапись");
+    ASSERT_TRUE(autosaveItem);
+    EXPECT_TRUE(autosaveItem->isCheckable());
+    EXPECT_TRUE(autosaveItem->isChecked());
+    autosaveItem->trigger();
+    EXPECT_FALSE(window->autosaveOn());
+    {
+        MyForm next; // the next start
+        EXPECT_FALSE(next.autosaveOn());
+        EXPECT_FALSE(menuItem(&next, "menuFile", "&Автозапись")->isChecked());
+    }
+    autosaveItem->trigger();
+    EXPECT_TRUE(window->autosaveOn());
+    EXPECT_TRUE(menuItem(window.get(), "menuFile", "&Открыть запись…"));
+    EXPECT_TRUE(menuItem(window.get(), "menuFile", "&Сохранить запись…"));
 }
 
 TEST_F(TrendsWindowTest, AFileThatIsNoRecordingIsRefusedWithAMessage)

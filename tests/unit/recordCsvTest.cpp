@@ -95,8 +95,8 @@ TEST(RecordCsv, ARangeHoldsOnlyItsSamplesAndEvents)
     TempDir dir;
     const std::string path = (dir.path() / "range.csv").string();
     std::string error;
-    ASSERT_TRUE(writeRecording(path, recorder, ManualClock::Epoch + 300, ManualClock::Epoch + 600,
-                               error));
+    ASSERT_TRUE(
+        writeRecording(path, recorder, ManualClock::Epoch + 300, ManualClock::Epoch + 600, error));
     const Loaded got = readRecordingFile(path).recording;
     ASSERT_EQ(got.samples.size(), 4u);
     EXPECT_EQ(got.samples.front().values[0], 3);
@@ -110,16 +110,16 @@ TEST(RecordCsv, IsoTimesAreStrict)
     EXPECT_EQ(isoUtc(ManualClock::Epoch + 123), "2026-12-14T04:00:00.123Z");
     EXPECT_EQ(parseIsoUtc("2026-12-14T04:00:00.123Z"), ManualClock::Epoch + 123);
     EXPECT_EQ(parseIsoUtc("1970-01-01T00:00:00.000Z"), 0);
-    for (const char *bad : {"2026-02-30T00:00:00.000Z", "2026-12-14T24:00:00.000Z",
-                            "2026-12-14 04:00:00.123Z", "2026-12-14T04:00:00Z",
-                            "2026-12-14T04:00:00.12xZ", ""})
+    for (const char *bad :
+         {"2026-02-30T00:00:00.000Z", "2026-12-14T24:00:00.000Z", "2026-12-14 04:00:00.123Z",
+          "2026-12-14T04:00:00Z", "2026-12-14T04:00:00.12xZ", ""})
         EXPECT_FALSE(parseIsoUtc(bad)) << bad;
 }
 
 TEST(RecordCsv, FieldsSurviveQuotingAndSplitting)
 {
-    const std::string line = field("a,b") + "," + field("say \"hi\"") + "," + field(" pad ") +
-                             "," + field("plain") + ",";
+    const std::string line = field("a,b") + "," + field("say \"hi\"") + "," + field(" pad ") + "," +
+                             field("plain") + ",";
     const auto fields = splitRow(line);
     ASSERT_TRUE(fields);
     EXPECT_EQ(*fields, (std::vector<std::string>{"a,b", "say \"hi\"", " pad ", "plain", ""}));
@@ -151,27 +151,29 @@ TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
          "\xEF\xBB\xBFVEXO-RECORDING,1\r\ntime_utc,ms,status,ACVoltage_V\r\n"
          "2026-12-14T04:00:00.000Z,0,ok,230\r\n",
          Refusal::None, 1, 0},
-        {"a spreadsheet's extra empty columns", "VEXO-RECORDING,1,,\n" + Head.substr(17) +
-                                                    "2026-12-14T04:00:00.000Z,0,ok,230,-5,,,,,,,,\n",
+        {"a spreadsheet's extra empty columns",
+         "VEXO-RECORDING,1,,\n" + Head.substr(17) +
+             "2026-12-14T04:00:00.000Z,0,ok,230,-5,,,,,,,,\n",
          Refusal::None, 1, 0},
-        {"blank and comment lines among the rows", Head + Row0 + "\n# note\n" + Row1,
-         Refusal::None, 2, 0},
+        {"blank and comment lines among the rows", Head + Row0 + "\n# note\n" + Row1, Refusal::None,
+         2, 0},
         {"last row cut off by a crash", Head + Row0 + Row1 + "2026-12-14T04:00:00.2", Refusal::None,
          2, 6},
-        {"value out of range", Head + Row0 + "2026-12-14T04:00:00.100Z,100,ok,70000,1,,,,,\n" + Row1,
-         Refusal::None, 1, 5},
-        {"signed value out of range",
-         Head + "2026-12-14T04:00:00.100Z,100,ok,1,-40000,,,,,\n", Refusal::None, 0, 4},
+        {"value out of range",
+         Head + Row0 + "2026-12-14T04:00:00.100Z,100,ok,70000,1,,,,,\n" + Row1, Refusal::None, 1,
+         5},
+        {"signed value out of range", Head + "2026-12-14T04:00:00.100Z,100,ok,1,-40000,,,,,\n",
+         Refusal::None, 0, 4},
         {"a value missing in a good row", Head + "2026-12-14T04:00:00.000Z,0,ok,230\n",
          Refusal::None, 0, 4},
         {"time going back", Head + Row1 + Row0, Refusal::None, 1, 5},
-        {"unknown status", Head + "2026-12-14T04:00:00.000Z,0,fine,1,1,,,,,\n", Refusal::None, 0, 4},
+        {"unknown status", Head + "2026-12-14T04:00:00.000Z,0,fine,1,1,,,,,\n", Refusal::None, 0,
+         4},
         {"unknown event", Head + Row0 + "2026-12-14T04:00:00.050Z,50,event,,,party,,,,\n",
          Refusal::None, 1, 5},
         {"quote left open", Head + Row0 + "2026-12-14T04:00:00.050Z,50,event,,,note,0,,,\"x\n",
          Refusal::None, 1, 5},
-        {"gap rows need no values", Head + "2026-12-14T04:00:00.000Z,0,gap\n", Refusal::None, 1,
-         0},
+        {"gap rows need no values", Head + "2026-12-14T04:00:00.000Z,0,gap\n", Refusal::None, 1, 0},
         {"empty file", "", Refusal::NotARecording, 0, 0},
         {"some other CSV", "name,value\na,1\n", Refusal::NotARecording, 0, 0},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), Refusal::NotARecording, 0, 0},
@@ -200,8 +202,8 @@ TEST(RecordCsv, ColumnsAreFoundByNameAndMissingOnesAreSaid)
                           "ok,-7,0,2026-12-14T04:00:00.000Z,whatever\n");
     const ReadResult read = readRecording(in);
     ASSERT_EQ(read.recording.samples.size(), 1u);
-    EXPECT_EQ(static_cast<std::int16_t>(read.recording.samples[0].values[index(S::Temperature_Deg)]),
-              -7);
+    EXPECT_EQ(
+        static_cast<std::int16_t>(read.recording.samples[0].values[index(S::Temperature_Deg)]), -7);
     EXPECT_EQ(read.recording.missingColumns.size(), SeriesCount - 1);
 }
 

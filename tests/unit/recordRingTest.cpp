@@ -127,11 +127,11 @@ TEST(RecordThinning, FewPointsPerPixelYetEverySpikeAndGapShows)
     const std::int64_t to = from + 999'900;
     const auto points = thin(ring, 0, from, to, 100);
     EXPECT_LE(points.size(), 4u * 100 + 4);
-    EXPECT_EQ(std::count_if(points.begin(), points.end(), [](const Point &p) { return p.y == 400; }),
-              1);
-    EXPECT_EQ(std::count_if(points.begin(), points.end(),
-                            [](const Point &p) { return std::isnan(p.y); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(points.begin(), points.end(), [](const Point &p) { return p.y == 400; }), 1);
+    EXPECT_EQ(
+        std::count_if(points.begin(), points.end(), [](const Point &p) { return std::isnan(p.y); }),
+        1);
     EXPECT_TRUE(std::is_sorted(points.begin(), points.end(),
                                [](const Point &a, const Point &b) { return a.x < b.x; }));
     EXPECT_DOUBLE_EQ(points.front().x, from / 1000.0);

@@ -49,7 +49,9 @@ QString eventText(const Record::Event &e)
     case EventKind::ServiceLeft:
         return tr("Выход из сервисного режима");
     case EventKind::Write:
-        return tr("Запись %1: %2 → %3").arg(e.code).arg(valueText(e.oldValue), valueText(e.newValue));
+        return tr("Запись %1: %2 → %3")
+            .arg(e.code)
+            .arg(valueText(e.oldValue), valueText(e.newValue));
     case EventKind::Save:
         return (e.newValue == 1 ? tr("Сохранение выполнено") : tr("Сохранение не выполнено")) +
                (text.isEmpty() ? QString() : QStringLiteral(": ") + text);

@@ -169,39 +169,40 @@ void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, st
     mSettingRange = false;
 
     const auto &groups = plotGroups();
-    recorder.read([&](const Record::SampleRing &ring, const Record::Recorder::EventLog &log,
-                      const auto &) {
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            double low = std::numeric_limits<double>::infinity();
-            double high = -std::numeric_limits<double>::infinity();
-            for (std::size_t s = 0; s < groups[g].series.size(); ++s) {
-                QCPGraph *graph = mGraphs[g][s];
-                if (!graph->visible()) {
-                    graph->data()->clear();
-                    continue;
-                }
-                const DrawnSeries &drawn = groups[g].series[s];
-                const auto points =
-                    Record::thin(ring, Record::index(drawn.series), fromMs, toMs, columns, drawn.scale);
-                QVector<QCPGraphData> data;
-                data.reserve(static_cast<int>(points.size()));
-                for (const Record::Point &p : points) {
-                    data.append(QCPGraphData(p.x, p.y));
-                    if (!std::isnan(p.y) && p.x >= fromMs / 1000.0 && p.x <= toMs / 1000.0) {
-                        low = std::min(low, p.y);
-                        high = std::max(high, p.y);
+    recorder.read(
+        [&](const Record::SampleRing &ring, const Record::Recorder::EventLog &log, const auto &) {
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                double low = std::numeric_limits<double>::infinity();
+                double high = -std::numeric_limits<double>::infinity();
+                for (std::size_t s = 0; s < groups[g].series.size(); ++s) {
+                    QCPGraph *graph = mGraphs[g][s];
+                    if (!graph->visible()) {
+                        graph->data()->clear();
+                        continue;
                     }
+                    const DrawnSeries &drawn = groups[g].series[s];
+                    const auto points = Record::thin(ring, Record::index(drawn.series), fromMs,
+                                                     toMs, columns, drawn.scale);
+                    QVector<QCPGraphData> data;
+                    data.reserve(static_cast<int>(points.size()));
+                    for (const Record::Point &p : points) {
+                        data.append(QCPGraphData(p.x, p.y));
+                        if (!std::isnan(p.y) && p.x >= fromMs / 1000.0 && p.x <= toMs / 1000.0) {
+                            low = std::min(low, p.y);
+                            high = std::max(high, p.y);
+                        }
+                    }
+                    graph->data()->set(data, true);
                 }
-                graph->data()->set(data, true);
+                // Each plot fits what it shows now, with a margin; a flat line sits in the middle.
+                if (low <= high) {
+                    const double pad =
+                        high > low ? (high - low) * 0.08 : std::max(std::abs(high) * 0.05, 1.0);
+                    mRects[g]->axis(QCPAxis::atLeft)->setRange(low - pad, high + pad);
+                }
             }
-            // Each plot fits what it shows now, with a margin; a flat line sits in the middle.
-            if (low <= high) {
-                const double pad = high > low ? (high - low) * 0.08 : std::max(std::abs(high) * 0.05, 1.0);
-                mRects[g]->axis(QCPAxis::atLeft)->setRange(low - pad, high + pad);
-            }
-        }
-        drawStates(ring, log, fromMs, toMs, columns);
-    });
+            drawStates(ring, log, fromMs, toMs, columns);
+        });
     placeCursorLines();
     replot(QCustomPlot::rpQueuedReplot);
 }

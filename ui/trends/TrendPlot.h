@@ -60,7 +60,7 @@ private:
     void onWheel(QWheelEvent *event);
 
     QCPAxisRect *mStateRect = nullptr;
-    std::vector<QCPAxisRect *> mRects;         // one per plot group, top to bottom
+    std::vector<QCPAxisRect *> mRects;            // one per plot group, top to bottom
     std::vector<std::vector<QCPGraph *>> mGraphs; // [group][series]
     std::vector<QCPItemStraightLine *> mCursorLines;
     std::vector<QCPAbstractItem *> mStateItems; // rebuilt on every redraw

@@ -22,14 +22,18 @@ const std::vector<PlotGroup> &plotGroups()
 {
     using Record::S;
     static const std::vector<PlotGroup> groups{
-        {tr("Напряжение сети, В"), {{S::ACVoltage_V, 1, QColor(0, 0, 139), tr("Напряжение сети"), tr("В")}}},
+        {tr("Напряжение сети, В"),
+         {{S::ACVoltage_V, 1, QColor(0, 0, 139), tr("Напряжение сети"), tr("В")}}},
         {tr("Мощность, Вт"), {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), tr("Мощность"), tr("Вт")}}},
-        {tr("Ток лампы, А"), {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), tr("Ток лампы"), tr("А")}}},
-        {tr("Температура, °C"), {{S::Temperature_Deg, 1, QColor(205, 92, 92), tr("Температура"), tr("°C")}}},
+        {tr("Ток лампы, А"),
+         {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), tr("Ток лампы"), tr("А")}}},
+        {tr("Температура, °C"),
+         {{S::Temperature_Deg, 1, QColor(205, 92, 92), tr("Температура"), tr("°C")}}},
         {tr("Частота, кГц"),
          {{S::DischargeFrequency_kHz, 1, QColor(25, 25, 112), tr("Частота (разряд)"), tr("кГц")},
           {S::CathodesFrequency_kHz, 1, QColor(255, 140, 0), tr("Частота (катоды)"), tr("кГц")}}},
-        {tr("Уровень, %"), {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), tr("Уровень лампы"), tr("%")}}},
+        {tr("Уровень, %"),
+         {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), tr("Уровень лампы"), tr("%")}}},
     };
     return groups;
 }
@@ -62,9 +66,9 @@ QColor stateColour(int code)
 QString flagName(int bit)
 {
     static const std::array<const char *, 16> names{
-        "ACU_MIN",    "ACU_MAX",   "ACU",      "DISCH_IGN", "LAMP_BRC",  "LAMP_SHC",
-        "LEAKAGE",    "INVERTOR",  "LAMP_DIODE", "LAMP_STAB", "OVERHEAT", "CAT_HEAT",
-        "HW_EEPROM",  "DATA_EEPROM", "MB_CON_BREAK", "Резерв"};
+        "ACU_MIN",   "ACU_MAX",     "ACU",          "DISCH_IGN", "LAMP_BRC", "LAMP_SHC",
+        "LEAKAGE",   "INVERTOR",    "LAMP_DIODE",   "LAMP_STAB", "OVERHEAT", "CAT_HEAT",
+        "HW_EEPROM", "DATA_EEPROM", "MB_CON_BREAK", "Резерв"};
     return bit >= 0 && bit < 16 ? QString::fromUtf8(names[static_cast<std::size_t>(bit)])
                                 : QString::number(bit);
 }

@@ -13,9 +13,9 @@ namespace Project2::Trends {
 struct DrawnSeries
 {
     Record::S series;
-    double scale;  // recorded value × scale = what the axis shows (mA → A)
+    double scale; // recorded value × scale = what the axis shows (mA → A)
     QColor colour;
-    QString name;  // in the legend, the series menu and the cursor's reading
+    QString name; // in the legend, the series menu and the cursor's reading
     QString unit;
 };
 

@@ -36,9 +36,8 @@ TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
 
 TrendsWindow::TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , mOwned(std::make_unique<Record::Recorder>(
-          std::max(recording.samples.size(), std::size_t{1}),
-          std::max(recording.events.size(), std::size_t{1})))
+    , mOwned(std::make_unique<Record::Recorder>(std::max(recording.samples.size(), std::size_t{1}),
+                                                std::max(recording.events.size(), std::size_t{1})))
     , mRecorder(mOwned.get())
     , mReplay(true)
 {
@@ -145,17 +144,17 @@ void TrendsWindow::buildSeriesMenu()
 
 std::pair<std::int64_t, std::int64_t> TrendsWindow::dataRange() const
 {
-    return mRecorder->read([](const Record::SampleRing &ring, const Record::Recorder::EventLog &log,
-                              const auto &) {
-        std::int64_t from = ring.empty() ? 0 : ring.timeMs(0);
-        std::int64_t to = ring.empty() ? 0 : ring.timeMs(ring.size() - 1);
-        if (!log.events.empty()) {
-            if (ring.empty() || log.events.front().timeMs < from)
-                from = log.events.front().timeMs;
-            to = std::max(to, log.events.back().timeMs);
-        }
-        return std::pair{from, to};
-    });
+    return mRecorder->read(
+        [](const Record::SampleRing &ring, const Record::Recorder::EventLog &log, const auto &) {
+            std::int64_t from = ring.empty() ? 0 : ring.timeMs(0);
+            std::int64_t to = ring.empty() ? 0 : ring.timeMs(ring.size() - 1);
+            if (!log.events.empty()) {
+                if (ring.empty() || log.events.front().timeMs < from)
+                    from = log.events.front().timeMs;
+                to = std::max(to, log.events.back().timeMs);
+            }
+            return std::pair{from, to};
+        });
 }
 
 void TrendsWindow::setFollowLive(bool follow)
@@ -242,36 +241,38 @@ void TrendsWindow::updateReading()
         return;
     }
     const QLocale locale;
-    mReading->setText(mRecorder->read([&](const Record::SampleRing &ring, const auto &,
-                                          const auto &) -> QString {
-        std::size_t i = ring.lowerBound(*at + 1);
-        if (i == 0)
-            return tr("Курсор: нет данных");
-        --i;
-        QString text = clockText(ring.wallMs(i)) + QStringLiteral("  ");
-        if (ring.status(i) != Record::SampleStatus::Ok)
-            return text + tr("нет связи");
-        QStringList parts;
-        parts << tr("Состояние: %1").arg(stateText(ring.raw(Record::index(Record::S::SystemState), i)));
-        for (const PlotGroup &group : plotGroups())
-            for (const DrawnSeries &s : group.series) {
-                const double v = ring.value(Record::index(s.series), i) * s.scale;
-                const int decimals = s.scale < 1 ? 2 : 0;
-                parts << QStringLiteral("%1 %2 %3")
-                             .arg(s.name, locale.toString(v, 'f', decimals), s.unit);
-            }
-        return text + parts.join(QStringLiteral(" · "));
-    }));
+    mReading->setText(
+        mRecorder->read([&](const Record::SampleRing &ring, const auto &, const auto &) -> QString {
+            std::size_t i = ring.lowerBound(*at + 1);
+            if (i == 0)
+                return tr("Курсор: нет данных");
+            --i;
+            QString text = clockText(ring.wallMs(i)) + QStringLiteral("  ");
+            if (ring.status(i) != Record::SampleStatus::Ok)
+                return text + tr("нет связи");
+            QStringList parts;
+            parts << tr("Состояние: %1")
+                         .arg(stateText(ring.raw(Record::index(Record::S::SystemState), i)));
+            for (const PlotGroup &group : plotGroups())
+                for (const DrawnSeries &s : group.series) {
+                    const double v = ring.value(Record::index(s.series), i) * s.scale;
+                    const int decimals = s.scale < 1 ? 2 : 0;
+                    parts << QStringLiteral("%1 %2 %3")
+                                 .arg(s.name, locale.toString(v, 'f', decimals), s.unit);
+                }
+            return text + parts.join(QStringLiteral(" · "));
+        }));
 }
 
 void TrendsWindow::exportImage()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Экспорт графиков"), QStringLiteral("trends.png"),
-        tr("Изображение PNG (*.png);;Рисунок SVG (*.svg)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Экспорт графиков"), QStringLiteral("trends.png"),
+                                     tr("Изображение PNG (*.png);;Рисунок SVG (*.svg)"));
     if (path.isEmpty())
         return;
-    const bool svg = QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+    const bool svg =
+        QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
     const bool ok = svg ? mPlot->exportSvg(path) : mPlot->exportPng(path);
     if (!ok)
         QMessageBox::warning(this, tr("Экспорт графиков"), tr("Не удалось записать %1").arg(path));
@@ -279,9 +280,8 @@ void TrendsWindow::exportImage()
 
 void TrendsWindow::saveVisibleRange()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить вид"),
-                                                      QStringLiteral("vexo-recording.csv"),
-                                                      tr("Запись CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить вид"), QStringLiteral("vexo-recording.csv"), tr("Запись CSV (*.csv)"));
     if (path.isEmpty())
         return;
     std::string error;
