@@ -96,7 +96,7 @@ int main(int argc, char **argv)
         SlaveEngine engine(model, faults);
 
         const auto line = options.ptyLink.empty() ? openSerialLine(options.portDevice, options.line)
-                                                  : openPtyLine(options.ptyLink, options.line);
+                                                  : openPtyLine(options.ptyLink, options.line, options.strictLine);
         SimLoop loop({options.lineTiming, options.speed}, model, engine, faults, *line);
         if (!runStartupCommands(options, loop.console()))
             return 2;
