@@ -60,6 +60,22 @@ bool isGarbage(const LineFrame &f)
     return !f.bytes.empty();
 }
 
+// An answer may have been sent to an earlier probe, at the settings tried before (a late answer
+// can even look like the answer to this probe): it counts once the slave answers again at these
+// settings, given the whole wait the connection panel would give it.
+bool confirms(ModbusClient &client, const LineSettings &line, std::uint8_t address)
+{
+    client.UnitIdentifier = address;
+    client.ConnectionTimeout = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud));
+    client.NumberOfRetries = 0;
+    try {
+        client.ReadInputRegisters(DeviceFinder::ProbeRegister, DeviceFinder::ProbeCount);
+        return true;
+    } catch (const ModbusError &e) {
+        return e.kind() == ModbusError::Kind::Exception;
+    }
+}
+
 std::string readTypeName(ModbusClient &client, const LineSettings &line)
 {
     client.ConnectionTimeout = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud));
@@ -185,6 +201,10 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
             planner.heardGarbage(probe->line);
         }
         for (FoundDevice &d : answered) {
+            if (!confirms(client, probe->line, d.address))
+                continue;
+            if (stop.stop_requested())
+                break;
             client.UnitIdentifier = d.address;
             d.typeName = readTypeName(client, probe->line);
             note(d);

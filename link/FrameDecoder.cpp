@@ -275,6 +275,9 @@ LineFrame decodeAnswer(Bytes bytes, const LineFrame &request)
     if (const auto found = findExpected(rest, request)) {
         const Bytes frame = rest.subspan(found->at, found->length);
         decodeAnswerBody(f, frame);
+        // A read's answer does not repeat its address; the request told it.
+        if (f.function != Rtu::WriteSingleRegister)
+            f.address = request.address;
         f.outcome = judge(f, frame, request);
         f.noise = found->at > 0 || found->at + found->length < rest.size();
         return f;

@@ -55,8 +55,8 @@ void FrameLog::frameCaptured(const LineFrame &frame)
 {
     std::lock_guard lock(mMutex);
     mStatistics.count(frame);
-    LineFrame stored = frame;
-    stored.sequence = ++mSequence;
+    auto stored = std::make_shared<LineFrame>(frame);
+    stored->sequence = ++mSequence;
     if (mRing.size() < mCapacity) {
         mRing.push_back(std::move(stored));
         return;
@@ -71,10 +71,11 @@ void FrameLog::lineOpened()
     mStatistics = {};
 }
 
-std::vector<LineFrame> FrameLog::framesAfter(std::uint64_t after, std::size_t limit) const
+std::vector<std::shared_ptr<const LineFrame>> FrameLog::framesAfter(std::uint64_t after,
+                                                                   std::size_t limit) const
 {
     std::lock_guard lock(mMutex);
-    std::vector<LineFrame> out;
+    std::vector<std::shared_ptr<const LineFrame>> out;
     const std::size_t n = mRing.size();
     if (n == 0 || after >= mSequence)
         return out;

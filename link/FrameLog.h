@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -48,8 +49,10 @@ public:
     void frameCaptured(const LineFrame &frame) override;
     void lineOpened() override;
 
-    // Frames with a sequence number above `after`, oldest first, at most `limit`.
-    std::vector<LineFrame> framesAfter(std::uint64_t after, std::size_t limit) const;
+    // Frames with a sequence number above `after`, oldest first, at most `limit`. Shared, not
+    // copied: the line view keeps the same frames without a second copy.
+    std::vector<std::shared_ptr<const LineFrame>> framesAfter(std::uint64_t after,
+                                                              std::size_t limit) const;
     LineStatistics statistics() const;
     std::uint64_t lastSequence() const;
     std::size_t size() const;
@@ -60,7 +63,7 @@ public:
 private:
     const std::size_t mCapacity;
     mutable std::mutex mMutex;
-    std::vector<LineFrame> mRing; // grows to the capacity, then wraps
+    std::vector<std::shared_ptr<const LineFrame>> mRing; // grows to the capacity, then wraps
     std::size_t mNext = 0;        // where the next frame goes once full
     std::uint64_t mSequence = 0;
     LineStatistics mStatistics;

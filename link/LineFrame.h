@@ -51,7 +51,7 @@ struct LineFrame
     // Decoding; zero where the frame does not carry it.
     std::uint8_t slave = 0;
     std::uint8_t function = 0;       // without the exception flag
-    std::uint16_t address = 0;       // requests: start or register address
+    std::uint16_t address = 0;       // start or register address (a read's answer: its request's)
     std::uint16_t count = 0;         // requests 03/04/10: register count
     std::vector<std::uint16_t> values; // answers 03/04: registers; 06: the value
     std::uint8_t exceptionCode = 0;

@@ -12,7 +12,11 @@ namespace {
 constexpr int MinAddress = 1;
 constexpr int MaxAddress = 247;
 // A ballast's own turnaround plus the latency timer of a USB serial adapter (16 ms on FTDI).
-constexpr auto AnswerAllowance = std::chrono::milliseconds(25);
+// A slower ballast is not lost: its late answer is heard and confirmed with a longer wait.
+constexpr auto AnswerAllowance = std::chrono::milliseconds(20);
+// The probe's answer: slave, function, byte count, one register, CRC. An adapter may hand it
+// over only once it is complete.
+constexpr int AnswerBytes = 7;
 // What a probe that heard nothing spends before it talks: the client waits for the line to
 // be quiet that long after a failure (its adapter-latency allowance).
 constexpr auto QuietBeforeProbe = std::chrono::milliseconds(20);
@@ -79,8 +83,8 @@ ProbePlanner::ProbePlanner(Options options)
 std::chrono::milliseconds ProbePlanner::timeoutFor(const LineSettings &line)
 {
     const int bits = line.bitsPerCharacter();
-    const auto needed = Rtu::interFrameGap(line.baud, bits) + Rtu::characterTime(line.baud, bits) +
-                        AnswerAllowance;
+    const auto needed = Rtu::interFrameGap(line.baud, bits) +
+                        Rtu::characterTime(line.baud, bits) * AnswerBytes + AnswerAllowance;
     const auto ceiling =
         std::chrono::milliseconds(ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud)));
     return std::min(ceiling, std::chrono::ceil<std::chrono::milliseconds>(needed));

@@ -60,9 +60,9 @@ public:
     // What the remaining probes take when nothing answers.
     std::chrono::milliseconds timeLeft() const;
 
-    // As long as an answer at this rate can take to start: the slave's turnaround (t3.5), one
-    // character, and an allowance for the ballast's own work and a USB adapter's latency;
-    // never above the connection panel's timeout for the rate.
+    // As long as an answer at this rate takes to come in whole: the slave's turnaround (t3.5),
+    // the answer's characters, and an allowance for the ballast's own work and a USB adapter's
+    // latency; never above the connection panel's timeout for the rate.
     static std::chrono::milliseconds timeoutFor(const LineSettings &line);
     // The time a probe that hears nothing takes, all in: the silence kept before it, the
     // request on the wire, the wait.

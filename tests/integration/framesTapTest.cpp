@@ -36,7 +36,10 @@ protected:
             client.ReadInputRegisters(0, 2);
         } catch (const ModbusError &) {
         }
-        return log.framesAfter(before, 100);
+        std::vector<LineFrame> frames;
+        for (const auto &f : log.framesAfter(before, 100))
+            frames.push_back(*f);
+        return frames;
     }
 
     Outcome outcomeOfRead()

@@ -60,12 +60,13 @@ TEST(ProbePlanner, EachProbeWaitsAsLongAsItsRateNeedsAndNeverLongerThanThePanel)
     for (const auto &s : ProbePlanner::allSettings(line(9600))) {
         SCOPED_TRACE(lineText(s));
         const auto t = ProbePlanner::timeoutFor(s);
+        // The answer (7 characters) after the slave's turnaround.
         const auto floor = Rtu::interFrameGap(s.baud, s.bitsPerCharacter()) +
-                           Rtu::characterTime(s.baud, s.bitsPerCharacter());
+                           Rtu::characterTime(s.baud, s.bitsPerCharacter()) * 7;
         EXPECT_GE(std::chrono::microseconds(t), floor);
         EXPECT_LE(t.count(), ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(s.baud)));
     }
-    EXPECT_LT(ProbePlanner::timeoutFor(line(1200, SerialParity::Even)), 100ms); // panel: 2500
+    EXPECT_LT(ProbePlanner::timeoutFor(line(1200, SerialParity::Even)), 150ms); // panel: 2500
     EXPECT_LT(ProbePlanner::timeoutFor(line(115200)), ProbePlanner::timeoutFor(line(9600)));
 }
 

@@ -150,17 +150,17 @@ TEST(FrameLog, KeepsTheNewestFramesAndHandsThemOutBySequence)
     EXPECT_EQ(log.size(), 3u);
     const auto all = log.framesAfter(0, 100);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all.front().sequence, 3u);
-    EXPECT_EQ(all.back().sequence, 5u);
+    EXPECT_EQ(all.front()->sequence, 3u);
+    EXPECT_EQ(all.back()->sequence, 5u);
     const auto tail = log.framesAfter(4, 100);
     ASSERT_EQ(tail.size(), 1u);
-    EXPECT_EQ(tail[0].sequence, 5u);
-    EXPECT_EQ(log.framesAfter(2, 1).at(0).sequence, 3u); // a batch is limited, oldest first
+    EXPECT_EQ(tail[0]->sequence, 5u);
+    EXPECT_EQ(log.framesAfter(2, 1).at(0)->sequence, 3u); // a batch is limited, oldest first
 
     log.clear();
     EXPECT_TRUE(log.framesAfter(0, 100).empty());
     log.frameCaptured(frameWith(Outcome::Request));
-    EXPECT_EQ(log.framesAfter(5, 100).at(0).sequence, 6u);
+    EXPECT_EQ(log.framesAfter(5, 100).at(0)->sequence, 6u);
 }
 
 TEST(FrameLog, StatisticsCountEachKindSinceTheLineOpened)
