@@ -33,6 +33,7 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     // 3. The device link (connected only by the connect button).
     VexoModbus.NumberOfRetries = LinkRetries;
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
+    VexoModbus.setFrameObserver(&lineLog);
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
     // 5.
@@ -177,6 +178,7 @@ void MyForm::MyForm_FormClosing()
     if (shutDown)
         return;
     shutDown = true;
+    closeTools(); // a search in progress ends before the link and the frame log go
     timerForDisplay.stop();
     if (ModbusDataExchange)
         ModbusDataExchange->stop();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "link/ExchangeLoop.h"
+#include "link/FrameLog.h"
 #include "link/ModbusClient.h"
+#include "link/SerialLine.h"
 #include "link/VexoModbusClass.h"
 #include "ui/ImageList.h"
 #include "ui/RegisterDump.h"
@@ -9,6 +11,7 @@
 #include "ui/widgets/ToolTipSwitch.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +32,8 @@ namespace Project2 {
 
 class UserSpinBox;
 class DisplayCheckBox;
+class FinderWindow;
+class LineViewWindow;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -70,9 +75,18 @@ public:
     MyForm(const MyForm &) = delete;
     MyForm &operator=(const MyForm &) = delete;
 
+    // Every frame of the line, for the line view; declared before the link, which writes to it.
+    FrameLog lineLog;
+
     // The one device link. Public like the register cells: the window's handlers, its refresh and
     // the tests all work on it.
     VexoModbusClass VexoModbus;
+
+    // --- MyForm_Tools.cpp: the windows around the form ----------------------------------------
+    // «Сервис» → «Найти аппарат…»
+    FinderWindow *openFinder();
+    // «Вид» → «Обмен по линии»
+    LineViewWindow *openLineView();
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
@@ -201,6 +215,15 @@ private:
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
     bool pendingSavePosted = false; // that save is queued to go out
+
+    // --- MyForm_Tools.cpp -----------------------------------------------------------------------
+    // Closes the link for the finder, which then has the port to itself; false: no port chosen.
+    bool releaseLineForFinder();
+    // Fills the connection panel with what the finder found and connects.
+    void connectWithFoundSettings(const LineSettings &line, int address);
+    void closeTools();
+    QPointer<FinderWindow> finderWindow;
+    QPointer<LineViewWindow> lineViewWindow;
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.
