@@ -135,7 +135,7 @@ QVariant LineViewModel::data(const QModelIndex &index, int role) const
         return {};
     const LineFrame &f = frameAt(index.row());
     if (role == Qt::BackgroundRole)
-        return QBrush(outcomeColour(f.outcome));
+        return QBrush(outcomeColour(f.noise && f.outcome == O::Answer ? O::Noise : f.outcome));
     if (role == Qt::TextAlignmentRole && (index.column() == Number || index.column() == Gap))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
@@ -153,8 +153,14 @@ QVariant LineViewModel::data(const QModelIndex &index, int role) const
         return QString::fromStdString(frameHex(f));
     case Decoding:
         return QString::fromStdString(frameSummary(f));
-    case Outcome:
-        return outcomeText(f.outcome);
+    case Outcome: {
+        QString text = outcomeText(f.outcome);
+        if (f.noise && f.outcome != O::Noise)
+            text += tr(" + шум");
+        if (f.echo)
+            text += tr(" + эхо");
+        return text;
+    }
     default:
         return {};
     }

@@ -76,9 +76,9 @@ void LineViewWindow::buildLayout()
     // Uniform rows: the view never measures a row's contents.
     mTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     mTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    mTable->horizontalHeader()->setStretchLastSection(false);
+    mTable->horizontalHeader()->setStretchLastSection(true);
     mTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {60, 90, 60, 40, 300, 330, 100};
+    const int widths[] = {60, 100, 60, 40, 300, 400, 120};
     for (int c = 0; c < LineViewModel::ColumnCount; ++c)
         mTable->setColumnWidth(c, widths[c]);
     QFont mono = mTable->font();
