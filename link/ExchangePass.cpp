@@ -82,11 +82,15 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
             return PassEnd::Stopped;
         if (link.Connected()) {
             ExchangeSteps::ConcludeConnectedPass(link);
+            if (PassObserver *observer = link.passObserver())
+                observer->passEnded(link, true);
             return PassEnd::Completed;
         }
     }
     link.bConnectStatus = false;
     forgetIdentityUnlessConnected(link);
+    if (PassObserver *observer = link.passObserver())
+        observer->passEnded(link, false);
     return PassEnd::Completed;
 }
 

@@ -31,8 +31,10 @@ public:
     };
 
     ModbusError(Kind kind, const std::string &message, int exceptionCode = 0, int systemError = 0)
-        : std::runtime_error(message), mKind(kind), mExceptionCode(exceptionCode),
-          mSystemError(systemError)
+        : std::runtime_error(message)
+        , mKind(kind)
+        , mExceptionCode(exceptionCode)
+        , mSystemError(systemError)
     {}
 
     Kind kind() const noexcept { return mKind; }
@@ -65,8 +67,10 @@ public:
     SerialParity Parity = SerialParity::None;
     SerialStopBits StopBits = SerialStopBits::One;
     std::atomic<int> UnitIdentifier{1};
-    std::atomic<int> ConnectionTimeout{1000}; // ms, counted from the end of the request on the wire
-    std::atomic<int> NumberOfRetries{3};      // extra tries after a timeout
+    // The window's own choice (one retry, 500 ms, the timeout of 9600 baud), so a client made
+    // anywhere else behaves as the window's does until told otherwise.
+    std::atomic<int> ConnectionTimeout{500}; // ms, counted from the end of the request on the wire
+    std::atomic<int> NumberOfRetries{1};     // extra tries after a timeout
 
     void Connect();
     void Disconnect();

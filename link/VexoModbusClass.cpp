@@ -64,11 +64,6 @@ void VexoModbusClass::countRequest()
     ++TXPackets;
 }
 
-void VexoModbusClass::Write(VexoDataClass &cell, std::stop_token stop)
-{
-    underBusLock(stop, [&] { sendWrite(cell); });
-}
-
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
 // have seen the same value pending, and whichever gets the lock second must not send it again.
 void VexoModbusClass::WriteIfUpdate(VexoDataClass &cell, std::stop_token stop)
@@ -95,6 +90,8 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
         ++RXPackets;
         cell.AcknowledgeWrite(sent);
         withdrawRefusal(n);
+        if (PassObserver *observer = mObserver.load())
+            observer->writeAcknowledged(n, holdingImageValue(n), sent.value);
     } catch (const ModbusError &error) {
         writeFailed(cell, sent, isPermanentRefusal(error));
     } catch (const std::exception &) {
@@ -123,6 +120,13 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
                    Project2::StatusColor::Red};
         mRefusedRegister = refused ? n : 0;
     }
+}
+
+std::optional<std::uint16_t> VexoModbusClass::holdingImageValue(std::uint16_t n) const
+{
+    const std::size_t index = n - RegisterMap::FirstHoldingRegister;
+    std::lock_guard state(mStateLock);
+    return index < mHoldingImage.size() ? mHoldingImage[index] : std::nullopt;
 }
 
 void VexoModbusClass::withdrawRefusal(std::uint16_t n)
@@ -157,6 +161,96 @@ void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
             // A failed single read leaves the cell as it was; the caller judges by its validity.
         }
     });
+}
+
+namespace {
+
+RequestOutcome outcomeOf(const ModbusError &error)
+{
+    RequestOutcome outcome;
+    outcome.detail = error.what();
+    switch (error.kind()) {
+    case ModbusError::Kind::Exception:
+        // Acknowledge (05) and busy (06) are passing states; anything else is the ballast's no.
+        outcome.exceptionCode = error.exceptionCode();
+        outcome.result = outcome.exceptionCode == 5 || outcome.exceptionCode == 6
+                             ? RequestOutcome::Result::LineFault
+                             : RequestOutcome::Result::Refused;
+        break;
+    case ModbusError::Kind::NotConnected:
+    case ModbusError::Kind::Open:
+        outcome.result = RequestOutcome::Result::NotConnected;
+        break;
+    default:
+        outcome.result = RequestOutcome::Result::LineFault;
+        break;
+    }
+    return outcome;
+}
+
+} // namespace
+
+RequestOutcome VexoModbusClass::WriteRegisterNow(std::uint16_t number, std::uint16_t value,
+                                                 std::stop_token stop)
+{
+    RequestOutcome outcome;
+    if (!RegisterMap::IsHoldingRegister(number)) {
+        outcome.result = RequestOutcome::Result::Refused;
+        outcome.detail = "register " + std::to_string(number) + " cannot be written";
+        return outcome;
+    }
+    underBusLock(stop, [&] {
+        try {
+            countRequest();
+            WriteSingleRegister(number - RegisterMap::FirstHoldingRegister, value);
+            ++RXPackets;
+            outcome.result = RequestOutcome::Result::Done;
+        } catch (const ModbusError &error) {
+            outcome = outcomeOf(error);
+        } catch (const std::exception &error) {
+            outcome.result = RequestOutcome::Result::LineFault;
+            outcome.detail = error.what();
+        }
+    });
+    return outcome;
+}
+
+RequestOutcome VexoModbusClass::ReadRegistersNow(std::uint16_t first, int count,
+                                                 std::vector<std::uint16_t> &values,
+                                                 std::stop_token stop)
+{
+    RequestOutcome outcome;
+    values.clear();
+    std::vector<int> (ModbusClient::*request)(int, int) = nullptr;
+    int address = 0;
+    if (RegisterMap::IsInputRegister(first)) {
+        request = &ModbusClient::ReadInputRegisters;
+        address = first - RegisterMap::FirstInputRegister;
+    } else if (RegisterMap::IsHoldingRegister(first)) {
+        request = &ModbusClient::ReadHoldingRegisters;
+        address = first - RegisterMap::FirstHoldingRegister;
+    } else {
+        outcome.result = RequestOutcome::Result::Refused;
+        outcome.detail = "register " + std::to_string(first) + " cannot be read";
+        return outcome;
+    }
+    underBusLock(stop, [&] {
+        try {
+            countRequest();
+            const std::vector<int> answer = (this->*request)(address, count);
+            expectCount(answer, count);
+            ++RXPackets;
+            for (int v : answer)
+                values.push_back(static_cast<std::uint16_t>(v));
+            outcome.result = RequestOutcome::Result::Done;
+        } catch (const ModbusError &error) {
+            outcome = outcomeOf(error);
+        } catch (const std::exception &error) {
+            outcome.result = RequestOutcome::Result::LineFault;
+            outcome.detail = error.what();
+        }
+    });
+    return outcome;
 }
 
 void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t maxChars,

@@ -2,6 +2,7 @@
 
 #include "link/BusMutex.h"
 #include "link/ModbusClient.h"
+#include "link/PassObserver.h"
 #include "link/StatusColor.h"
 #include "model/RegisterMap.h"
 #include "model/VexoDataClass.h"
@@ -19,6 +20,25 @@
 namespace Project2 {
 
 class BusLock;
+
+// The outcome of a tool's own request (backup, restore, the command-line tool). Unlike the
+// exchange's transfers these report to their caller and leave the status line, the error flag
+// and the cells alone: the caller says what happened in its own report.
+struct RequestOutcome
+{
+    enum class Result {
+        Done,
+        Refused,      // the ballast answered with an exception: it will not do it
+        LineFault,    // no answer, a spoiled answer, or a busy ballast: worth another try
+        NotConnected, // the port is closed
+        Stopped,      // stop was requested before the request started
+    };
+    Result result = Result::Stopped;
+    int exceptionCode = 0; // for Refused
+    std::string detail;    // what the client said
+
+    bool done() const { return result == Result::Done; }
+};
 
 // The connection to one ballast: the Modbus client plus everything the exchange thread and the
 // window share about the line.
@@ -41,7 +61,7 @@ class BusLock;
 //         ... Disconnect(), pause, Connect() ...
 //     }
 //
-// The lock is not recursive: never call a transfer (Write, WriteIfUpdate, Read, the reads) while
+// The lock is not recursive: never call a transfer (WriteIfUpdate, Read, the reads) while
 // holding a BusLock, it would wait for itself.
 //
 // Published state. Status text and colour change together under a small state lock and are read
@@ -76,13 +96,19 @@ public:
     // Transfers. None throws; outcomes land in the state below and in the cell. The optional stop
     // token lets the exchange loop end while it waits for the bus lock: once stop is requested, a
     // transfer that has not yet started its request returns without one.
-    void Write(VexoDataClass &cell, std::stop_token stop = {});
     void WriteIfUpdate(VexoDataClass &cell, std::stop_token stop = {});
     void Read(VexoDataClass &cell, std::stop_token stop = {});
     void ReadDeviceName(std::stop_token stop = {});
     void ReadDeviceSoftVersion(std::stop_token stop = {});
     void ReadWorkAnalogInputRegisters(std::stop_token stop = {});
     void ReadWorkHoldingRegisters(std::stop_token stop = {});
+
+    // A tool's requests: one each, under the bus lock, between the exchange's requests; counted
+    // like any other. Registers by number (30001-39999 input, 40001-49999 holding).
+    RequestOutcome WriteRegisterNow(std::uint16_t number, std::uint16_t value,
+                                    std::stop_token stop = {});
+    RequestOutcome ReadRegistersNow(std::uint16_t first, int count,
+                                    std::vector<std::uint16_t> &values, std::stop_token stop = {});
 
     // Hands the cell its register's value from the block images; no line traffic. Throws
     // std::out_of_range when the element is empty or outside the images.
@@ -92,6 +118,12 @@ public:
     void Highlight(const VexoDataClass &cell);
     void Highlight(const VexoDataClass &first, const VexoDataClass &last);
     void UnHighlight();
+
+    // Who hears of every pass and every acknowledged write (the recorder); none by default. Set
+    // before the exchange thread starts and cleared after it stopped; the observer must outlive
+    // that time.
+    void SetPassObserver(PassObserver *observer) noexcept { mObserver = observer; }
+    PassObserver *passObserver() const noexcept { return mObserver.load(); }
 
     // Published state: snapshots, safe from any thread.
     LinkStatus Status() const;
@@ -133,6 +165,7 @@ private:
     void sendWrite(VexoDataClass &cell);
     void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
     void withdrawRefusal(std::uint16_t n);
+    std::optional<std::uint16_t> holdingImageValue(std::uint16_t n) const;
     void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
                       std::atomic<bool> &isRead, std::string &text, const char *message,
                       const std::stop_token &stop);
@@ -141,6 +174,8 @@ private:
                    const RegisterMap::Range &range,
                    std::array<std::optional<std::uint16_t>, N> &image, std::atomic<bool> &isRead,
                    const char *message, const std::stop_token &stop);
+
+    std::atomic<PassObserver *> mObserver{nullptr};
 
     // One request at a time on the line. Timed, so the window can give up waiting.
     BusMutex bLockModbus;

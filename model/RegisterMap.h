@@ -3,6 +3,7 @@
 #include "model/VexoDataClass.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The ballast's registers as the program knows them. This is the only place where register
@@ -11,70 +12,80 @@
 // Numbering: input registers 30001-39999 (function 04), holding registers 40001-49999
 // (functions 03 and 06). The protocol address, and the index in a block image, is the number
 // minus 30001 or 40001.
+//
+// One table, one row per cell, in register order (input registers first): the cell's name, its
+// register, its place in the list of cells the exchange pass sends when pending (NotSent: never
+// sent by the pass), and whether a good pass fills it from the block images. The declarations,
+// the named list and both lists of the exchange pass are all derived from it.
+//
+// 40017 and 40035 have two cells each; only one of each pair is put by the window
+// (CommandResetMaxPoints, DeviceModbusAutoOffTimeIfDisconnected_Sec). CommandSaveSetting is
+// sent by the save command itself, never by the pass.
+#define VEXO_REGISTER_MAP(CELL)                                                                    \
+    CELL(ACVoltage_V, 30001, NotSent, Received)                                                    \
+    CELL(LoadACPower_Wt, 30002, NotSent, Received)                                                 \
+    CELL(LoadACPower_Prc, 30003, NotSent, Received)                                                \
+    CELL(Temperature_Deg, 30004, NotSent, Received)                                                \
+    CELL(ErrorsFlags, 30005, NotSent, Received)                                                    \
+    CELL(CaptureErrorsFlags, 30006, NotSent, Received)                                             \
+    CELL(SystemState, 30007, NotSent, Received)                                                    \
+    CELL(VexoResource_Hours, 30008, NotSent, Received)                                             \
+    CELL(VexoResource_Minutes, 30009, NotSent, Received)                                           \
+    CELL(LampResource_Hours, 30010, NotSent, Received)                                             \
+    CELL(LampResource_Minutes, 30011, NotSent, Received)                                           \
+    CELL(StartLampCounter_Pcs, 30012, NotSent, Received)                                           \
+    CELL(TimeBeforStart_Sec, 30013, NotSent, Received)                                             \
+    CELL(LampCurrent_mA, 30014, NotSent, Received)                                                 \
+    CELL(LampCurrent_Prc, 30015, NotSent, Received)                                                \
+    CELL(MaxTemperaturePoint_Deg, 30020, NotSent, Received)                                        \
+    CELL(MaxTemperaturePoint_Hours, 30021, NotSent, Received)                                      \
+    CELL(MaxTemperaturePoint_Minutes, 30022, NotSent, Received)                                    \
+    CELL(MaxVoltagePoint_V, 30023, NotSent, Received)                                              \
+    CELL(MaxVoltagePoint_Hours, 30024, NotSent, Received)                                          \
+    CELL(MaxVoltagePoint_Minutes, 30025, NotSent, Received)                                        \
+    CELL(DischargeFrequency_kHz, 30026, NotSent, Received)                                         \
+    CELL(CathodesFrequency_kHz, 30027, NotSent, Received)                                          \
+    CELL(UartErrors_Pcs, 30031, NotSent, Received)                                                 \
+    CELL(LeakageFromLampCablePoint_Hours, 30033, NotSent, Received)                                \
+    CELL(LeakageFromLampCablePoint_Minutes, 30034, NotSent, Received)                              \
+    CELL(LeakageInLampCablePoint_Hours, 30035, NotSent, Received)                                  \
+    CELL(LeakageInLampCablePoint_Minutes, 30036, NotSent, Received)                                \
+    CELL(SetupForStab_Prc, 30041, NotSent, Received)                                               \
+    CELL(OnLineSwitchOnOff, 40001, 2, Received)                                                    \
+    CELL(OnLineSetPower_Prc, 40002, 3, Received)                                                   \
+    CELL(InputServiceLogin, 40014, 1, Received)                                                    \
+    CELL(CommandSaveSetting, 40015, NotSent, Received)                                             \
+    CELL(CommandResetLampResource, 40016, 22, Received)                                            \
+    CELL(CommandResetSetting, 40017, NotSent, Received)                                            \
+    CELL(CommandResetMaxPoints, 40017, 23, Received)                                               \
+    CELL(DeviceModbusAddress, 40020, 17, Received)                                                 \
+    CELL(DeviceModbusBaudRate, 40021, 18, Received)                                                \
+    CELL(DeviceModbusParity, 40022, 19, Received)                                                  \
+    CELL(DeviceModbusStopBits, 40023, 20, Received)                                                \
+    CELL(NominalLampPower_Wt, 40024, 9, Received)                                                  \
+    CELL(AfterPowerUpTimeBeforStart_Sec, 40025, 8, Received)                                       \
+    CELL(HeatingLamp_Prc, 40027, 13, Received)                                                     \
+    CELL(HeatingLampTime_Sec, 40028, 14, Received)                                                 \
+    CELL(ACVoltageCalibrateCoefficient, 40029, 24, Received)                                       \
+    CELL(ACLoadPowerCalibrateCoefficient, 40030, 25, Received)                                     \
+    CELL(HeatingCathodesTime_Sec, 40031, 12, Received)                                             \
+    CELL(LampStartMode, 40032, 4, Received)                                                        \
+    CELL(AfterPowerUpSwitchOnOff, 40033, 7, Received)                                              \
+    CELL(AfterPowerUpSetPower_Prc, 40034, 6, Received)                                             \
+    CELL(DeviceModbusAutoOffTimeIfDisconnected_Sec, 40035, 21, Received)                           \
+    CELL(DeviceModbusAutoOffSwitchOnOffIfDisconnected, 40035, NotSent, NotReceived)                \
+    CELL(LampStabMode, 40036, 5, Received)                                                         \
+    CELL(NominalLampCurrent_mA, 40037, 10, Received)                                               \
+    CELL(HeatingCathodesCurrent_mA, 40040, 11, Received)                                           \
+    CELL(LampCurrentCalibrateCoefficient, 40043, 26, Received)                                     \
+    CELL(LeakageFromLampCableProtection_OnOff, 40044, 15, Received)                                \
+    CELL(LeakageInLampCableProtection_OnOff, 40045, 16, Received)
+
 namespace Project2 {
 
-// Input registers, received every exchange pass and never sent.
-inline VexoDataClass ACVoltage_V{30001};
-inline VexoDataClass LoadACPower_Wt{30002};
-inline VexoDataClass LoadACPower_Prc{30003};
-inline VexoDataClass Temperature_Deg{30004};
-inline VexoDataClass ErrorsFlags{30005};
-inline VexoDataClass CaptureErrorsFlags{30006};
-inline VexoDataClass SystemState{30007};
-inline VexoDataClass VexoResource_Hours{30008};
-inline VexoDataClass VexoResource_Minutes{30009};
-inline VexoDataClass LampResource_Hours{30010};
-inline VexoDataClass LampResource_Minutes{30011};
-inline VexoDataClass StartLampCounter_Pcs{30012};
-inline VexoDataClass TimeBeforStart_Sec{30013};
-inline VexoDataClass LampCurrent_mA{30014};
-inline VexoDataClass LampCurrent_Prc{30015};
-inline VexoDataClass MaxTemperaturePoint_Deg{30020};
-inline VexoDataClass MaxTemperaturePoint_Hours{30021};
-inline VexoDataClass MaxTemperaturePoint_Minutes{30022};
-inline VexoDataClass MaxVoltagePoint_V{30023};
-inline VexoDataClass MaxVoltagePoint_Hours{30024};
-inline VexoDataClass MaxVoltagePoint_Minutes{30025};
-inline VexoDataClass DischargeFrequency_kHz{30026};
-inline VexoDataClass CathodesFrequency_kHz{30027};
-inline VexoDataClass UartErrors_Pcs{30031};
-inline VexoDataClass LeakageFromLampCablePoint_Hours{30033};
-inline VexoDataClass LeakageFromLampCablePoint_Minutes{30034};
-inline VexoDataClass LeakageInLampCablePoint_Hours{30035};
-inline VexoDataClass LeakageInLampCablePoint_Minutes{30036};
-inline VexoDataClass SetupForStab_Prc{30041};
-
-// Holding registers. 40017 and 40035 have two cells each; only the first-named one of each
-// pair below is put by the window (CommandResetMaxPoints, DeviceModbusAutoOffTimeIfDisconnected_Sec).
-inline VexoDataClass OnLineSwitchOnOff{40001};
-inline VexoDataClass OnLineSetPower_Prc{40002};
-inline VexoDataClass InputServiceLogin{40014};
-inline VexoDataClass CommandSaveSetting{40015};
-inline VexoDataClass CommandResetLampResource{40016};
-inline VexoDataClass CommandResetSetting{40017};
-inline VexoDataClass CommandResetMaxPoints{40017};
-inline VexoDataClass DeviceModbusAddress{40020};
-inline VexoDataClass DeviceModbusBaudRate{40021};
-inline VexoDataClass DeviceModbusParity{40022};
-inline VexoDataClass DeviceModbusStopBits{40023};
-inline VexoDataClass NominalLampPower_Wt{40024};
-inline VexoDataClass AfterPowerUpTimeBeforStart_Sec{40025};
-inline VexoDataClass HeatingLamp_Prc{40027};
-inline VexoDataClass HeatingLampTime_Sec{40028};
-inline VexoDataClass ACVoltageCalibrateCoefficient{40029};
-inline VexoDataClass ACLoadPowerCalibrateCoefficient{40030};
-inline VexoDataClass HeatingCathodesTime_Sec{40031};
-inline VexoDataClass LampStartMode{40032};
-inline VexoDataClass AfterPowerUpSwitchOnOff{40033};
-inline VexoDataClass AfterPowerUpSetPower_Prc{40034};
-inline VexoDataClass DeviceModbusAutoOffTimeIfDisconnected_Sec{40035};
-inline VexoDataClass DeviceModbusAutoOffSwitchOnOffIfDisconnected{40035};
-inline VexoDataClass LampStabMode{40036};
-inline VexoDataClass NominalLampCurrent_mA{40037};
-inline VexoDataClass HeatingCathodesCurrent_mA{40040};
-inline VexoDataClass LampCurrentCalibrateCoefficient{40043};
-inline VexoDataClass LeakageFromLampCableProtection_OnOff{40044};
-inline VexoDataClass LeakageInLampCableProtection_OnOff{40045};
+#define VEXO_DECLARE_CELL(name, number, sent, received) inline VexoDataClass name{number};
+VEXO_REGISTER_MAP(VEXO_DECLARE_CELL)
+#undef VEXO_DECLARE_CELL
 
 namespace RegisterMap {
 
@@ -98,168 +109,94 @@ struct Range
     int start;
     int count;
 };
-inline constexpr Range InputBlock{0, 42};    // 30001-30042
-inline constexpr Range HoldingBlock{0, 46};  // 40001-40046
-inline constexpr Range DeviceName{64, 16};   // 30065-30080, two characters per register
-inline constexpr Range SoftVersion{80, 20};  // 30081-30100
+inline constexpr Range InputBlock{0, 42};   // 30001-30042
+inline constexpr Range HoldingBlock{0, 46}; // 40001-40046
+inline constexpr Range DeviceName{64, 16};  // 30065-30080, two characters per register
+inline constexpr Range SoftVersion{80, 20}; // 30081-30100
 
-// Cells the exchange pass sends when pending, in this order: the login first, so a level
-// requested together with changed settings reaches the ballast before them.
-inline constexpr std::array<VexoDataClass *, 26> WriteList{
-    &InputServiceLogin,
-    &OnLineSwitchOnOff,
-    &OnLineSetPower_Prc,
-    &LampStartMode,
-    &LampStabMode,
-    &AfterPowerUpSetPower_Prc,
-    &AfterPowerUpSwitchOnOff,
-    &AfterPowerUpTimeBeforStart_Sec,
-    &NominalLampPower_Wt,
-    &NominalLampCurrent_mA,
-    &HeatingCathodesCurrent_mA,
-    &HeatingCathodesTime_Sec,
-    &HeatingLamp_Prc,
-    &HeatingLampTime_Sec,
-    &LeakageFromLampCableProtection_OnOff,
-    &LeakageInLampCableProtection_OnOff,
-    &DeviceModbusAddress,
-    &DeviceModbusBaudRate,
-    &DeviceModbusParity,
-    &DeviceModbusStopBits,
-    &DeviceModbusAutoOffTimeIfDisconnected_Sec,
-    &CommandResetLampResource,
-    &CommandResetMaxPoints,
-    &ACVoltageCalibrateCoefficient,
-    &ACLoadPowerCalibrateCoefficient,
-    &LampCurrentCalibrateCoefficient};
-
-// Cells filled from the block images every good pass, in this order: 29 input, then 28 holding.
-// Only DeviceModbusAutoOffSwitchOnOffIfDisconnected is left out.
-inline constexpr std::array<VexoDataClass *, 57> ReceiveList{
-    &ACVoltage_V,
-    &LoadACPower_Wt,
-    &LoadACPower_Prc,
-    &Temperature_Deg,
-    &ErrorsFlags,
-    &CaptureErrorsFlags,
-    &SystemState,
-    &VexoResource_Hours,
-    &VexoResource_Minutes,
-    &LampResource_Hours,
-    &LampResource_Minutes,
-    &StartLampCounter_Pcs,
-    &TimeBeforStart_Sec,
-    &LampCurrent_mA,
-    &LampCurrent_Prc,
-    &MaxTemperaturePoint_Deg,
-    &MaxTemperaturePoint_Hours,
-    &MaxTemperaturePoint_Minutes,
-    &MaxVoltagePoint_V,
-    &MaxVoltagePoint_Hours,
-    &MaxVoltagePoint_Minutes,
-    &DischargeFrequency_kHz,
-    &CathodesFrequency_kHz,
-    &UartErrors_Pcs,
-    &LeakageFromLampCablePoint_Hours,
-    &LeakageFromLampCablePoint_Minutes,
-    &LeakageInLampCablePoint_Hours,
-    &LeakageInLampCablePoint_Minutes,
-    &SetupForStab_Prc,
-    &OnLineSwitchOnOff,
-    &OnLineSetPower_Prc,
-    &InputServiceLogin,
-    &CommandSaveSetting,
-    &CommandResetLampResource,
-    &CommandResetSetting,
-    &CommandResetMaxPoints,
-    &DeviceModbusAddress,
-    &DeviceModbusBaudRate,
-    &DeviceModbusParity,
-    &DeviceModbusStopBits,
-    &DeviceModbusAutoOffTimeIfDisconnected_Sec,
-    &NominalLampPower_Wt,
-    &NominalLampCurrent_mA,
-    &AfterPowerUpTimeBeforStart_Sec,
-    &HeatingLamp_Prc,
-    &HeatingLampTime_Sec,
-    &HeatingCathodesTime_Sec,
-    &LampStartMode,
-    &LampStabMode,
-    &AfterPowerUpSwitchOnOff,
-    &AfterPowerUpSetPower_Prc,
-    &HeatingCathodesCurrent_mA,
-    &LeakageFromLampCableProtection_OnOff,
-    &LeakageInLampCableProtection_OnOff,
-    &ACVoltageCalibrateCoefficient,
-    &ACLoadPowerCalibrateCoefficient,
-    &LampCurrentCalibrateCoefficient};
+inline constexpr int NotSent = 0;
+inline constexpr bool Received = true;
+inline constexpr bool NotReceived = false;
 
 struct NamedCell
 {
     const char *name;
     VexoDataClass *cell;
+    std::uint16_t number;
+    int sendPlace; // 1-based place in WriteList; NotSent
+    bool received; // in ReceiveList
 };
 
-// Every cell with its name, input cells first, in register order.
-inline constexpr std::array<NamedCell, 58> AllCells{{
-    {"ACVoltage_V", &ACVoltage_V},
-    {"LoadACPower_Wt", &LoadACPower_Wt},
-    {"LoadACPower_Prc", &LoadACPower_Prc},
-    {"Temperature_Deg", &Temperature_Deg},
-    {"ErrorsFlags", &ErrorsFlags},
-    {"CaptureErrorsFlags", &CaptureErrorsFlags},
-    {"SystemState", &SystemState},
-    {"VexoResource_Hours", &VexoResource_Hours},
-    {"VexoResource_Minutes", &VexoResource_Minutes},
-    {"LampResource_Hours", &LampResource_Hours},
-    {"LampResource_Minutes", &LampResource_Minutes},
-    {"StartLampCounter_Pcs", &StartLampCounter_Pcs},
-    {"TimeBeforStart_Sec", &TimeBeforStart_Sec},
-    {"LampCurrent_mA", &LampCurrent_mA},
-    {"LampCurrent_Prc", &LampCurrent_Prc},
-    {"MaxTemperaturePoint_Deg", &MaxTemperaturePoint_Deg},
-    {"MaxTemperaturePoint_Hours", &MaxTemperaturePoint_Hours},
-    {"MaxTemperaturePoint_Minutes", &MaxTemperaturePoint_Minutes},
-    {"MaxVoltagePoint_V", &MaxVoltagePoint_V},
-    {"MaxVoltagePoint_Hours", &MaxVoltagePoint_Hours},
-    {"MaxVoltagePoint_Minutes", &MaxVoltagePoint_Minutes},
-    {"DischargeFrequency_kHz", &DischargeFrequency_kHz},
-    {"CathodesFrequency_kHz", &CathodesFrequency_kHz},
-    {"UartErrors_Pcs", &UartErrors_Pcs},
-    {"LeakageFromLampCablePoint_Hours", &LeakageFromLampCablePoint_Hours},
-    {"LeakageFromLampCablePoint_Minutes", &LeakageFromLampCablePoint_Minutes},
-    {"LeakageInLampCablePoint_Hours", &LeakageInLampCablePoint_Hours},
-    {"LeakageInLampCablePoint_Minutes", &LeakageInLampCablePoint_Minutes},
-    {"SetupForStab_Prc", &SetupForStab_Prc},
-    {"OnLineSwitchOnOff", &OnLineSwitchOnOff},
-    {"OnLineSetPower_Prc", &OnLineSetPower_Prc},
-    {"InputServiceLogin", &InputServiceLogin},
-    {"CommandSaveSetting", &CommandSaveSetting},
-    {"CommandResetLampResource", &CommandResetLampResource},
-    {"CommandResetSetting", &CommandResetSetting},
-    {"CommandResetMaxPoints", &CommandResetMaxPoints},
-    {"DeviceModbusAddress", &DeviceModbusAddress},
-    {"DeviceModbusBaudRate", &DeviceModbusBaudRate},
-    {"DeviceModbusParity", &DeviceModbusParity},
-    {"DeviceModbusStopBits", &DeviceModbusStopBits},
-    {"NominalLampPower_Wt", &NominalLampPower_Wt},
-    {"AfterPowerUpTimeBeforStart_Sec", &AfterPowerUpTimeBeforStart_Sec},
-    {"HeatingLamp_Prc", &HeatingLamp_Prc},
-    {"HeatingLampTime_Sec", &HeatingLampTime_Sec},
-    {"ACVoltageCalibrateCoefficient", &ACVoltageCalibrateCoefficient},
-    {"ACLoadPowerCalibrateCoefficient", &ACLoadPowerCalibrateCoefficient},
-    {"HeatingCathodesTime_Sec", &HeatingCathodesTime_Sec},
-    {"LampStartMode", &LampStartMode},
-    {"AfterPowerUpSwitchOnOff", &AfterPowerUpSwitchOnOff},
-    {"AfterPowerUpSetPower_Prc", &AfterPowerUpSetPower_Prc},
-    {"DeviceModbusAutoOffTimeIfDisconnected_Sec", &DeviceModbusAutoOffTimeIfDisconnected_Sec},
-    {"DeviceModbusAutoOffSwitchOnOffIfDisconnected", &DeviceModbusAutoOffSwitchOnOffIfDisconnected},
-    {"LampStabMode", &LampStabMode},
-    {"NominalLampCurrent_mA", &NominalLampCurrent_mA},
-    {"HeatingCathodesCurrent_mA", &HeatingCathodesCurrent_mA},
-    {"LampCurrentCalibrateCoefficient", &LampCurrentCalibrateCoefficient},
-    {"LeakageFromLampCableProtection_OnOff", &LeakageFromLampCableProtection_OnOff},
-    {"LeakageInLampCableProtection_OnOff", &LeakageInLampCableProtection_OnOff}}};
+// Every cell with its name, in the table's order.
+#define VEXO_NAMED_CELL(name, number, sent, received)                                              \
+    NamedCell{#name, &name, number, sent, received},
+inline constexpr std::array AllCells{VEXO_REGISTER_MAP(VEXO_NAMED_CELL)};
+#undef VEXO_NAMED_CELL
+
+namespace detail {
+
+constexpr std::size_t countSent()
+{
+    std::size_t count = 0;
+    for (const NamedCell &named : AllCells)
+        count += named.sendPlace != NotSent;
+    return count;
+}
+
+constexpr std::size_t countReceived()
+{
+    std::size_t count = 0;
+    for (const NamedCell &named : AllCells)
+        count += named.received;
+    return count;
+}
+
+// The send places are 1..n, each used once.
+constexpr bool sendPlacesAreAnOrder()
+{
+    const std::size_t n = countSent();
+    for (std::size_t place = 1; place <= n; ++place) {
+        int uses = 0;
+        for (const NamedCell &named : AllCells)
+            uses += named.sendPlace == static_cast<int>(place);
+        if (uses != 1)
+            return false;
+    }
+    return true;
+}
+
+template <std::size_t N> constexpr std::array<VexoDataClass *, N> writeList()
+{
+    std::array<VexoDataClass *, N> list{};
+    for (const NamedCell &named : AllCells)
+        if (named.sendPlace != NotSent)
+            list[static_cast<std::size_t>(named.sendPlace - 1)] = named.cell;
+    return list;
+}
+
+template <std::size_t N> constexpr std::array<VexoDataClass *, N> receiveList()
+{
+    std::array<VexoDataClass *, N> list{};
+    std::size_t next = 0;
+    for (const NamedCell &named : AllCells)
+        if (named.received)
+            list[next++] = named.cell;
+    return list;
+}
+
+} // namespace detail
+
+static_assert(AllCells.size() == 58);
+static_assert(detail::sendPlacesAreAnOrder(), "every send place is used exactly once");
+
+// Cells the exchange pass sends when pending, in this order: the login first, so a level
+// requested together with changed settings reaches the ballast before them.
+inline constexpr auto WriteList = detail::writeList<detail::countSent()>();
+// Cells filled from the block images every good pass, in register order.
+inline constexpr auto ReceiveList = detail::receiveList<detail::countReceived()>();
+
+static_assert(WriteList.size() == 26);
+static_assert(ReceiveList.size() == 57);
 
 } // namespace RegisterMap
 } // namespace Project2

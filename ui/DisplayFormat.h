@@ -23,7 +23,7 @@ namespace Project2::DisplayFormat {
 // flag may lag the port by one pass.
 enum class LinkCondition { PortClosed, LinkLost, LinkGood };
 LinkCondition linkCondition(bool connected, bool connectStatus);
-// Read afresh by every refresh step, since the exchange thread may change it during a pass.
+// Read once per refresh pass (RefreshPass), since the exchange thread may change it meanwhile.
 LinkCondition linkCondition(const VexoModbusClass &link);
 
 // The text colours of the monitoring areas. DesktopText is the desktop scheme's own text colour,

@@ -1,6 +1,7 @@
 #include "ui/MyForm.h"
 
 #include "ui/FontSetup.h"
+#include "ui/trends/TrendsWindow.h"
 #include "ui_MyForm.h"
 
 #include <QApplication>
@@ -36,10 +37,14 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     VexoModbus.setFrameObserver(&lineLog);
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
+    // The line and tooltip choices of the last run, before the switch and the scan read them.
+    restoreLastConnection();
     // 5.
     toolTip1.setActive(ui->checkBox1->isChecked());
     // 6.
     ScanCOMPorts();
+    // The recorder hears the exchange thread from its first pass.
+    connectRecorder();
     // 7.
     ModbusDataExchange->start();
 }
@@ -146,18 +151,19 @@ void MyForm::timerForDisplay_Tick()
     QMetaObject::invokeMethod(this, &MyForm::DisplayMainScreen, Qt::QueuedConnection);
 }
 
-// One refresh pass: every step, always in this order.
+// One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
-    DisplayModbusRegisters();
-    DisplayStatus();
-    DisplayMonitoringData();
-    DisplayTypeAndSoftVersion();
-    DisplayErrorsFlags();
-    DisplayControlOnline();
-    DisplayResourceData();
-    DisplayServiceButtons();
-    DisplaySetupSetting();
+    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
+    DisplayModbusRegisters(pass);
+    DisplayStatus(pass);
+    DisplayMonitoringData(pass);
+    DisplayTypeAndSoftVersion(pass);
+    DisplayErrorsFlags(pass);
+    DisplayControlOnline(pass);
+    DisplayResourceData(pass);
+    DisplayServiceButtons(pass);
+    DisplaySetupSetting(pass);
     ShowStatusMessage();
 }
 
@@ -179,11 +185,15 @@ void MyForm::MyForm_FormClosing()
         return;
     shutDown = true;
     closeTools(); // a search in progress ends before the link and the frame log go
+    rememberLastConnection();
     timerForDisplay.stop();
     if (ModbusDataExchange)
         ModbusDataExchange->stop();
     if (VexoModbus.Connected())
         VexoModbus.Disconnect();
+    disconnectRecorder();
+    trends.reset();
+    replays.clear();
 }
 
 } // namespace Project2

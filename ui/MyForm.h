@@ -1,11 +1,17 @@
 #pragma once
 
+#include "backup/SettingsFile.h"
 #include "link/ExchangeLoop.h"
 #include "link/FrameLog.h"
 #include "link/ModbusClient.h"
 #include "link/SerialLine.h"
 #include "link/VexoModbusClass.h"
+#include "record/AutosaveWriter.h"
+#include "record/LinkRecorder.h"
+#include "record/Recorder.h"
+#include "BuildConfig.h"
 #include "ui/ImageList.h"
+#include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
@@ -30,10 +36,15 @@ class MyForm;
 
 namespace Project2 {
 
+namespace Trends {
+class TrendsWindow;
+}
+
 class UserSpinBox;
 class DisplayCheckBox;
 class FinderWindow;
 class LineViewWindow;
+class SettingsCompareWindow;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -77,6 +88,9 @@ public:
 
     // Every frame of the line, for the line view; declared before the link, which writes to it.
     FrameLog lineLog;
+    // The tool's memory of the ballast: every exchange pass and change since the start.
+    // Declared before the link and the exchange thread, which use it until they are gone.
+    Record::Recorder recorder;
 
     // The one device link. Public like the register cells: the window's handlers, its refresh and
     // the tests all work on it.
@@ -87,8 +101,25 @@ public:
     FinderWindow *openFinder();
     // «Вид» → «Обмен по линии»
     LineViewWindow *openLineView();
+    // --- MyForm_Recorder.cpp: what the menu offers -------------------------------------------
+    Trends::TrendsWindow *showTrends();
+    void saveRecordingAs();
+    bool saveRecording(const QString &path);
+    void openRecordingDialog();
+    // A replay window, or nothing (with a message) when the file is no recording.
+    Trends::TrendsWindow *openRecording(const QString &path);
+    bool autosaveOn() const;
+    void setAutosave(bool on); // remembered for the next start
+    static QString autosaveDirectory();
+    const Record::AutosaveWriter *autosaveWriter() const { return autosave.get(); }
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
+
+    // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
+    void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
+    void compareWithFile();          // «Сравнить с файлом…»
+    // The compare window for a file already read (one window, reused).
+    SettingsCompareWindow *openCompareWindow(const Backup::SettingsFile &file, const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -117,7 +148,11 @@ private:
     void numericUpDownMbAdr_ValueChanged();
     void buttonConnect_Click();
     void buttonSetMBAdr100_Click(); // "Сбр.": the panel back to the factory line settings
-    void ShowStatusMessage();       // refresh step 10
+    // Step 10 shows the link's own news (text, colour, counters) in every link condition.
+    void ShowStatusMessage(); // refresh step 10
+    // The panel's choices and the tooltip switch from the last run, and kept for the next.
+    void restoreLastConnection();
+    void rememberLastConnection() const;
     // Opens the link with the panel's settings; false (link closed) with the error box shown.
     bool openLinkFromPanel();
     void closeLinkFromPanel();
@@ -129,21 +164,22 @@ private:
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
-    void DisplayStatus();             // refresh step 2
-    void DisplayMonitoringData();     // refresh step 3
-    void DisplayTypeAndSoftVersion(); // refresh step 4
-    void DisplayErrorsFlags();        // refresh step 5
-    void DisplayResourceData();       // refresh step 7
+    // Every refresh step shows the pass it is handed, not the link as it is by then.
+    void DisplayStatus(const RefreshPass &pass);             // refresh step 2
+    void DisplayMonitoringData(const RefreshPass &pass);     // refresh step 3
+    void DisplayTypeAndSoftVersion(const RefreshPass &pass); // refresh step 4
+    void DisplayErrorsFlags(const RefreshPass &pass);        // refresh step 5
+    void DisplayResourceData(const RefreshPass &pass);       // refresh step 7
 
     // --- MyForm_Registers.cpp ------------------------------------------------------------------
     void connectRegisters();
     // The hover/leave table: control name -> (hover action, leave action).
     std::vector<HoverTracker::Binding> hoverTable();
-    void DisplayModbusRegisters(); // refresh step 1
+    void DisplayModbusRegisters(const RefreshPass &pass); // refresh step 1
 
     // --- MyForm_Online.cpp ---------------------------------------------------------------------
     void connectOnline();
-    void DisplayControlOnline(); // refresh step 6
+    void DisplayControlOnline(const RefreshPass &pass); // refresh step 6
     void butOnOffOnline_Click();
     void hScrollBarSetPowerOnLine_Scroll();
     void hScrollBarSetPowerOnLine_MouseCapture();
@@ -151,12 +187,12 @@ private:
 
     // --- MyForm_Setup.cpp ----------------------------------------------------------------------
     void connectSetup();
-    void DisplaySetupSetting(); // refresh step 9
+    void DisplaySetupSetting(const RefreshPass &pass); // refresh step 9
     // Steps of DisplaySetupSetting. The two that feed the power-up warning return the value they
     // read with the link good, if any.
-    std::optional<std::uint16_t> DisplayStartModeSelector();
-    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch();
-    void DisplayAfterPowerUpLevel();
+    std::optional<std::uint16_t> DisplayStartModeSelector(const RefreshPass &pass);
+    std::optional<std::uint16_t> DisplayAfterPowerUpSwitch(const RefreshPass &pass);
+    void DisplayAfterPowerUpLevel(const RefreshPass &pass);
     // The value-changed handler of all seven spin boxes: box i of SetupRules::setupSpinBoxes().
     void setupSpinBox_ValueChanged(std::size_t box);
     void labelStartMode_MouseClick(Qt::MouseButton button, QPoint position);
@@ -169,7 +205,7 @@ private:
 
     // --- MyForm_DeviceModbus.cpp ---------------------------------------------------------------
     void connectDeviceModbus();
-    void DisplayDeviceModbusSetting(); // part of refresh step 9
+    void DisplayDeviceModbusSetting(const RefreshPass &pass); // part of refresh step 9
     void numericUpDownDeviceMBAdr_ValueChanged();
     void numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged();
     void comboBoxDeviceMBBaudRate_DropDown();
@@ -189,15 +225,34 @@ private:
 
     // --- MyForm_Service.cpp --------------------------------------------------------------------
     void connectService();
-    void DisplayServiceButtons(); // refresh step 8
+    // Leaving super-service lowers the pass's mode for the steps after it.
+    void DisplayServiceButtons(RefreshPass &pass); // refresh step 8
     void buttonInputService_Click();
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
     bool CheckSuperServiceMode() const;
 
+    // --- MyForm_Recorder.cpp -------------------------------------------------------------------
+    void connectRecorder();
+    void disconnectRecorder();
+    void autosaveTick();
+    void recordSaveOutcome();
+    // Logs how a save sequence ended, on every way out of it.
+    struct SaveOutcomeLog
+    {
+        MyForm &form;
+        ~SaveOutcomeLog() { form.recordSaveOutcome(); }
+    };
+    Record::LinkRecorder linkRecorder{recorder, std::string("vexo-control ") + BuildConfig::Version};
+    std::unique_ptr<Record::AutosaveWriter> autosave;
+    bool autosaveEnabled = true;
+    QTimer autosaveTimer;
+    std::unique_ptr<Trends::TrendsWindow> trends;
+    std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
+
     // --- MyForm_Save.cpp -----------------------------------------------------------------------
     void connectSave();
-    void DisplayResetsAndCalibration(); // part of refresh step 9
+    void DisplayResetsAndCalibration(const RefreshPass &pass); // part of refresh step 9
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
@@ -224,6 +279,11 @@ private:
     void closeTools();
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
+    // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
+    Backup::LineSettings connectionForFile() const;
+    bool linkGoodForFile();
+    void saveAfterRestore(bool lineSettingsChanged);
+    QPointer<SettingsCompareWindow> compareWindow;
 
     // --- monitoring display state (MyForm_Monitoring.cpp, MyForm_Registers.cpp) ----------------
     // Found once by name, not on every refresh.

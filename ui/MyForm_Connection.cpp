@@ -5,6 +5,7 @@
 #include "link/LinkTiming.h"
 #include "ui/BusyCursor.h"
 #include "ui/ConnectFailure.h"
+#include "ui/LastConnection.h"
 #include "ui/PortNames.h"
 #include "ui_MyForm.h"
 
@@ -31,6 +32,9 @@ constexpr auto ConnectLockWait = std::chrono::milliseconds(1000);
 // Lets a USB adapter's driver settle between closing the port and opening it again.
 constexpr auto ReopenPause = std::chrono::milliseconds(1000);
 
+// Space kept between the status text and the packet counter's caption.
+constexpr int StatusGap = 6;
+
 // The ballast's factory line settings, which "Сбр." brings the panel back to.
 constexpr double FactoryAddress = 100;
 constexpr int FactorySpeedIndex = 3; // "9600"
@@ -56,6 +60,9 @@ int parityIndex(SerialParity parity)
 
 void MyForm::connectConnection()
 {
+    // Port names differ at their end ("ttyUSB0", "ttyUSB1"): a name too long for the box loses
+    // its beginning, never the digit that tells two adapters apart.
+    ui->cmbCommPort->setTextElideMode(Qt::ElideLeft);
     connect(ui->cmbCommPort, &ListComboBox::listOpened, this, &MyForm::cmbCommPort_DropDown);
     connect(ui->cmbCommPort, &ListComboBox::listClosed, this, &MyForm::cmbCommPort_DropDownClosed);
     connect(ui->cmbCommSpeed, &ListComboBox::listClosed, this, &MyForm::cmbCOMSpeed_DropDownClosed);
@@ -63,10 +70,44 @@ void MyForm::connectConnection()
             &MyForm::cmbCommStopBits_DropDownClosed);
     connect(ui->cmbCommParity, &ListComboBox::listClosed, this,
             &MyForm::cmbCommParity_DropDownClosed);
+    // What a closed box shows after a key, a typed letter or the wheel is what connecting uses.
+    connect(ui->cmbCommPort, &ListComboBox::chosenWhileClosed, this,
+            &MyForm::cmbCommPort_DropDownClosed);
+    connect(ui->cmbCommSpeed, &ListComboBox::chosenWhileClosed, this,
+            &MyForm::cmbCOMSpeed_DropDownClosed);
+    connect(ui->cmbCommStopBits, &ListComboBox::chosenWhileClosed, this,
+            &MyForm::cmbCommStopBits_DropDownClosed);
+    connect(ui->cmbCommParity, &ListComboBox::chosenWhileClosed, this,
+            &MyForm::cmbCommParity_DropDownClosed);
     connect(ui->numericUpDownMbAdr, &UserSpinBox::userValueChanged, this,
             &MyForm::numericUpDownMbAdr_ValueChanged);
     connect(ui->buttonConnect, &QPushButton::clicked, this, &MyForm::buttonConnect_Click);
     connect(ui->buttonSetMBAdr100, &QPushButton::clicked, this, &MyForm::buttonSetMBAdr100_Click);
+}
+
+// A remembered port that is gone is not an error: the scan then chooses as on a first start.
+void MyForm::restoreLastConnection()
+{
+    const LastConnection last = LastConnection::load();
+    serialPort1.PortName = last.port;
+    serialPort1.BaudRate = last.baudRate;
+    serialPort1.Parity = last.parity;
+    serialPort1.StopBits = last.stopBits;
+    ui->numericUpDownMbAdr->setValueSilently(last.address);
+    ui->checkBox1->setChecked(last.toolTips);
+}
+
+void MyForm::rememberLastConnection() const
+{
+    LastConnection last;
+    if (serialPort1.PortName != NoPort)
+        last.port = serialPort1.PortName;
+    last.baudRate = serialPort1.BaudRate;
+    last.parity = serialPort1.Parity;
+    last.stopBits = serialPort1.StopBits;
+    last.address = qRound(ui->numericUpDownMbAdr->value());
+    last.toolTips = ui->checkBox1->isChecked();
+    last.save();
 }
 
 // Runs at start-up and every time the port list opens, so a USB adapter plugged in meanwhile
@@ -356,7 +397,13 @@ void MyForm::buttonSetMBAdr100_Click()
 void MyForm::ShowStatusMessage()
 {
     const LinkStatus status = VexoModbus.Status();
-    ui->labelSoftState->setText(QString::fromStdString(status.text));
+    // The text grows to the right up to the packet counter's caption; a longer one (a by-id path)
+    // loses its middle, and the whole text is a hover away.
+    const QString text = QString::fromStdString(status.text);
+    const int room = ui->label38->x() - StatusGap - ui->labelSoftState->x();
+    const QString shown = ui->labelSoftState->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+    ui->labelSoftState->setText(shown);
+    ui->labelSoftState->setToolTip(shown == text ? QString() : text);
     const QColor colour = status.color == StatusColor::Red ? QColor(Qt::red) : QColor(Qt::black);
     QPalette palette = ui->labelSoftState->palette();
     if (palette.color(QPalette::WindowText) != colour) {

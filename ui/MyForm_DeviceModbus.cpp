@@ -80,10 +80,10 @@ void MyForm::connectDeviceModbus()
 // Steps 15 to 21 of the setup refresh. Showing a value never puts it: a value the control cannot
 // show (an address above 247, a code beyond a list) is shown clamped or not at all, and stays
 // the ballast's until the user changes it.
-void MyForm::DisplayDeviceModbusSetting()
+void MyForm::DisplayDeviceModbusSetting(const RefreshPass &pass)
 {
-    const bool good = linkGood(VexoModbus);
-    const bool service = good && CheckServiceMode();
+    const bool good = pass.linkGood();
+    const bool service = good && pass.service();
     std::uint16_t value = 0;
 
     // 15. Address.

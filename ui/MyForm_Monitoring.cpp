@@ -67,11 +67,10 @@ void MyForm::connectMonitoring()
             control<DisplayCheckBox>(this, QStringLiteral("checkBoxErrorF%1").arg(bit));
 }
 
-void MyForm::DisplayStatus()
+void MyForm::DisplayStatus(const RefreshPass &pass)
 {
     const std::optional<std::uint16_t> code = valueOf(SystemState);
-    const auto look =
-        DisplayFormat::systemStateLook(DisplayFormat::linkCondition(VexoModbus), code);
+    const auto look = DisplayFormat::systemStateLook(pass.link, code);
     if (!look)
         return;
     ui->labelSystemState->setImageIndex(look->picture);
@@ -79,9 +78,9 @@ void MyForm::DisplayStatus()
     paintText(ui->labelVEXOStatus, look->colour);
 }
 
-void MyForm::DisplayMonitoringData()
+void MyForm::DisplayMonitoringData(const RefreshPass &pass)
 {
-    const LinkCondition link = DisplayFormat::linkCondition(VexoModbus);
+    const LinkCondition link = pass.link;
     ui->tableLayoutPanelMonitoring->setEnabled(link != LinkCondition::PortClosed);
     // The user's regional settings decide the decimal separator of the current.
     const QLocale locale;
@@ -96,9 +95,9 @@ void MyForm::DisplayMonitoringData()
     }
 }
 
-void MyForm::DisplayTypeAndSoftVersion()
+void MyForm::DisplayTypeAndSoftVersion(const RefreshPass &pass)
 {
-    const LinkCondition link = DisplayFormat::linkCondition(VexoModbus);
+    const LinkCondition link = pass.link;
     ui->groupBoxTypeAndSoftVer->setEnabled(link != LinkCondition::PortClosed);
     if (link == LinkCondition::LinkGood) {
         // Empty until the link has read them on this connection.
@@ -110,9 +109,9 @@ void MyForm::DisplayTypeAndSoftVersion()
     }
 }
 
-void MyForm::DisplayErrorsFlags()
+void MyForm::DisplayErrorsFlags(const RefreshPass &pass)
 {
-    const LinkCondition link = DisplayFormat::linkCondition(VexoModbus);
+    const LinkCondition link = pass.link;
     ui->groupBoxErrorFlags->setEnabled(link != LinkCondition::PortClosed);
     // Both words or neither: half a pair would show captured flags against stale current ones.
     std::optional<DisplayFormat::FlagWords> words;
@@ -137,9 +136,9 @@ void MyForm::DisplayErrorsFlags()
     }
 }
 
-void MyForm::DisplayResourceData()
+void MyForm::DisplayResourceData(const RefreshPass &pass)
 {
-    const LinkCondition link = DisplayFormat::linkCondition(VexoModbus);
+    const LinkCondition link = pass.link;
     const bool open = link != LinkCondition::PortClosed;
     ui->groupBoxResource->setEnabled(open);
     ui->groupMaxPoint->setEnabled(open);

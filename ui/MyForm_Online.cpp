@@ -12,8 +12,6 @@ namespace Project2 {
 
 namespace {
 
-using DisplayFormat::LinkCondition;
-
 // A read-only level bar with its label: the bar stops at 75 and 100, the label tells the
 // register's own number.
 void showLevel(QProgressBar *bar, QLabel *label, const VexoDataClass &cell, bool linkGood)
@@ -42,10 +40,10 @@ void MyForm::connectOnline()
             &MyForm::progressBarGetSetupForStabPrc_MouseClick);
 }
 
-void MyForm::DisplayControlOnline()
+void MyForm::DisplayControlOnline(const RefreshPass &pass)
 {
-    ui->groupBoxControlOnLine->setEnabled(VexoModbus.Connected());
-    const bool linkGood = DisplayFormat::linkCondition(VexoModbus) == LinkCondition::LinkGood;
+    ui->groupBoxControlOnLine->setEnabled(pass.portOpen());
+    const bool linkGood = pass.linkGood();
 
     // Without a valid value (a toggle on its way) the button keeps the last reported state.
     ui->butOnOffOnline->setEnabled(linkGood);

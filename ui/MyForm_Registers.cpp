@@ -232,9 +232,9 @@ std::vector<HoverTracker::Binding> MyForm::hoverTable()
     return bindings;
 }
 
-void MyForm::DisplayModbusRegisters()
+void MyForm::DisplayModbusRegisters(const RefreshPass &pass)
 {
-    const bool open = VexoModbus.Connected();
+    const bool open = pass.portOpen();
     ui->groupBoxModbusRegisters->setEnabled(open);
     if (!open) {
         clearRegisterList(ui->richTextBoxMBAnRegData, shownInputRegisters);
@@ -243,7 +243,7 @@ void MyForm::DisplayModbusRegisters()
     }
     // While the link is lost the lists keep the last good picture, highlight included: what the
     // ballast said last is still the best there is.
-    if (!VexoModbus.bConnectStatus)
+    if (!pass.linkGood())
         return;
 
     const RegisterDump::HighlightRange range{VexoModbus.bHighlighting, VexoModbus.iHighlighStartAdr,

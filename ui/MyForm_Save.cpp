@@ -152,6 +152,7 @@ void MyForm::followPendingSave()
 // Runs on the UI thread from start to end; the window is not refreshed meanwhile.
 void MyForm::sendSaveCommand()
 {
+    const SaveOutcomeLog logOutcome{*this};
     const BusyCursor busy;
     bool differs = false;
     try {
@@ -278,19 +279,19 @@ void MyForm::buttonResetMaxPoints_Click()
 // ---- calibration -----------------------------------------------------------------------------
 
 // Steps 22 to 25 of the setup refresh.
-void MyForm::DisplayResetsAndCalibration()
+void MyForm::DisplayResetsAndCalibration(const RefreshPass &pass)
 {
     followPendingSave();
 
     // 22. to 24. The mode alone decides, whatever the link: the buttons stay where they are
     // while the port is closed.
-    ui->buttonResetLampResource->setVisible(CheckServiceMode());
-    const bool superService = CheckSuperServiceMode();
+    ui->buttonResetLampResource->setVisible(pass.service());
+    const bool superService = pass.superService();
     ui->buttonResetMaxPoints->setVisible(superService);
     ui->groupBoxCalibr->setVisible(superService);
 
     // 25. Without a good link the boxes keep their numbers.
-    const bool good = linkGood(VexoModbus);
+    const bool good = pass.linkGood();
     const auto show = [good](UserSpinBox *box, QPushButton *zero, const VexoDataClass &cell) {
         box->setEnabled(good);
         zero->setEnabled(good);

@@ -25,9 +25,9 @@ bool MyForm::CheckSuperServiceMode() const
            ServiceMode::Level::SuperService;
 }
 
-void MyForm::DisplayServiceButtons()
+void MyForm::DisplayServiceButtons(RefreshPass &pass)
 {
-    if (DisplayFormat::linkCondition(VexoModbus) != DisplayFormat::LinkCondition::LinkGood) {
+    if (!pass.linkGood()) {
         ui->buttonSaveSetting->setImageIndex(0);
         ui->buttonSaveSetting->setEnabled(false);
         ui->buttonInputService->setImageIndex(0);
@@ -39,10 +39,12 @@ void MyForm::DisplayServiceButtons()
     ui->buttonInputService->setEnabled(true);
     // Super-service ends with its password: it is left completely, not lowered to service. The
     // put makes the mode read as normal until the answer, so this happens once.
-    if (CheckSuperServiceMode() && !ServiceMode::isSuperServicePassword(ui->textBoxLogin->text()))
+    if (pass.superService() && !ServiceMode::isSuperServicePassword(ui->textBoxLogin->text())) {
         InputServiceLogin.PutValue(0);
+        pass.mode = ServiceMode::Level::Normal;
+    }
 
-    const bool service = CheckServiceMode();
+    const bool service = pass.service();
     ui->labelServiceModeIndicator->setVisible(service);
     ui->buttonInputService->setImageIndex(service ? 1 : 0);
     ui->buttonSaveSetting->setEnabled(service);

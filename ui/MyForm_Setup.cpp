@@ -85,38 +85,36 @@ void MyForm::connectSetup()
     // have no meaning yet, and choosing one must not change a setting.
 }
 
-void MyForm::DisplaySetupSetting()
+void MyForm::DisplaySetupSetting(const RefreshPass &pass)
 {
-    const auto linkGood = [this] {
-        return DisplayFormat::linkCondition(VexoModbus) == DisplayFormat::LinkCondition::LinkGood;
-    };
+    const bool linkGood = pass.linkGood();
     const auto &boxes = SetupRules::setupSpinBoxes();
     const auto showBox = [&](std::size_t i) {
-        showSpinBox(*setupSpinBoxControls[i], boxes[i], linkGood(), CheckServiceMode());
+        showSpinBox(*setupSpinBoxControls[i], boxes[i], linkGood, pass.service());
     };
 
-    ui->groupBoxSetupSetting->setEnabled(VexoModbus.Connected());
-    const std::optional<std::uint16_t> startMode = DisplayStartModeSelector();
-    const std::optional<std::uint16_t> afterPowerUp = DisplayAfterPowerUpSwitch();
-    DisplayAfterPowerUpLevel();
+    ui->groupBoxSetupSetting->setEnabled(pass.portOpen());
+    const std::optional<std::uint16_t> startMode = DisplayStartModeSelector(pass);
+    const std::optional<std::uint16_t> afterPowerUp = DisplayAfterPowerUpSwitch(pass);
+    DisplayAfterPowerUpLevel(pass);
     showBox(0); // pause before the start
-    showSlideSwitch(*ui->labelStabModeSelector, LampStabMode, linkGood(), NoLinkPicture::Keep);
+    showSlideSwitch(*ui->labelStabModeSelector, LampStabMode, linkGood, NoLinkPicture::Keep);
     for (std::size_t i = 1; i < boxes.size(); ++i)
         showBox(i);
     showSlideSwitch(*ui->labelSwitchEnableProtectionLeakageFromLampCable,
-                    LeakageFromLampCableProtection_OnOff, linkGood(), NoLinkPicture::Off);
+                    LeakageFromLampCableProtection_OnOff, linkGood, NoLinkPicture::Off);
     showSlideSwitch(*ui->labelSwitchEnableProtectionLeakageInLampCable,
-                    LeakageInLampCableProtection_OnOff, linkGood(), NoLinkPicture::Off);
-    DisplayDeviceModbusSetting();
-    DisplayResetsAndCalibration();
+                    LeakageInLampCableProtection_OnOff, linkGood, NoLinkPicture::Off);
+    DisplayDeviceModbusSetting(pass);
+    DisplayResetsAndCalibration(pass);
     ui->labelAttentionOnOffAfterStart->setVisible(
         SetupRules::powerUpWarningShown(startMode, afterPowerUp));
 }
 
-std::optional<std::uint16_t> MyForm::DisplayStartModeSelector()
+std::optional<std::uint16_t> MyForm::DisplayStartModeSelector(const RefreshPass &pass)
 {
     PictureLabel *selector = ui->labelStartModeSelector;
-    if (DisplayFormat::linkCondition(VexoModbus) != DisplayFormat::LinkCondition::LinkGood) {
+    if (!pass.linkGood()) {
         selector->clear();
         selector->setImageIndex(SetupRules::StartModeNoLinkPicture);
         selector->setEnabled(false);
@@ -133,10 +131,10 @@ std::optional<std::uint16_t> MyForm::DisplayStartModeSelector()
     return mode;
 }
 
-std::optional<std::uint16_t> MyForm::DisplayAfterPowerUpSwitch()
+std::optional<std::uint16_t> MyForm::DisplayAfterPowerUpSwitch(const RefreshPass &pass)
 {
     PictureButton *button = ui->butOnOffAfterStart;
-    if (DisplayFormat::linkCondition(VexoModbus) != DisplayFormat::LinkCondition::LinkGood) {
+    if (!pass.linkGood()) {
         button->setEnabled(false);
         button->setImageIndex(0);
         return std::nullopt;
@@ -148,12 +146,11 @@ std::optional<std::uint16_t> MyForm::DisplayAfterPowerUpSwitch()
     return on;
 }
 
-void MyForm::DisplayAfterPowerUpLevel()
+void MyForm::DisplayAfterPowerUpLevel(const RefreshPass &pass)
 {
     SettledScrollBar *bar = ui->hScrollBarSetPowerAfterStart;
     QLabel *label = ui->labelSetPowerAfterStart;
-    const bool linkGood =
-        DisplayFormat::linkCondition(VexoModbus) == DisplayFormat::LinkCondition::LinkGood;
+    const bool linkGood = pass.linkGood();
     bar->setEnabled(linkGood);
     label->setEnabled(linkGood);
     if (!linkGood) {

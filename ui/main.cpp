@@ -25,6 +25,11 @@ int main(int argc, char *argv[])
                        "/dev/serial/by-id link). May be given more than once."),
         QStringLiteral("PATH"));
     parser.addOption(port);
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Show the recording FILE (.csv) in the trends window; no ballast needed."),
+        QStringLiteral("FILE"));
+    parser.addOption(open);
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "vexo-control: unexpected argument '%s'\n",
@@ -35,6 +40,8 @@ int main(int argc, char *argv[])
     try {
         Project2::MyForm window(parser.values(port));
         window.show();
+        if (parser.isSet(open))
+            window.openRecording(parser.value(open));
         return QApplication::exec();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vexo-control: %s\n", error.what());

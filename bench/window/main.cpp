@@ -13,6 +13,9 @@
 #include "tests/support/SimProcess.h"
 #include "ui/MyForm.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -170,6 +173,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every run starts from the factory line settings, whatever the user's own runs remembered.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     try {
         for (int i = 1; i < argc; ++i)
             if (std::strcmp(argv[i], Project2::Bench::StartupProbeOption) == 0)

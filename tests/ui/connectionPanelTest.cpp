@@ -4,13 +4,22 @@
 #include "link/ModbusClient.h"
 #include "link/VexoModbusClass.h"
 #include "tests/ui/support/WindowWithSim.h"
+#include "ui/LastConnection.h"
 #include "ui/widgets/ListComboBox.h"
 #include "ui/widgets/PictureButton.h"
 #include "ui/widgets/UserSpinBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QPalette>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +140,154 @@ TEST_F(ConnectionPanelTwoPorts, ARescanKeepsTheChosenPort)
     EXPECT_EQ(ports()->itemText(0), simPort());
 }
 
+// A closed box changes under a key, a typed letter or the wheel; connecting then uses what it
+// shows.
+TEST_F(ConnectionPanelTwoPorts, WhatAClosedBoxShowsIsWhatConnectingUses)
+{
+    const auto wheel = [](ListComboBox *box, int delta) {
+        const QPoint centre = box->rect().center();
+        QWheelEvent event(centre, box->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    const auto wheelDown = [wheel](ListComboBox *box) { wheel(box, -120); };
+    const auto wheelUp = [wheel](ListComboBox *box) { wheel(box, 120); };
+    const auto keyDown = [](ListComboBox *box) { QTest::keyClick(box, Qt::Key_Down); };
+    struct Round
+    {
+        std::function<void(ListComboBox *)> speed, stopBits, parity;
+        const char *speedShown, *stopBitsShown, *parityShown;
+    };
+    const Round rounds[] = {
+        {keyDown, [](ListComboBox *b) { QTest::keyClicks(b, "2"); }, wheelDown, "14400", "2",
+         "Even"},
+        {[](ListComboBox *b) { QTest::keyClicks(b, "5"); }, wheelUp, keyDown, "57600", "1", "Odd"},
+        {wheelDown, keyDown, [](ListComboBox *b) { QTest::keyClicks(b, "N"); }, "76800", "2",
+         "None"},
+    };
+    for (const Round &round : rounds) {
+        round.speed(speed());
+        round.stopBits(stopBits());
+        round.parity(parity());
+        ASSERT_EQ(speed()->currentText(), round.speedShown);
+        ASSERT_EQ(stopBits()->currentText(), round.stopBitsShown);
+        ASSERT_EQ(parity()->currentText(), round.parityShown);
+
+        clickConnect();
+        ASSERT_TRUE(window->VexoModbus.Connected());
+        EXPECT_EQ(window->VexoModbus.Baudrate, speed()->currentText().toInt());
+        EXPECT_EQ(window->VexoModbus.StopBits,
+                  stopBits()->currentIndex() == 1 ? SerialStopBits::Two : SerialStopBits::One);
+        EXPECT_EQ(window->VexoModbus.Parity, parity()->currentIndex() == 0   ? SerialParity::None
+                                             : parity()->currentIndex() == 1 ? SerialParity::Even
+                                                                             : SerialParity::Odd);
+        clickConnect();
+        ASSERT_FALSE(window->VexoModbus.Connected());
+    }
+
+    // The port box: the busy-port box names the port the user sees chosen.
+    ASSERT_EQ(ports()->currentText(), simPort());
+    QTest::keyClick(ports(), Qt::Key_Down);
+    ASSERT_EQ(ports()->currentText(), "/nonexistent/vexo-port");
+    MessageBoxCatcher boxes;
+    clickConnect();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen().front().text, "Возможно /nonexistent/vexo-port занят");
+}
+
+TEST_F(ConnectionPanelTwoPorts, TheNextStartOffersTheLastLineSettings)
+{
+    const QString other = QStringLiteral("/nonexistent/vexo-port");
+    auto *tipSwitch = control<QCheckBox>("checkBox1");
+    // A first start: the factory settings.
+    EXPECT_EQ(ports()->currentText(), simPort());
+    EXPECT_EQ(speed()->currentText(), "9600");
+    EXPECT_EQ(address()->value(), 100);
+    EXPECT_TRUE(tipSwitch->isChecked());
+
+    chooseInList(ports(), ports()->findText(other));
+    chooseInList(speed(), speed()->findText("19200"));
+    chooseInList(stopBits(), 1);
+    chooseInList(parity(), 1);
+    typeNumber(address(), 42);
+    tipSwitch->click();
+    window->close();
+
+    const auto expectRemembered = [&](const QString &port) {
+        tipSwitch = control<QCheckBox>("checkBox1");
+        EXPECT_EQ(ports()->currentText(), port);
+        EXPECT_EQ(speed()->currentText(), "19200");
+        EXPECT_EQ(stopBits()->currentText(), "2");
+        EXPECT_EQ(parity()->currentText(), "Even");
+        EXPECT_EQ(address()->value(), 42);
+        EXPECT_FALSE(tipSwitch->isChecked());
+    };
+    window = std::make_unique<MyForm>(QStringList{simPort(), other});
+    expectRemembered(other);
+    window->close();
+
+    // The remembered port is gone: the scan chooses as it always does, the rest stays.
+    window = std::make_unique<MyForm>(QStringList{simPort()});
+    expectRemembered(simPort());
+    // And the line really is opened with them.
+    clickConnect();
+    ASSERT_TRUE(window->VexoModbus.Connected());
+    EXPECT_EQ(window->VexoModbus.Baudrate, 19200);
+    EXPECT_EQ(window->VexoModbus.Parity, SerialParity::Even);
+    EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::Two);
+    EXPECT_EQ(window->VexoModbus.UnitIdentifier.load(), 42);
+}
+
+TEST(LastConnection, EntriesNotUnderstoodGiveTheFactorySettings)
+{
+    LastConnection::forget();
+    EXPECT_EQ(LastConnection::load(), LastConnection{});
+    {
+        QSettings settings(QStringLiteral("vexo-control"), QStringLiteral("vexo-control"));
+        settings.setValue("connection/baudRate", 12345);
+        settings.setValue("connection/parity", "mark");
+        settings.setValue("connection/stopBits", 3);
+        settings.setValue("connection/address", 0);
+        settings.setValue("connection/port", "");
+    }
+    EXPECT_EQ(LastConnection::load(), LastConnection{});
+    LastConnection::forget();
+}
+
+class LongPortName : public ConnectionPanel
+{
+protected:
+    LongPortName()
+        : ConnectionPanel({}, {byId()})
+    {}
+    static QString byId()
+    {
+        return QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port7");
+    }
+};
+
+TEST_F(LongPortName, TheBoxKeepsItsSizeAndShowsTheEndOfTheName)
+{
+    const QSize size = ports()->size();
+    chooseInList(ports(), ports()->findText(byId()));
+    const QString shown = ports()->shownText();
+    // The end of the name, with its number, and an ellipsis where the rest was.
+    EXPECT_GE(shown.size(), 4) << shown.toStdString();
+    EXPECT_TRUE(byId().endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("port7")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(ports()->fontMetrics().horizontalAdvance(shown), ports()->width());
+    EXPECT_EQ(ports()->size(), size);
+    EXPECT_EQ(size, QSize(70, 24));
+
+    // The open list shows every name whole.
+    ports()->showPopup();
+    ASSERT_TRUE(pumpUntil([&] { return ports()->view()->isVisible(); }));
+    EXPECT_GE(ports()->view()->viewport()->width(),
+              ports()->view()->fontMetrics().horizontalAdvance(byId()));
+    ports()->hidePopup();
+}
+
 // ---- connect and disconnect ------------------------------------------------------------------
 
 TEST_F(ConnectionPanel, ConnectsWithTheChosenSettingsAndDisconnectsKeepingTheLastStatus)
@@ -228,6 +385,29 @@ TEST_F(ConnectionPanel, TheStatusLineShowsTroubleInRedWithTheSentCountFirst)
     ASSERT_TRUE(
         pumpUntil([&] { return text("labelSoftState") == GoodNews; }, std::chrono::seconds(10)));
     EXPECT_EQ(statusColour(), QColor(Qt::black));
+}
+
+TEST_F(ConnectionPanel, ALongStatusLosesItsMiddleAndIsWholeInItsTooltip)
+{
+    const QString whole = QStringLiteral(
+        "Не удалось снова открыть /dev/serial/by-id/"
+        "usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_4c3a1f2b9e07ed11-if00-port0 "
+        "(адаптер на стенде номер два), соединение закрыто");
+    window->VexoModbus.SetStatus(whole.toStdString(), StatusColor::Red);
+    auto *status = control<QLabel>("labelSoftState");
+    ASSERT_TRUE(pumpUntil([&] { return status->toolTip() == whole; }));
+    EXPECT_TRUE(status->text().startsWith("Не удалось снова открыть /dev/"))
+        << status->text().toStdString();
+    EXPECT_TRUE(status->text().endsWith("соединение закрыто")) << status->text().toStdString();
+    EXPECT_TRUE(status->text().contains(QChar(0x2026)));
+    EXPECT_LT(status->x() + status->fontMetrics().horizontalAdvance(status->text()),
+              control("label38")->x());
+    EXPECT_LT(status->geometry().right(), control("label38")->x());
+
+    // A text that fits is shown whole, with no tooltip repeating it.
+    window->VexoModbus.SetStatus(GoodNews.toStdString(), StatusColor::Black);
+    ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == GoodNews; }));
+    EXPECT_TRUE(status->toolTip().isEmpty());
 }
 
 // ---- a connect that fails

@@ -3,6 +3,8 @@
 // closed port.
 #include "tests/ui/support/WindowWithSim.h"
 
+#include "link/VexoModbusClass.h"
+#include "model/RegisterMap.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/DisplayCheckBox.h"
 #include "ui/widgets/PictureLabel.h"
@@ -327,6 +329,40 @@ TEST_F(Monitoring, SilenceGivesTheLinkLostLookAndTheValuesComeBack)
         shown.merge(highlighted(holdingList()));
         return !expected.empty() && shown == expected;
     }));
+}
+
+// The exchange thread may end a pass while the window is in the middle of its refresh. The
+// refresh shows the link as it was at the start of its pass in every area, and the change in
+// every area of the next one, never one look above and another below.
+TEST_F(Monitoring, OneRefreshPassShowsOneLinkCondition)
+{
+    connectToSim();
+    auto *voltage = control<QLineEdit>("textBoxVoltage");
+    auto *onOff = control("butOnOffOnline");
+    ASSERT_TRUE(pumpUntil([&] { return !voltage->text().isEmpty() && onOff->isEnabled(); }));
+
+    // Holding the bus keeps the exchange thread from setting the flag back meanwhile.
+    const BusLock holdTheLine(window->VexoModbus);
+    // The first step (the register lists) redraws for a new highlight; just then the link is lost.
+    auto *inputList = control<QTextEdit>("richTextBoxMBAnRegData");
+    bool lostDuringThePass = false;
+    const auto connection = QObject::connect(inputList, &QTextEdit::textChanged, [&] {
+        if (!lostDuringThePass) {
+            lostDuringThePass = true;
+            window->VexoModbus.bConnectStatus = false;
+        }
+    });
+    window->VexoModbus.Highlight(ACVoltage_V);
+    ASSERT_TRUE(pumpUntil([&] { return lostDuringThePass; }));
+    QObject::disconnect(connection);
+    // The rest of that pass still showed the good link...
+    EXPECT_FALSE(voltage->text().isEmpty());
+    EXPECT_TRUE(onOff->isEnabled());
+    EXPECT_TRUE(control("buttonInputService")->isEnabled());
+    // ...and the next pass shows the lost one everywhere.
+    EXPECT_TRUE(pumpUntil([&] { return voltage->text().isEmpty(); }));
+    EXPECT_FALSE(onOff->isEnabled());
+    EXPECT_EQ(text("labelDeviceName"), "---");
 }
 
 TEST_F(Monitoring, ClosingTheConnectionGivesThePortClosedLook)

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace Project2::Test {
 namespace {
@@ -145,6 +147,45 @@ TEST_F(OnlineControlTest, KeyboardStepDoesNotFreezeTheBar)
     simSet(LevelRegister, 77);
     EXPECT_TRUE(pumpUntil([&] { return bar->value() == 77; }));
     EXPECT_EQ(levelLabel()->text(), "77%");
+}
+
+// A right press used to open the bar's own menu, which took the release: the gesture never ended,
+// and the next key step took a hold that nothing let go, so the bar stopped following the ballast.
+TEST_F(OnlineControlTest, RightClickLeavesTheBarToTheBallast)
+{
+    simSet(LevelRegister, 80);
+    SettledScrollBar *bar = levelBar();
+    ASSERT_TRUE(pumpUntil([&] { return bar->value() == 80; }));
+
+    QWindow *handle = form->windowHandle();
+    const QPoint at = bar->mapTo(form.get(), thumbCentre(bar));
+    // A menu takes the release of the press that opened it, as on the desktop.
+    bool menuSeen = false;
+    bool released = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuSeen = true;
+            QTest::mouseRelease(handle, Qt::RightButton, {}, at);
+            released = true;
+            popup->close();
+        }
+    });
+    closer.start(5);
+    QTest::mousePress(handle, Qt::RightButton, {}, at);
+    if (!released)
+        QTest::mouseRelease(handle, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menuSeen);
+    EXPECT_FALSE(bar->gestureActive());
+    EXPECT_FALSE(OnLineSetPower_Prc.IsPending()) << "a right click sends nothing";
+
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Left);
+    ASSERT_TRUE(waitForWrite(LevelRegister, 79));
+    EXPECT_FALSE(OnLineSetPower_Prc.bHoldRead);
+    simSet(LevelRegister, 85);
+    EXPECT_TRUE(pumpUntil([&] { return bar->value() == 85; }));
+    EXPECT_EQ(levelLabel()->text(), "85%");
 }
 
 TEST_F(OnlineControlTest, BarsStopAt75And100WhileLabelsTellTheRegister)

@@ -3,12 +3,15 @@
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
 #include "tests/support/WaitUntil.h"
+#include "ui/LastConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sstream>
@@ -37,6 +40,9 @@ void ControlWindowTest::SetUpTestSuite()
         static int argc = 1;
         static char name[] = "vexo-control-tests";
         static char *argv[] = {name, nullptr};
+        // The window's remembered line settings go to a directory of the tests' own.
+        static const QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         // Lives until the process ends: Qt's own globals must not go before it.
         new QApplication(argc, argv);
     }
@@ -45,6 +51,7 @@ void ControlWindowTest::SetUpTestSuite()
 void ControlWindowTest::SetUp()
 {
     forgetAllCells();
+    LastConnection::forget();
     sim = std::make_unique<SimProcess>(std::vector<std::string>{"--no-jitter"});
     ASSERT_EQ(sim->command("writelog on"), "ok");
     form = std::make_unique<MyForm>(QStringList{QString::fromStdString(sim->path())});

@@ -1,10 +1,21 @@
-# The windows around the form: the finder and the line view, against the simulator.
-include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
+# The compare window on its own, against the simulator (offscreen).
+if(TARGET vexo_ui)
+    find_package(Qt6 REQUIRED COMPONENTS Test)
+    vexo_add_gtest(compare_window_tests
+        SOURCES ui/compareWindowTest.cpp ui/support/QtGTestMain.cpp
+        LIBS vexo_ui Qt6::Test
+        LABELS ui backup
+        ENV QT_QPA_PLATFORM=offscreen
+        TIMEOUT 120
+        NEEDS_SIM)
+endif()
 
-vexo_add_gtest(tools_tests
-    SOURCES ui/support/QtGTestMain.cpp ui/toolsFinderTest.cpp ui/toolsLineViewTest.cpp
-    LIBS vexo_ui_test_support
-    LABELS ui
+# The compare window opened from the form, with the form's save and reconnection.
+include(${CMAKE_CURRENT_LIST_DIR}/setupFixture.cmake)
+vexo_add_gtest(compare_form_tests
+    SOURCES ui/compareFormTest.cpp
+    LIBS vexo_control_fixture
+    LABELS ui backup
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,33 @@ TEST_F(ListComboBoxTest, CloseIsReportedAfterTheChoiceIsCurrent)
     QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, even.center());
     ASSERT_TRUE(eventually([this] { return log.size() == 3; }));
     EXPECT_EQ(log, (std::vector<std::string>{"opened", "index 1", "closed at 1"}));
+}
+
+TEST_F(ListComboBoxTest, AChoiceWithoutTheListIsReportedOnceItIsCurrent)
+{
+    QObject::connect(box, &ListComboBox::chosenWhileClosed,
+                     [this] { log.push_back("chosen " + std::to_string(box->currentIndex())); });
+    box->setCurrentIndex(0);
+    const auto wheel = [this](int delta) {
+        const QPoint centre = box->rect().center();
+        QWheelEvent event(centre, box->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    };
+    log.clear();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClicks(box, "O");
+    wheel(120);
+    EXPECT_EQ(log, (std::vector<std::string>{"index 1", "chosen 1", "index 2", "chosen 2",
+                                             "index 1", "chosen 1"}));
+
+    // A choice in the open list is the list's to report.
+    log.clear();
+    openList();
+    QTest::keyClick(box->view(), Qt::Key_Up);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    ASSERT_TRUE(eventually([this] { return log.size() == 3; }));
+    EXPECT_EQ(log, (std::vector<std::string>{"opened", "index 0", "closed at 0"}));
 }
 
 TEST_F(ListComboBoxTest, ItemsRefilledOnOpeningAreShownWhole)
@@ -285,6 +314,39 @@ TEST_F(SettledScrollBarTest, GestureCutShortStillReleasesTheCapture)
     }
 }
 
+TEST_F(SettledScrollBarTest, OtherButtonsBeginNoGestureAndOpenNoMenu)
+{
+    // A menu that opens would block in its own loop; this closes it and remembers it.
+    bool menuSeen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&menuSeen] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuSeen = true;
+            popup->close();
+        }
+    });
+    closer.start(5);
+
+    // Through the window as the desktop delivers it: the right press also asks for a menu.
+    QWindow *handle = window.windowHandle();
+    const QPoint grip = bar->mapTo(&window, centreOf(QStyle::SC_ScrollBarSlider));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::BackButton}) {
+        log.clear();
+        QTest::mousePress(handle, button, {}, grip);
+        EXPECT_FALSE(bar->gestureActive()) << button;
+        QTest::mouseRelease(handle, button, {}, grip);
+        EXPECT_TRUE(log.empty()) << button;
+    }
+    EXPECT_FALSE(menuSeen);
+    EXPECT_EQ(bar->value(), 75);
+
+    // The left button still drags afterwards.
+    sendMouse(bar, QEvent::MouseButtonPress, centreOf(QStyle::SC_ScrollBarSlider));
+    EXPECT_TRUE(bar->gestureActive());
+    sendMouse(bar, QEvent::MouseButtonRelease, centreOf(QStyle::SC_ScrollBarSlider));
+    EXPECT_EQ(log.back(), "released");
+}
+
 // ---- UserSpinBox ---------------------------------------------------------------------------
 
 class UserSpinBoxTest : public ::testing::Test
@@ -393,6 +455,57 @@ TEST_F(UserSpinBoxTest, ProgramValuesRunNoHandlerAndKeepATypedNumber)
 
     box->setValueSilently(300); // out of range: shown at the bound, still silent
     EXPECT_EQ(box->value(), 255);
+    EXPECT_EQ(changes.size(), 1u);
+}
+
+// Amperes held as whole milliamperes and shown in tenths: rounded as decimals, halves up, with
+// the box's own decimal separator.
+TEST_F(UserSpinBoxTest, ShownDigitsAreRoundedInDecimalFromTheHeldOnes)
+{
+    struct Case
+    {
+        int milliamperes;
+        const char *shown;
+        QLocale locale;
+    };
+    const QLocale c(QLocale::C);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const Case cases[] = {
+        {350, "0.4", c}, {4350, "4.4", c},      {1350, "1.4", c},       {345, "0.3", c},
+        {50, "0.1", c},  {49, "0.0", c},        {9950, "10.0", c},      {0, "0.0", c},
+        {800, "0.8", c}, {350, "0,4", russian}, {4350, "4,4", russian},
+    };
+    for (const Case &k : cases) {
+        UserSpinBox *box = makeBox(0, 10, 0.1, 3, 0);
+        box->setLocale(k.locale);
+        box->setShownDecimals(1);
+        box->setValueSilently(k.milliamperes / 1000.0);
+        EXPECT_EQ(box->text(), QString::fromLatin1(k.shown)) << k.milliamperes;
+        delete box;
+    }
+}
+
+TEST_F(UserSpinBoxTest, ATypedNumberThatReadsAsShownIsStillTakenAsTyped)
+{
+    UserSpinBox *box = makeBox(0, 10, 0.1, 3, 0.345);
+    box->setLocale(QLocale(QLocale::C));
+    box->setShownDecimals(1);
+    ASSERT_EQ(box->text(), "0.3");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.345) << "an untouched text keeps the exact value";
+    EXPECT_TRUE(changes.empty());
+
+    type(box, "0.3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.3);
+    EXPECT_EQ(changes, (std::vector<double>{0.3}));
+
+    // Once taken, the text is the box's again: a new value from the program that reads the same
+    // is kept exactly when the untouched text is confirmed.
+    box->setValueSilently(0.345);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(box->value(), 0.345);
     EXPECT_EQ(changes.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 // that fits, tooltips, pictures, and the start and end of the exchange thread.
 #include "tests/support/SimProcess.h"
 #include "tests/support/WaitUntil.h"
+#include "ui/LastConnection.h"
 #include "ui/MyForm.h"
 #include "ui/widgets/AutoSizeLabel.h"
 #include "ui/widgets/FittingLabel.h"
@@ -10,6 +11,7 @@
 #include "ui/widgets/SettledScrollBar.h"
 #include "ui/widgets/UserSpinBox.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +64,11 @@ QList<QWidget *> controlsOf(QWidget *form)
 class WindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { form = std::make_unique<MyForm>(); }
+    void SetUp() override
+    {
+        LastConnection::forget();
+        form = std::make_unique<MyForm>();
+    }
 
     template <typename T = QWidget> T *control(const char *name) const
     {
@@ -474,6 +480,37 @@ TEST_F(WindowTest, TooltipCheckBoxSwitchesEveryTooltipOffAndOn)
     ASSERT_TRUE(eventually([] { return QToolTip::isVisible(); }));
     EXPECT_EQ(QToolTip::text(), "Напряжение сети, В");
     QToolTip::hideText();
+}
+
+// The open port list is a popup window of its own; its item tooltips obey the switch as well.
+TEST_F(WindowTest, TooltipSwitchAlsoGovernsTheOpenPortList)
+{
+    const QString port = QStringLiteral("/nonexistent/ttyUSB9");
+    form = std::make_unique<MyForm>(QStringList{port});
+    showForm();
+    auto *ports = control<QComboBox>("cmbCommPort");
+    ports->showPopup();
+    QAbstractItemView *list = ports->view();
+    ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
+    const int row = ports->findText(port);
+    ASSERT_GE(row, 0);
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    const auto askForTooltip = [&] {
+        QHelpEvent request(QEvent::ToolTip, item, list->viewport()->mapToGlobal(item));
+        QApplication::sendEvent(list->viewport(), &request);
+    };
+
+    askForTooltip();
+    ASSERT_TRUE(eventually([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), port);
+    QToolTip::hideText();
+    ASSERT_TRUE(eventually([] { return !QToolTip::isVisible(); }));
+
+    control<QCheckBox>("checkBox1")->setChecked(false);
+    askForTooltip();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+    ports->hidePopup();
 }
 
 // ---- start and end ---------------------------------------------------------------------------

@@ -1,10 +1,12 @@
-#include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
+#include "model/AccessCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Project2;
 
@@ -33,13 +35,20 @@ TEST(RegisterMap, NumbersAndBlockIndices)
         std::uint16_t number;
     };
     const Row rows[] = {
-        {ACVoltage_V, 30001},           {SystemState, 30007},
-        {LampCurrent_mA, 30014},        {MaxTemperaturePoint_Deg, 30020},
-        {UartErrors_Pcs, 30031},        {SetupForStab_Prc, 30041},
-        {OnLineSwitchOnOff, 40001},     {InputServiceLogin, 40014},
-        {CommandSaveSetting, 40015},    {DeviceModbusAddress, 40020},
-        {LampStartMode, 40032},         {NominalLampCurrent_mA, 40037},
-        {HeatingCathodesCurrent_mA, 40040}, {LeakageInLampCableProtection_OnOff, 40045},
+        {ACVoltage_V, 30001},
+        {SystemState, 30007},
+        {LampCurrent_mA, 30014},
+        {MaxTemperaturePoint_Deg, 30020},
+        {UartErrors_Pcs, 30031},
+        {SetupForStab_Prc, 30041},
+        {OnLineSwitchOnOff, 40001},
+        {InputServiceLogin, 40014},
+        {CommandSaveSetting, 40015},
+        {DeviceModbusAddress, 40020},
+        {LampStartMode, 40032},
+        {NominalLampCurrent_mA, 40037},
+        {HeatingCathodesCurrent_mA, 40040},
+        {LeakageInLampCableProtection_OnOff, 40045},
     };
     for (const auto &row : rows)
         EXPECT_EQ(row.cell.GetAddress(), row.number);
@@ -62,29 +71,128 @@ TEST(RegisterMap, SharedRegistersHaveTwoCells)
               DeviceModbusAutoOffSwitchOnOffIfDisconnected.GetAddress());
 }
 
-TEST(RegisterMap, WriteAndReceiveLists)
+// The whole map written out once more by hand: every cell's name and register in table order,
+// and the order of both lists of the exchange pass.
+TEST(RegisterMap, TheTableAndBothListsInFull)
 {
-    EXPECT_EQ(RegisterMap::WriteList.front(), &InputServiceLogin);
-    EXPECT_EQ(RegisterMap::WriteList[2], &OnLineSetPower_Prc);
-    EXPECT_EQ(RegisterMap::WriteList[22], &CommandResetMaxPoints);
-    EXPECT_EQ(RegisterMap::WriteList.back(), &LampCurrentCalibrateCoefficient);
-    for (const auto *cell : RegisterMap::WriteList) {
-        EXPECT_TRUE(RegisterMap::IsHoldingRegister(cell->GetAddress()));
-        EXPECT_NE(cell, &CommandSaveSetting);
-        EXPECT_NE(cell, &CommandResetSetting);
-        EXPECT_NE(cell, &DeviceModbusAutoOffSwitchOnOffIfDisconnected);
+    struct Row
+    {
+        const char *name;
+        std::uint16_t number;
+    };
+    const Row rows[] = {
+        {"ACVoltage_V", 30001},
+        {"LoadACPower_Wt", 30002},
+        {"LoadACPower_Prc", 30003},
+        {"Temperature_Deg", 30004},
+        {"ErrorsFlags", 30005},
+        {"CaptureErrorsFlags", 30006},
+        {"SystemState", 30007},
+        {"VexoResource_Hours", 30008},
+        {"VexoResource_Minutes", 30009},
+        {"LampResource_Hours", 30010},
+        {"LampResource_Minutes", 30011},
+        {"StartLampCounter_Pcs", 30012},
+        {"TimeBeforStart_Sec", 30013},
+        {"LampCurrent_mA", 30014},
+        {"LampCurrent_Prc", 30015},
+        {"MaxTemperaturePoint_Deg", 30020},
+        {"MaxTemperaturePoint_Hours", 30021},
+        {"MaxTemperaturePoint_Minutes", 30022},
+        {"MaxVoltagePoint_V", 30023},
+        {"MaxVoltagePoint_Hours", 30024},
+        {"MaxVoltagePoint_Minutes", 30025},
+        {"DischargeFrequency_kHz", 30026},
+        {"CathodesFrequency_kHz", 30027},
+        {"UartErrors_Pcs", 30031},
+        {"LeakageFromLampCablePoint_Hours", 30033},
+        {"LeakageFromLampCablePoint_Minutes", 30034},
+        {"LeakageInLampCablePoint_Hours", 30035},
+        {"LeakageInLampCablePoint_Minutes", 30036},
+        {"SetupForStab_Prc", 30041},
+        {"OnLineSwitchOnOff", 40001},
+        {"OnLineSetPower_Prc", 40002},
+        {"InputServiceLogin", 40014},
+        {"CommandSaveSetting", 40015},
+        {"CommandResetLampResource", 40016},
+        {"CommandResetSetting", 40017},
+        {"CommandResetMaxPoints", 40017},
+        {"DeviceModbusAddress", 40020},
+        {"DeviceModbusBaudRate", 40021},
+        {"DeviceModbusParity", 40022},
+        {"DeviceModbusStopBits", 40023},
+        {"NominalLampPower_Wt", 40024},
+        {"AfterPowerUpTimeBeforStart_Sec", 40025},
+        {"HeatingLamp_Prc", 40027},
+        {"HeatingLampTime_Sec", 40028},
+        {"ACVoltageCalibrateCoefficient", 40029},
+        {"ACLoadPowerCalibrateCoefficient", 40030},
+        {"HeatingCathodesTime_Sec", 40031},
+        {"LampStartMode", 40032},
+        {"AfterPowerUpSwitchOnOff", 40033},
+        {"AfterPowerUpSetPower_Prc", 40034},
+        {"DeviceModbusAutoOffTimeIfDisconnected_Sec", 40035},
+        {"DeviceModbusAutoOffSwitchOnOffIfDisconnected", 40035},
+        {"LampStabMode", 40036},
+        {"NominalLampCurrent_mA", 40037},
+        {"HeatingCathodesCurrent_mA", 40040},
+        {"LampCurrentCalibrateCoefficient", 40043},
+        {"LeakageFromLampCableProtection_OnOff", 40044},
+        {"LeakageInLampCableProtection_OnOff", 40045},
+    };
+    ASSERT_EQ(std::size(rows), RegisterMap::AllCells.size());
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto &named = RegisterMap::AllCells[i];
+        EXPECT_STREQ(named.name, rows[i].name) << i;
+        EXPECT_EQ(named.number, rows[i].number) << named.name;
+        EXPECT_EQ(named.cell->GetAddress(), rows[i].number) << named.name;
     }
 
-    std::set<const VexoDataClass *> received(RegisterMap::ReceiveList.begin(),
-                                             RegisterMap::ReceiveList.end());
-    EXPECT_EQ(received.size(), 57u);
-    EXPECT_EQ(received.count(&DeviceModbusAutoOffSwitchOnOffIfDisconnected), 0u);
-    EXPECT_EQ(RegisterMap::ReceiveList[0], &ACVoltage_V);
-    EXPECT_EQ(RegisterMap::ReceiveList[29], &OnLineSwitchOnOff);
-    EXPECT_EQ(RegisterMap::ReceiveList[56], &LampCurrentCalibrateCoefficient);
-    // Both cells of 40017 receive its value.
-    EXPECT_EQ(received.count(&CommandResetSetting), 1u);
-    EXPECT_EQ(received.count(&CommandResetMaxPoints), 1u);
+    const auto namesOf = [](const auto &list) {
+        std::vector<std::string> names;
+        for (const VexoDataClass *cell : list)
+            for (const auto &named : RegisterMap::AllCells)
+                if (named.cell == cell)
+                    names.emplace_back(named.name);
+        return names;
+    };
+    const std::vector<std::string> sent = {"InputServiceLogin",
+                                           "OnLineSwitchOnOff",
+                                           "OnLineSetPower_Prc",
+                                           "LampStartMode",
+                                           "LampStabMode",
+                                           "AfterPowerUpSetPower_Prc",
+                                           "AfterPowerUpSwitchOnOff",
+                                           "AfterPowerUpTimeBeforStart_Sec",
+                                           "NominalLampPower_Wt",
+                                           "NominalLampCurrent_mA",
+                                           "HeatingCathodesCurrent_mA",
+                                           "HeatingCathodesTime_Sec",
+                                           "HeatingLamp_Prc",
+                                           "HeatingLampTime_Sec",
+                                           "LeakageFromLampCableProtection_OnOff",
+                                           "LeakageInLampCableProtection_OnOff",
+                                           "DeviceModbusAddress",
+                                           "DeviceModbusBaudRate",
+                                           "DeviceModbusParity",
+                                           "DeviceModbusStopBits",
+                                           "DeviceModbusAutoOffTimeIfDisconnected_Sec",
+                                           "CommandResetLampResource",
+                                           "CommandResetMaxPoints",
+                                           "ACVoltageCalibrateCoefficient",
+                                           "ACLoadPowerCalibrateCoefficient",
+                                           "LampCurrentCalibrateCoefficient"};
+    EXPECT_EQ(namesOf(RegisterMap::WriteList), sent);
+
+    // Received: every cell but the unused second name of 40035, in register order, so the
+    // stabilisation level (30041) comes after the four leakage marks (30033-30036).
+    std::vector<std::string> received;
+    for (const Row &row : rows)
+        if (std::string(row.name) != "DeviceModbusAutoOffSwitchOnOffIfDisconnected")
+            received.emplace_back(row.name);
+    EXPECT_EQ(namesOf(RegisterMap::ReceiveList), received);
+    EXPECT_EQ(received[24], "LeakageFromLampCablePoint_Hours");
+    EXPECT_EQ(received[28], "SetupForStab_Prc");
 }
 
 TEST(AccessCodes, AreUsableCodes)

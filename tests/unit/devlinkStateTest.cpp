@@ -42,6 +42,33 @@ TEST(BusLockGuard, BoundedWaitGivesUpWhileAnotherThreadHoldsTheLock)
     EXPECT_TRUE(BusLock::tryFor(link, 0ms).ownsLock());
 }
 
+template <typename Link>
+concept HasUnconditionalWrite = requires(Link &link, VexoDataClass &cell)
+{
+    link.Write(cell);
+};
+template <typename Link>
+concept HasPendingAwareWrite = requires(Link &link, VexoDataClass &cell)
+{
+    link.WriteIfUpdate(cell);
+};
+
+// A client made anywhere (a tool, a test, a benchmark) starts with the window's timing, and the
+// only write the device link offers is the one that sends a pending value.
+TEST(DeviceLinkDefaults, TheWindowsTimingAndOnlyThePendingAwareWrite)
+{
+    const ModbusClient client;
+    EXPECT_EQ(client.ConnectionTimeout.load(), 500);
+    EXPECT_EQ(client.NumberOfRetries.load(), 1);
+    const VexoModbusClass link;
+    EXPECT_EQ(link.ConnectionTimeout.load(), 500);
+    EXPECT_EQ(link.NumberOfRetries.load(), 1);
+
+    static_assert(!HasUnconditionalWrite<VexoModbusClass>,
+                  "a write that ignores the pending flag is back");
+    static_assert(HasPendingAwareWrite<VexoModbusClass>);
+}
+
 TEST(ExtractData, RefusesAnElementThatWasNeverRead)
 {
     VexoModbusClass link;

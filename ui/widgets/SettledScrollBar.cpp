@@ -1,6 +1,7 @@
 #include "ui/widgets/SettledScrollBar.h"
 
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <utility>
 
@@ -14,6 +15,9 @@ SettledScrollBar::SettledScrollBar(QWidget *parent)
     // A bar that sets a value, not one that scrolls a view: Home is the minimum and End the
     // maximum (a scroll bar's own default is the other way round).
     setInvertedControls(false);
+    // The bar's own menu would take the mouse release of the press that opened it, leaving a
+    // gesture that never ends, and its "Scroll here" moves the bar without a user notification.
+    setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QAbstractSlider::actionTriggered, this, &SettledScrollBar::onActionTriggered);
 }
 
@@ -48,10 +52,22 @@ bool SettledScrollBar::event(QEvent *event)
     return handled;
 }
 
+// The presses QScrollBar itself answers; any other is accepted by it but does nothing, and must
+// not leave a gesture waiting for a release.
+bool SettledScrollBar::beginsGesture(const QMouseEvent *event) const
+{
+    if (minimum() == maximum() || (event->buttons() & ~event->button()))
+        return false;
+    if (event->button() == Qt::LeftButton)
+        return true;
+    return event->button() == Qt::MiddleButton &&
+           style()->styleHint(QStyle::SH_ScrollBar_MiddleClickAbsolutePosition, nullptr, this);
+}
+
 void SettledScrollBar::mousePressEvent(QMouseEvent *event)
 {
     QScrollBar::mousePressEvent(event);
-    if (event->isAccepted() && mGestureButton == Qt::NoButton)
+    if (event->isAccepted() && mGestureButton == Qt::NoButton && beginsGesture(event))
         mGestureButton = event->button();
 }
 

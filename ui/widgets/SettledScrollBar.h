@@ -13,6 +13,8 @@ namespace Project2 {
 // the gesture is cut short because the bar was hidden or disabled under the pointer, so a hold
 // taken at the start of a drag is always let go. A value set by the program raises neither.
 // The wheel moves only a focused bar: scrolling the window past it must not change the lamp.
+// Only the buttons the bar answers (left, and middle where the style jumps to it) begin a
+// gesture; the bar has no context menu.
 class SettledScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -36,6 +38,7 @@ protected:
 
 private:
     void onActionTriggered(int action);
+    bool beginsGesture(const QMouseEvent *event) const;
     void loseCapture();
 
     int mEventDepth = 0;

@@ -23,11 +23,20 @@ void ToolTipSwitch::setActive(bool active)
         QToolTip::hideText();
 }
 
+// A list that a combo box opens is a window of its own, but it is still the window's: the parent
+// chain crosses such popups where window() stops.
+bool ToolTipSwitch::belongsToWindow(const QWidget *control) const
+{
+    for (const QWidget *widget = control; widget != nullptr; widget = widget->parentWidget())
+        if (widget == mWindow.data())
+            return true;
+    return false;
+}
+
 bool ToolTipSwitch::eventFilter(QObject *watched, QEvent *event)
 {
     if (!mActive && event->type() == QEvent::ToolTip && mWindow != nullptr) {
-        auto *control = qobject_cast<QWidget *>(watched);
-        if (control != nullptr && control->window() == mWindow)
+        if (belongsToWindow(qobject_cast<QWidget *>(watched)))
             return true;
     }
     return QObject::eventFilter(watched, event);

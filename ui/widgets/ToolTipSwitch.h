@@ -9,7 +9,7 @@ namespace Project2 {
 
 // One switch for every tooltip of a window. While off, no tooltip of the window is shown (one on
 // screen goes away at once); the texts stay on their controls, so switching on brings them back.
-// Off when created.
+// Off when created. The lists the window's combo boxes open are the window's too.
 class ToolTipSwitch : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool belongsToWindow(const QWidget *control) const;
+
     QPointer<QWidget> mWindow;
     bool mActive = false;
 };

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace Project2 {
 
@@ -38,6 +40,9 @@ UserSpinBox::UserSpinBox(QWidget *parent)
     // The wheel over an unfocused box must not change a ballast setting by accident.
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QDoubleSpinBox::valueChanged, this, &UserSpinBox::onValueChanged);
+    // QLineEdit's own modified flag is cleared by the spin box on Enter before the text is read,
+    // so the box keeps its own: set by the user's editing only, never by a text the box sets.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { mEdited = true; });
 }
 
 void UserSpinBox::setValueSilently(double value)
@@ -47,6 +52,8 @@ void UserSpinBox::setValueSilently(double value)
         return;
     const QSignalBlocker silence(this);
     setValue(shown);
+    // The text now stands for the new value, even where it reads as before.
+    mEdited = false;
 }
 
 void UserSpinBox::setShownDecimals(int digits)
@@ -56,23 +63,38 @@ void UserSpinBox::setShownDecimals(int digits)
     setValue(value());
 }
 
+// Rounded in whole units of the held digits, not as a binary fraction: 0.35 held as
+// 0.34999999999999998 still shows "0.4", as 350 mA should. Halves go away from zero.
 QString UserSpinBox::textFromValue(double value) const
 {
     if (mShownDecimals < 0 || mShownDecimals >= decimals())
         return QDoubleSpinBox::textFromValue(value);
-    QString text = locale().toString(value, 'f', mShownDecimals);
-    if (!isGroupSeparatorShown())
-        text.remove(locale().groupSeparator());
+    const long long held = std::llround(value * std::pow(10.0, decimals()));
+    long long divisor = 1;
+    for (int i = mShownDecimals; i < decimals(); ++i)
+        divisor *= 10;
+    const long long shown = (std::llabs(held) + divisor / 2) / divisor;
+    long long scale = 1;
+    for (int i = 0; i < mShownDecimals; ++i)
+        scale *= 10;
+    QString text = held < 0 && shown != 0 ? QString(locale().negativeSign()) : QString();
+    text += QString::number(shown / scale);
+    if (mShownDecimals > 0)
+        text += locale().decimalPoint() +
+                QStringLiteral("%1").arg(shown % scale, mShownDecimals, 10, QLatin1Char('0'));
     return text;
 }
 
 // The shown text of the held value stands for the held value: Enter or leaving an untouched box
-// must not round 0.345 to the 0.3 on screen.
+// must not round 0.345 to the 0.3 on screen. Once the user has typed, the text is the number
+// typed, even when it reads the same as before.
 double UserSpinBox::valueFromText(const QString &text) const
 {
-    const QString shown = textFromValue(value());
-    if (text == shown || text == prefix() + shown + suffix())
-        return value();
+    if (!mEdited) {
+        const QString shown = textFromValue(value());
+        if (text == shown || text == prefix() + shown + suffix())
+            return value();
+    }
     return QDoubleSpinBox::valueFromText(text);
 }
 
@@ -86,18 +108,23 @@ void UserSpinBox::stepBy(int steps)
 {
     const UserAction user(*this);
     QDoubleSpinBox::stepBy(steps);
+    mEdited = false; // a typed number was taken before the step
 }
 
 void UserSpinBox::keyPressEvent(QKeyEvent *event)
 {
     const UserAction user(*this);
     QDoubleSpinBox::keyPressEvent(event);
+    // The typed number has been taken; the text is the held value's again.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        mEdited = false;
 }
 
 void UserSpinBox::focusOutEvent(QFocusEvent *event)
 {
     const UserAction user(*this);
     QDoubleSpinBox::focusOutEvent(event);
+    mEdited = false;
 }
 
 void UserSpinBox::wheelEvent(QWheelEvent *event)

@@ -17,7 +17,9 @@ namespace Project2 {
 // effect; setReadOnly() refuses typing and the arrows alike.
 //
 // A box may hold more digits than it shows (setShownDecimals): 0.345 A shown as "0.3" is still
-// 0.345, one step up makes it 0.445, and confirming the untouched text keeps it exact.
+// 0.345, one step up makes it 0.445, and confirming the untouched text keeps it exact; a number
+// typed is taken as typed, even "0.3" over a held 0.345. The shown digits are rounded from the
+// held ones in decimal, halves away from zero: 0.35 shows "0.4".
 class UserSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
@@ -56,6 +58,7 @@ private:
 
     int mUserActions = 0;
     int mShownDecimals = -1;
+    bool mEdited = false; // the text is the user's typing, not yet taken
 };
 
 } // namespace Project2

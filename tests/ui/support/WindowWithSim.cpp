@@ -2,6 +2,7 @@
 
 #include "model/RegisterMap.h"
 #include "tests/support/WaitUntil.h"
+#include "ui/LastConnection.h"
 #include "ui/widgets/ListComboBox.h"
 
 #include <QAbstractButton>
@@ -92,6 +93,8 @@ WindowWithSim::~WindowWithSim()
 void WindowWithSim::SetUp()
 {
     clearCells();
+    // Every test's window starts as on a first start.
+    LastConnection::forget();
     window = std::make_unique<MyForm>(QStringList{simPort()} + mOtherPorts);
     window->show();
 }

@@ -1,0 +1,30 @@
+#include "backup/RestorePlan.h"
+
+#include <algorithm>
+
+namespace Project2::Backup {
+
+RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level)
+{
+    RestorePlan plan;
+    // Every value is judged, not only those that differ: a file with one impossible value is
+    // suspect as a whole.
+    for (const ComparedSetting &row : CompareSettings(file, device))
+        if (!InRange(*row.spec, row.file))
+            plan.outOfRange.push_back({row.spec, row.device, row.file});
+    if (plan.refused())
+        return plan;
+
+    for (const ComparedSetting &row : Differences(file, device)) {
+        const Level required = RequiredLevel(*row.spec, row.file);
+        if (LevelAllows(level, required))
+            plan.writes.push_back({row.spec, row.device, row.file});
+        else
+            plan.skipped.push_back({row.spec, row.file, required});
+    }
+    std::stable_partition(plan.writes.begin(), plan.writes.end(),
+                          [](const PlannedWrite &w) { return !IsLineSetting(*w.spec); });
+    return plan;
+}
+
+} // namespace Project2::Backup

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "backup/SettingsCatalog.h"
+#include "backup/SettingsCompare.h"
+#include "backup/SettingsFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Project2::Backup {
+
+struct PlannedWrite
+{
+    const SettingSpec *spec = nullptr;
+    std::optional<std::uint16_t> device; // what the ballast held when planned
+    std::uint16_t value = 0;             // what the file asks for
+};
+
+struct SkippedSetting
+{
+    const SettingSpec *spec = nullptr;
+    std::uint16_t value = 0;
+    Level required = Level::Service; // the level that would allow it
+};
+
+// What a restore would do: the settings that differ, split into those the present service level
+// may write and those it may not. A value outside the window's limits anywhere in the file makes
+// the whole plan refused: the file is wrong, and half of it must not go out.
+struct RestorePlan
+{
+    std::vector<PlannedWrite> writes; // line settings last
+    std::vector<SkippedSetting> skipped;
+    std::vector<PlannedWrite> outOfRange;
+
+    bool refused() const { return !outOfRange.empty(); }
+};
+
+RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level);
+
+} // namespace Project2::Backup

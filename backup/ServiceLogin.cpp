@@ -1,0 +1,27 @@
+#include "backup/ServiceLogin.h"
+
+#include "model/AccessCodes.h"
+#include "model/RegisterMap.h"
+
+namespace Project2::Backup {
+
+Level ReadServiceLevel(VexoModbusClass &link, RequestOutcome &outcome, std::stop_token stop)
+{
+    std::vector<std::uint16_t> login;
+    outcome = link.ReadRegistersNow(InputServiceLogin.GetAddress(), 1, login, stop);
+    return outcome.done() ? LevelFromLogin(login[0]) : Level::Normal;
+}
+
+Level RequestServiceLevel(VexoModbusClass &link, Level level, RequestOutcome &outcome,
+                          std::stop_token stop)
+{
+    const std::uint16_t code = level == Level::SuperService ? AccessCodes::SuperService
+                               : level == Level::Service    ? AccessCodes::Service
+                                                            : std::uint16_t{0};
+    outcome = link.WriteRegisterNow(InputServiceLogin.GetAddress(), code, stop);
+    if (!outcome.done())
+        return Level::Normal;
+    return ReadServiceLevel(link, outcome, stop);
+}
+
+} // namespace Project2::Backup

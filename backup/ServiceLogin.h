@@ -1,0 +1,20 @@
+#pragma once
+
+#include "backup/SettingsCatalog.h"
+#include "link/VexoModbusClass.h"
+
+#include <stop_token>
+
+// Entering and leaving service mode over the device link, as the window's service button does:
+// the access code goes into the login register, and the level is what the ballast reports back.
+namespace Project2::Backup {
+
+// The level the ballast reports now; Normal when the read fails (outcome says why).
+Level ReadServiceLevel(VexoModbusClass &link, RequestOutcome &outcome, std::stop_token stop = {});
+
+// Writes the code of `level` (0 for Normal) and reads the level back. The result is what the
+// ballast reports, which is lower than asked for when it refuses the code.
+Level RequestServiceLevel(VexoModbusClass &link, Level level, RequestOutcome &outcome,
+                          std::stop_token stop = {});
+
+} // namespace Project2::Backup

@@ -1,0 +1,155 @@
+#include "backup/SettingsCatalog.h"
+
+#include "model/AccessCodes.h"
+#include "model/RegisterMap.h"
+
+#include <array>
+#include <cstdio>
+
+namespace Project2::Backup {
+
+namespace {
+
+using K = ValueKind;
+using L = Level;
+
+// Limits are those of the window's editors, so a file never asks for what the window could not.
+const std::array<SettingSpec, 21> Catalog{{
+    {"DeviceModbusAddress", &DeviceModbusAddress, L::Service, K::Number, 1, 247, ""},
+    {"DeviceModbusBaudRate", &DeviceModbusBaudRate, L::Service, K::BaudCode, 0, 10, "bit/s"},
+    {"DeviceModbusParity", &DeviceModbusParity, L::Service, K::Parity, 0, 2, ""},
+    {"DeviceModbusStopBits", &DeviceModbusStopBits, L::Service, K::StopBits, 0, 1, ""},
+    {"NominalLampPower_Wt", &NominalLampPower_Wt, L::Service, K::Number, 0, 1000, "W"},
+    {"AfterPowerUpTimeBeforStart_Sec", &AfterPowerUpTimeBeforStart_Sec, L::Service, K::Number, 0,
+     255, "s"},
+    {"HeatingLamp_Prc", &HeatingLamp_Prc, L::Service, K::Number, 0, 100, "%"},
+    {"HeatingLampTime_Sec", &HeatingLampTime_Sec, L::Service, K::Number, 0, 255, "s"},
+    {"ACVoltageCalibrateCoefficient", &ACVoltageCalibrateCoefficient, L::SuperService, K::Signed,
+     -20, 20, ""},
+    {"ACLoadPowerCalibrateCoefficient", &ACLoadPowerCalibrateCoefficient, L::SuperService,
+     K::Signed, -20, 20, ""},
+    {"HeatingCathodesTime_Sec", &HeatingCathodesTime_Sec, L::Service, K::Number, 0, 15, "s"},
+    {"LampStartMode", &LampStartMode, L::Service, K::Number, 0, 7, ""},
+    {"AfterPowerUpSwitchOnOff", &AfterPowerUpSwitchOnOff, L::Normal, K::Number, 0, 1, ""},
+    {"AfterPowerUpSetPower_Prc", &AfterPowerUpSetPower_Prc, L::Service, K::Number, 75, 100, "%"},
+    {"DeviceModbusAutoOffTimeIfDisconnected_Sec", &DeviceModbusAutoOffTimeIfDisconnected_Sec,
+     L::Service, K::AutoOff, 30, 512, "s"},
+    {"LampStabMode", &LampStabMode, L::Service, K::Number, 0, 1, ""},
+    {"NominalLampCurrent_mA", &NominalLampCurrent_mA, L::Service, K::Milliamp, 0, 10000, "A"},
+    {"HeatingCathodesCurrent_mA", &HeatingCathodesCurrent_mA, L::Service, K::Milliamp, 0, 10000,
+     "A"},
+    {"LampCurrentCalibrateCoefficient", &LampCurrentCalibrateCoefficient, L::SuperService,
+     K::Signed, -20, 20, ""},
+    {"LeakageFromLampCableProtection_OnOff", &LeakageFromLampCableProtection_OnOff, L::Service,
+     K::Number, 0, 1, ""},
+    {"LeakageInLampCableProtection_OnOff", &LeakageInLampCableProtection_OnOff, L::Service,
+     K::Number, 0, 1, ""},
+}};
+
+constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
+                                        28800, 38400, 57600, 76800, 115200};
+constexpr std::array<const char *, 3> ParityNames{"None", "Even", "Odd"};
+
+// The auto-off switch sets these two; any other time needs the time box.
+constexpr std::uint16_t AutoOffSwitchedOff = 0;
+constexpr std::uint16_t AutoOffSwitchedOn = 30;
+
+} // namespace
+
+Level LevelFromLogin(std::optional<std::uint16_t> login)
+{
+    if (login == AccessCodes::SuperService)
+        return Level::SuperService;
+    if (login == AccessCodes::Service)
+        return Level::Service;
+    return Level::Normal;
+}
+
+std::span<const SettingSpec> Settings()
+{
+    return Catalog;
+}
+
+const SettingSpec *FindSetting(std::string_view name)
+{
+    for (const auto &spec : Catalog)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+std::size_t SettingIndex(const SettingSpec &spec)
+{
+    return static_cast<std::size_t>(&spec - Catalog.data());
+}
+
+bool InRange(const SettingSpec &spec, std::uint16_t raw)
+{
+    const int v = spec.kind == ValueKind::Signed ? static_cast<std::int16_t>(raw) : raw;
+    if (spec.kind == ValueKind::AutoOff && v == 0)
+        return true;
+    return v >= spec.min && v <= spec.max;
+}
+
+std::string RangeText(const SettingSpec &spec)
+{
+    const std::string range = std::to_string(spec.min) + ".." + std::to_string(spec.max);
+    return spec.kind == ValueKind::AutoOff ? "0 or " + range : range;
+}
+
+Level RequiredLevel(const SettingSpec &spec, std::uint16_t raw)
+{
+    if (spec.kind == ValueKind::AutoOff && (raw == AutoOffSwitchedOff || raw == AutoOffSwitchedOn))
+        return Level::Normal;
+    return spec.level;
+}
+
+bool LevelAllows(Level current, Level required)
+{
+    return static_cast<int>(current) >= static_cast<int>(required);
+}
+
+const char *LevelName(Level level)
+{
+    switch (level) {
+    case Level::Normal:
+        return "normal";
+    case Level::Service:
+        return "service";
+    case Level::SuperService:
+        return "super-service";
+    }
+    return "normal";
+}
+
+bool IsLineSetting(const SettingSpec &spec)
+{
+    const std::uint16_t n = spec.registerNumber();
+    return n >= DeviceModbusAddress.GetAddress() && n <= DeviceModbusStopBits.GetAddress();
+}
+
+std::string EngineeringText(const SettingSpec &spec, std::uint16_t raw)
+{
+    switch (spec.kind) {
+    case ValueKind::Signed:
+        return std::to_string(static_cast<std::int16_t>(raw));
+    case ValueKind::Milliamp: {
+        // One decimal, cut rather than rounded, as the window's current boxes show it.
+        char text[32];
+        std::snprintf(text, sizeof text, "%u.%u", raw / 1000u, raw % 1000u / 100u);
+        return text;
+    }
+    case ValueKind::BaudCode:
+        return raw < BaudRates.size() ? std::to_string(BaudRates[raw]) : std::to_string(raw);
+    case ValueKind::Parity:
+        return raw < ParityNames.size() ? ParityNames[raw] : std::to_string(raw);
+    case ValueKind::StopBits:
+        return raw <= 1 ? std::to_string(raw + 1) : std::to_string(raw);
+    case ValueKind::Number:
+    case ValueKind::AutoOff:
+        return std::to_string(raw);
+    }
+    return std::to_string(raw);
+}
+
+} // namespace Project2::Backup

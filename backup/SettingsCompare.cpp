@@ -1,0 +1,23 @@
+#include "backup/SettingsCompare.h"
+
+namespace Project2::Backup {
+
+std::vector<ComparedSetting> CompareSettings(const SettingsFile &file, const DeviceValues &device)
+{
+    std::vector<ComparedSetting> rows;
+    const auto specs = Settings();
+    for (std::size_t i = 0; i < specs.size() && i < file.values.size(); ++i)
+        rows.push_back({&specs[i], i < device.size() ? device[i] : std::nullopt, file.values[i]});
+    return rows;
+}
+
+std::vector<ComparedSetting> Differences(const SettingsFile &file, const DeviceValues &device)
+{
+    std::vector<ComparedSetting> rows;
+    for (const ComparedSetting &row : CompareSettings(file, device))
+        if (row.differs())
+            rows.push_back(row);
+    return rows;
+}
+
+} // namespace Project2::Backup

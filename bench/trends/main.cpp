@@ -1,0 +1,180 @@
+// Chart redraws of the trends window, offscreen, on an 8-hour ring: the live 5-minute view and
+// the whole ring. The same thinned data is drawn once more with Qt Charts, the other charting
+// library Debian packages, for the choice between the two. Rows for bench/run ("trends").
+//   QT_QPA_PLATFORM=offscreen vexo-bench-trends [--quick]
+#include "bench/support/Stats.h"
+#include "bench/support/Table.h"
+#include "bench/trends/SyntheticRing.h"
+#include "record/Thinning.h"
+#include "ui/trends/TrendPlot.h"
+#include "ui/trends/TrendSeries.h"
+#include "ui/trends/TrendsWindow.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace Project2::Bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Width = 1200;
+constexpr int Height = 800;
+
+double timeMs(const std::function<void()> &work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The trends window's stacked plots rebuilt with Qt Charts: one chart per group, same series.
+class QtChartsStack : public QWidget
+{
+public:
+    QtChartsStack()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        for (const Trends::PlotGroup &group : Trends::plotGroups()) {
+            auto *chart = new QChart;
+            chart->legend()->setVisible(true);
+            chart->setMargins(QMargins(2, 2, 2, 2));
+            auto *x = new QDateTimeAxis;
+            x->setFormat(QStringLiteral("HH:mm:ss"));
+            auto *y = new QValueAxis;
+            y->setTitleText(group.axisLabel);
+            chart->addAxis(x, Qt::AlignBottom);
+            chart->addAxis(y, Qt::AlignLeft);
+            for (const Trends::DrawnSeries &drawn : group.series) {
+                auto *line = new QLineSeries;
+                line->setName(drawn.name);
+                line->setColor(drawn.colour);
+                chart->addSeries(line);
+                line->attachAxis(x);
+                line->attachAxis(y);
+                mSeries.push_back({line, drawn, x, y});
+            }
+            auto *view = new QChartView(chart, this);
+            layout->addWidget(view);
+        }
+        resize(Width, Height);
+    }
+
+    void redraw(const Record::Recorder &recorder, std::int64_t from, std::int64_t to)
+    {
+        recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            for (Entry &e : mSeries) {
+                const auto points = Record::thin(ring, Record::index(e.drawn.series), from, to,
+                                                 Width - 80, e.drawn.scale);
+                QList<QPointF> list;
+                list.reserve(static_cast<qsizetype>(points.size()));
+                double low = 1e300, high = -1e300;
+                for (const Record::Point &p : points)
+                    if (!std::isnan(p.y)) { // Qt Charts has no gaps: leave them out
+                        list.append(QPointF(p.x * 1000, p.y));
+                        low = std::min(low, p.y);
+                        high = std::max(high, p.y);
+                    }
+                e.line->replace(list);
+                e.x->setRange(QDateTime::fromMSecsSinceEpoch(from),
+                              QDateTime::fromMSecsSinceEpoch(to));
+                if (low <= high)
+                    e.y->setRange(low - 1, high + 1);
+            }
+        });
+    }
+
+private:
+    struct Entry
+    {
+        QLineSeries *line;
+        Trends::DrawnSeries drawn;
+        QDateTimeAxis *x;
+        QValueAxis *y;
+    };
+    std::vector<Entry> mSeries;
+};
+
+// A redraw as the window does it on its timer after a new sample: the data thinned again for the
+// range, handed to the charts, and the widget painted (grab() paints it offscreen).
+std::vector<double> measure(int repetitions, Record::Recorder &recorder,
+                            const std::function<void(std::int64_t, std::int64_t)> &redraw,
+                            QWidget &widget, bool live)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i) {
+        const auto [first, last] = recorder.read([](const Record::SampleRing &ring, const auto &,
+                                                    const auto &) {
+            return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
+        });
+        const std::int64_t to = last + i; // a new moment each time: nothing cached
+        const std::int64_t from = live ? to - Trends::TrendsWindow::LiveSpanMs : first;
+        times.push_back(timeMs([&] {
+            redraw(from, to);
+            (void)widget.grab();
+        }));
+    }
+    return times;
+}
+
+int run(bool quick)
+{
+    Record::Recorder recorder;
+    fillEightHours(recorder);
+    const int repetitions = quick ? 5 : 40;
+
+    Trends::TrendsWindow window(recorder);
+    window.resize(Width, Height);
+    window.setFollowLive(false);
+    window.show();
+    QApplication::processEvents();
+    Trends::TrendPlot &plot = *window.plot();
+    const auto ourRedraw = [&](std::int64_t from, std::int64_t to) {
+        plot.redraw(recorder, from, to);
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    };
+    QtChartsStack charts;
+    charts.show();
+    QApplication::processEvents();
+    const auto theirRedraw = [&](std::int64_t from, std::int64_t to) { charts.redraw(recorder, from, to); };
+
+    struct Case
+    {
+        const char *name;
+        bool live;
+        double target;
+    };
+    for (const Case c : {Case{"live 5-min view", true, 10}, Case{"full 8-h view", false, 50}}) {
+        const double ours = median(measure(repetitions, recorder, ourRedraw, *plot.parentWidget(), c.live));
+        const double theirs = median(measure(repetitions, recorder, theirRedraw, charts, c.live));
+        printRow({"trends",
+                  std::string("redraw, ") + c.name + ", 7 series + state band, " +
+                      std::to_string(Width) + "x" + std::to_string(Height) +
+                      " offscreen, QCustomPlot 2.1, median of " + std::to_string(repetitions),
+                  formatMs(ours), "Qt Charts 6.4, same data: " + formatMs(theirs),
+                  formatRatio(ours / theirs), "<= " + formatMs(c.target),
+                  verdict(ours <= c.target)});
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace Project2::Bench
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    return Project2::Bench::run(quick);
+}

@@ -1,0 +1,38 @@
+// vexo-cli backup FILE: every setting read fresh from the ballast, into a settings file.
+#include "backup/DeviceSettings.h"
+#include "backup/SettingsFileWriter.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/Session.h"
+
+#include <ostream>
+
+namespace Project2::Cli {
+
+int RunBackup(CommandContext &c)
+{
+    const auto path = c.args.positional();
+    if (const std::string bad = c.args.leftOver(); !path || !bad.empty()) {
+        c.err << "vexo-cli: backup: " << (path ? bad : "needs the FILE to write") << "\n";
+        return ExitUsage;
+    }
+    Session session(c.line);
+    if (const std::string why = session.open(); !why.empty()) {
+        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
+        return ExitLine;
+    }
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    if (!snapshot.outcome.done())
+        return ReportFailure(c.err, "read the settings", snapshot.outcome);
+    const Backup::SettingsFile file =
+        Backup::MakeSettingsFile(snapshot, session.fileLine(), "vexo-cli");
+    if (const std::string why = Backup::SaveSettingsFile(file, *path); !why.empty()) {
+        c.err << "vexo-cli: cannot write " << *path << ": " << why << "\n";
+        return ExitFile;
+    }
+    c.out << "wrote " << *path << ": " << file.values.size() << " settings of \"" << file.deviceType
+          << "\" (" << file.firmware << ") at " << DescribeLine(c.line) << "\n";
+    return ExitOk;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,39 @@
+#include "cli/Command.h"
+
+#include <array>
+
+namespace Project2::Cli {
+
+namespace {
+
+const std::array<CommandSpec, 6> Table{{
+    {"read", "[--json]", "print every register value (a table, or JSON)", RunRead},
+    {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
+     RunBackup},
+    {"compare", "FILE [--any-device] [--newer-schema]",
+     "show the settings that differ from the file (exit 0 equal, 1 different)", RunCompare},
+    {"restore", "FILE [--save] [--super] [--any-device] [--newer-schema]",
+     "write the differing settings in service mode, read each back; --save stores them",
+     RunRestore},
+    {"watch", "[--csv] [--interval MS]", "one line of measurements per pass until Ctrl-C",
+     RunWatch},
+    {"write", "CELL VALUE [--super]", "write one setting (by cell name) and read it back",
+     RunWrite},
+}};
+
+} // namespace
+
+std::span<const CommandSpec> Commands()
+{
+    return Table;
+}
+
+const CommandSpec *FindCommand(const std::string &name)
+{
+    for (const CommandSpec &command : Table)
+        if (name == command.name)
+            return &command;
+    return nullptr;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,61 @@
+// vexo-cli compare FILE: the settings that differ between the ballast and the file.
+#include "backup/DeviceSettings.h"
+#include "backup/SettingsCompare.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/FileLoading.h"
+#include "cli/Session.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace Project2::Cli {
+
+namespace {
+
+std::string shown(const Backup::SettingSpec &spec, std::optional<std::uint16_t> raw)
+{
+    if (!raw)
+        return "(not read)";
+    return Backup::EngineeringText(spec, *raw) + (*spec.unit ? std::string(" ") + spec.unit : "") +
+           " [" + std::to_string(*raw) + "]";
+}
+
+} // namespace
+
+int RunCompare(CommandContext &c)
+{
+    const bool anyDevice = c.args.flag("--any-device");
+    const bool newerSchema = c.args.flag("--newer-schema");
+    const auto path = c.args.positional();
+    if (const std::string bad = c.args.leftOver(); !path || !bad.empty()) {
+        c.err << "vexo-cli: compare: " << (path ? bad : "needs the FILE to compare with") << "\n";
+        return ExitUsage;
+    }
+    Session session(c.line);
+    if (const std::string why = session.open(); !why.empty()) {
+        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
+        return ExitLine;
+    }
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    if (!snapshot.outcome.done())
+        return ReportFailure(c.err, "read the settings", snapshot.outcome);
+    const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);
+    if (!file)
+        return ExitFile;
+
+    const auto differences = Backup::Differences(*file, snapshot.values);
+    if (differences.empty()) {
+        c.out << "equal: all " << file->values.size() << " settings are as in " << *path << "\n";
+        return ExitOk;
+    }
+    c.out << std::left << std::setw(44) << "SETTING" << std::setw(22) << "BALLAST"
+          << "FILE\n";
+    for (const auto &row : differences)
+        c.out << std::setw(44) << row.spec->name << std::setw(22) << shown(*row.spec, row.device)
+              << shown(*row.spec, row.file) << "\n";
+    c.out << differences.size() << " of " << file->values.size() << " settings differ\n";
+    return ExitDifferent;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,16 @@
+#pragma once
+
+// What vexo-cli's exit status tells a script. Listed in --help and in the man page.
+namespace Project2::Cli {
+
+enum ExitStatus : int {
+    ExitOk = 0,
+    ExitDifferent = 1,     // compare: the ballast differs; restore, write: not everything took
+    ExitUsage = 2,         // bad options or arguments
+    ExitFile = 3,          // the settings file cannot be read or written, or is refused
+    ExitLine = 4,          // the port cannot be opened, or the ballast does not answer
+    ExitLevel = 5,         // service mode not granted, or the password is wrong
+    ExitInterrupted = 130, // Ctrl-C (SIGINT) or SIGTERM: stopped between two requests
+};
+
+} // namespace Project2::Cli

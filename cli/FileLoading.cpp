@@ -1,0 +1,35 @@
+#include "cli/FileLoading.h"
+
+#include <ostream>
+
+namespace Project2::Cli {
+
+std::optional<Backup::SettingsFile> LoadForDevice(const std::string &path,
+                                                  const std::string &deviceType, bool anyDevice,
+                                                  bool newerSchema, std::ostream &err)
+{
+    Backup::ReadOptions options;
+    options.expectedDeviceType = deviceType;
+    options.acceptOtherDevice = anyDevice;
+    options.acceptNewerSchema = newerSchema;
+    const Backup::ReadResult result = Backup::LoadSettingsFile(path, options);
+    if (!result) {
+        err << "vexo-cli: " << path << ": " << Backup::DescribeProblem(*result.problem);
+        using K = Backup::FileProblem::Kind;
+        if (result.problem->kind == K::OtherDevice)
+            err << " (--any-device takes it anyway)";
+        if (result.problem->kind == K::NewerSchema)
+            err << " (--newer-schema takes it anyway)";
+        err << "\n";
+        return std::nullopt;
+    }
+    if (result.file->deviceType != deviceType)
+        err << "vexo-cli: warning: " << path << " is from a \"" << result.file->deviceType
+            << "\", the ballast is a \"" << deviceType << "\"\n";
+    if (result.file->schema > Backup::SchemaVersion)
+        err << "vexo-cli: warning: " << path << " has the newer schema " << result.file->schema
+            << "; keys this program does not know were passed over\n";
+    return result.file;
+}
+
+} // namespace Project2::Cli

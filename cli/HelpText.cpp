@@ -1,0 +1,45 @@
+#include "cli/HelpText.h"
+
+#include "BuildConfig.h"
+#include "cli/Command.h"
+
+#include <iomanip>
+#include <ostream>
+
+namespace Project2::Cli {
+
+void PrintHelp(std::ostream &out)
+{
+    out << "Usage: vexo-cli --port PATH [--baud N] [--parity none|even|odd] [--stop-bits 1|2]\n"
+           "                [--address N] [--timeout MS] COMMAND [ARGUMENTS]\n"
+           "       vexo-cli --help | --version\n\n"
+           "Talks Modbus RTU to one VEXO ballast: reads it, keeps its settings in a file,\n"
+           "compares and restores them. Line defaults: 9600 baud, parity none, 1 stop bit,\n"
+           "address 100; the reply timeout follows the rate unless --timeout is given.\n\n"
+           "Commands:\n";
+    for (const CommandSpec &command : Commands())
+        out << "  " << command.name << " " << command.synopsis << "\n      " << command.summary
+            << "\n";
+    out << "\nrestore and write enter service mode as the window's service button does and\n"
+           "return the ballast to its previous level afterwards. --super reads the super-service\n"
+           "password from standard input (first line), never from the command line.\n"
+           "Written settings are not permanent until saved (restore --save).\n\n"
+           "Exit status:\n"
+           "  0    done; compare: the ballast equals the file\n"
+           "  1    compare: the ballast differs; restore, write: a setting did not take, was\n"
+           "       refused or skipped, or saving failed\n"
+           "  2    bad options or arguments\n"
+           "  3    the settings file cannot be read or written, or is refused\n"
+           "  4    the port cannot be opened, or the ballast does not answer\n"
+           "  5    service mode not granted, or wrong super-service password\n"
+           "  130  interrupted (Ctrl-C, SIGTERM): stopped between two requests, port closed\n\n"
+           "Messages go to standard error, prefixed \"vexo-cli: \"; results to standard output.\n"
+           "The settings file format: docs/settings-file.md.\n";
+}
+
+void PrintVersion(std::ostream &out)
+{
+    out << "vexo-cli " << BuildConfig::Version << "\n";
+}
+
+} // namespace Project2::Cli

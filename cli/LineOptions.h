@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "link/ModbusClient.h"
+
+#include <string>
+
+namespace Project2::Cli {
+
+// How to reach the ballast: the options before the command.
+struct LineOptions
+{
+    std::string port;
+    int baud = 9600;
+    SerialParity parity = SerialParity::None;
+    SerialStopBits stopBits = SerialStopBits::One;
+    int address = 100;
+    int timeoutMs = 0; // 0: chosen from the rate, as the window does
+};
+
+// Takes --port, --baud, --parity, --stop-bits, --address and --timeout out of `args`. Returns an
+// error text, or empty.
+std::string TakeLineOptions(Arguments &args, LineOptions &line);
+
+// "9600 8N1 address 100".
+std::string DescribeLine(const LineOptions &line);
+const char *ParityName(SerialParity parity); // none, even, odd
+
+} // namespace Project2::Cli

@@ -1,0 +1,96 @@
+// vexo-cli read [--json]: every register cell's value, with the identity texts.
+#include "backup/DeviceSettings.h"
+#include "backup/SettingsCatalog.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/Session.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iomanip>
+#include <ostream>
+
+namespace Project2::Cli {
+
+namespace {
+
+struct Block
+{
+    std::uint16_t first;
+    int count;
+    std::vector<std::uint16_t> values;
+};
+
+std::optional<std::uint16_t> valueOf(const std::vector<Block> &blocks, std::uint16_t n)
+{
+    for (const Block &b : blocks)
+        if (n >= b.first && n < b.first + b.count)
+            return b.values[n - b.first];
+    return std::nullopt;
+}
+
+// The value as the window shows it where it is a setting, signed where the register is.
+std::string shown(const char *name, std::uint16_t raw)
+{
+    if (const Backup::SettingSpec *spec = Backup::FindSetting(name))
+        return Backup::EngineeringText(*spec, raw) +
+               (*spec->unit ? std::string(" ") + spec->unit : std::string());
+    if (std::string_view(name) == "Temperature_Deg")
+        return std::to_string(static_cast<std::int16_t>(raw)) + " C";
+    return std::to_string(raw);
+}
+
+} // namespace
+
+int RunRead(CommandContext &c)
+{
+    const bool json = c.args.flag("--json");
+    if (const std::string bad = c.args.leftOver(); !bad.empty()) {
+        c.err << "vexo-cli: read: " << bad << "\n";
+        return ExitUsage;
+    }
+    Session session(c.line);
+    if (const std::string why = session.open(); !why.empty()) {
+        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
+        return ExitLine;
+    }
+    std::vector<Block> blocks{
+        {RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, {}},
+        {RegisterMap::FirstHoldingRegister, RegisterMap::HoldingBlock.count, {}}};
+    for (Block &b : blocks) {
+        const RequestOutcome outcome =
+            session.link().ReadRegistersNow(b.first, b.count, b.values, c.stop);
+        if (!outcome.done())
+            return ReportFailure(
+                c.err, "read " + std::to_string(b.first) + "+" + std::to_string(b.count), outcome);
+    }
+    const Backup::DeviceSnapshot identity = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    if (!identity.outcome.done())
+        return ReportFailure(c.err, "read the identity", identity.outcome);
+
+    if (json) {
+        nlohmann::ordered_json root;
+        root["device"] = {{"type", identity.deviceType}, {"firmware", identity.firmware}};
+        root["line"] = {{"port", c.line.port}, {"settings", DescribeLine(c.line)}};
+        nlohmann::ordered_json registers = nlohmann::ordered_json::object();
+        for (const auto &named : RegisterMap::AllCells)
+            if (const auto v = valueOf(blocks, named.cell->GetAddress()))
+                registers[named.name] = {{"register", named.cell->GetAddress()}, {"raw", *v}};
+        root["registers"] = std::move(registers);
+        c.out << root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        return ExitOk;
+    }
+    c.out << "type      " << identity.deviceType << "\n"
+          << "firmware  " << identity.firmware << "\n"
+          << "line      " << DescribeLine(c.line) << "\n\n";
+    c.out << std::left << std::setw(46) << "CELL" << std::setw(10) << "REGISTER" << std::setw(8)
+          << "RAW"
+          << "VALUE\n";
+    for (const auto &named : RegisterMap::AllCells)
+        if (const auto v = valueOf(blocks, named.cell->GetAddress()))
+            c.out << std::setw(46) << named.name << std::setw(10) << named.cell->GetAddress()
+                  << std::setw(8) << *v << shown(named.name, *v) << "\n";
+    return ExitOk;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,151 @@
+// vexo-cli restore FILE [--save] [--super]: the differing settings written in service mode, each
+// read back, optionally saved.
+#include "backup/DeviceSettings.h"
+#include "backup/RestorePlan.h"
+#include "backup/RestoreRun.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/FileLoading.h"
+#include "cli/SaveSequence.h"
+#include "cli/Session.h"
+#include "cli/SuperPassword.h"
+
+#include <ostream>
+#include <unistd.h>
+
+namespace Project2::Cli {
+
+namespace {
+
+using Backup::WriteResult;
+
+std::string describe(const WriteResult &w)
+{
+    const std::string target = Backup::EngineeringText(*w.spec, w.value);
+    switch (w.outcome) {
+    case WriteResult::Outcome::Took:
+        return "took " + target;
+    case WriteResult::Outcome::Changed:
+        return "written " + target + ", the ballast holds " +
+               Backup::EngineeringText(*w.spec, *w.readBack);
+    case WriteResult::Outcome::Refused:
+        return "refused by the ballast (exception " + std::to_string(w.exceptionCode) + ")";
+    case WriteResult::Outcome::NotWritten:
+        return "not written: no answer (" + w.detail + ")";
+    case WriteResult::Outcome::Unconfirmed:
+        return "written, but not read back: no answer (" + w.detail + ")";
+    case WriteResult::Outcome::NotAttempted:
+        return "not written";
+    }
+    return "";
+}
+
+// The plan is judged before service mode is asked for: a refused file changes nothing at all.
+bool reportRefusedPlan(const Backup::RestorePlan &plan, std::ostream &err)
+{
+    if (!plan.refused())
+        return false;
+    for (const auto &bad : plan.outOfRange)
+        err << "vexo-cli: " << bad.spec->name << " = " << bad.value << " in the file is out of "
+            << "range (" << Backup::RangeText(*bad.spec) << ")\n";
+    err << "vexo-cli: nothing was written\n";
+    return true;
+}
+
+} // namespace
+
+int RunRestore(CommandContext &c)
+{
+    const bool save = c.args.flag("--save");
+    const bool super = c.args.flag("--super");
+    const bool anyDevice = c.args.flag("--any-device");
+    const bool newerSchema = c.args.flag("--newer-schema");
+    const auto path = c.args.positional();
+    if (const std::string bad = c.args.leftOver(); !path || !bad.empty()) {
+        c.err << "vexo-cli: restore: " << (path ? bad : "needs the FILE to restore") << "\n";
+        return ExitUsage;
+    }
+    if (super && !IsSuperServicePassword(ReadSuperPassword(c.in, c.err, isatty(STDIN_FILENO)))) {
+        c.err << "vexo-cli: wrong super-service password; nothing was sent\n";
+        return ExitLevel;
+    }
+    const Backup::Level wanted = super ? Backup::Level::SuperService : Backup::Level::Service;
+
+    Session session(c.line);
+    if (const std::string why = session.open(); !why.empty()) {
+        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
+        return ExitLine;
+    }
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    if (!snapshot.outcome.done())
+        return ReportFailure(c.err, "read the settings", snapshot.outcome);
+    const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);
+    if (!file)
+        return ExitFile;
+    if (reportRefusedPlan(Backup::PlanRestore(*file, snapshot.values, wanted), c.err))
+        return ExitFile;
+
+    int status = ExitOk;
+    {
+        ServiceSession service(session, wanted);
+        if (!service.outcome().done())
+            return ReportFailure(c.err, "enter service mode", service.outcome());
+        if (service.granted() == Backup::Level::Normal) {
+            c.err << "vexo-cli: the ballast did not grant service mode; nothing was written\n";
+            return ExitLevel;
+        }
+        // Fresh again: the values may have changed while the file was read.
+        Backup::DeviceValues values;
+        const RequestOutcome read = Backup::ReadDeviceValues(session.link(), values, c.stop);
+        if (!read.done())
+            return ReportFailure(c.err, "read the settings", read);
+        const Backup::RestorePlan plan = Backup::PlanRestore(*file, values, service.granted());
+        if (reportRefusedPlan(plan, c.err))
+            return ExitFile;
+
+        Backup::RestoreOptions options;
+        options.progress = [&](const WriteResult &w) {
+            // Flushed at once: a script or a person follows the restore as it goes.
+            c.out << w.spec->name << ": " << describe(w) << std::endl;
+        };
+        const Backup::RestoreReport report =
+            Backup::RunRestore(session.link(), plan, c.stop, options);
+        for (const WriteResult &w : report.writes)
+            if (w.outcome == WriteResult::Outcome::NotAttempted)
+                c.out << w.spec->name << ": " << describe(w) << "\n";
+        for (const auto &s : plan.skipped)
+            c.out << s.spec->name << ": skipped, needs " << Backup::LevelName(s.required)
+                  << " mode (file: " << Backup::EngineeringText(*s.spec, s.value) << ")\n";
+        c.out << report.count(WriteResult::Outcome::Took) << " of " << report.writes.size()
+              << " written settings took";
+        if (!plan.skipped.empty())
+            c.out << ", " << plan.skipped.size() << " skipped";
+        c.out << "\n";
+
+        if (report.stopped) {
+            c.err << "vexo-cli: interrupted; the settings written so far are not saved\n";
+            status = ExitInterrupted;
+        } else if (report.lineLost) {
+            c.err << "vexo-cli: the ballast stopped answering; the settings above that were not "
+                     "written are not in the ballast\n";
+            status = ExitLine;
+        } else {
+            if (!report.allTook() || !plan.skipped.empty())
+                status = ExitDifferent;
+            if (save) {
+                const int saved = RunSaveSequence(session, c.out, c.err);
+                if (saved != ExitOk)
+                    status = saved;
+            }
+        }
+        if (!service.leave()) {
+            c.err << "vexo-cli: could not leave service mode at " << DescribeLine(session.line())
+                  << "\n";
+            if (status == ExitOk)
+                status = ExitLine;
+        }
+    }
+    return status;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,114 @@
+#include "cli/Session.h"
+
+#include "backup/ServiceLogin.h"
+#include "cli/ExitStatus.h"
+#include "link/LinkTiming.h"
+
+#include <ostream>
+
+namespace Project2::Cli {
+
+Session::Session(const LineOptions &line)
+    : mLine(line)
+{
+    // One extra try after a timeout, like the window's link.
+    mLink.NumberOfRetries = 1;
+}
+
+Session::~Session()
+{
+    BusLock guard(mLink);
+    mLink.Disconnect();
+}
+
+void Session::apply()
+{
+    mLink.SerialPort = mLine.port;
+    mLink.Baudrate = mLine.baud;
+    mLink.Parity = mLine.parity;
+    mLink.StopBits = mLine.stopBits;
+    mLink.UnitIdentifier = mLine.address;
+    mLink.ConnectionTimeout =
+        mLine.timeoutMs > 0 ? mLine.timeoutMs
+                            : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(mLine.baud));
+}
+
+std::string Session::open()
+{
+    apply();
+    BusLock guard(mLink);
+    try {
+        mLink.Connect();
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string Session::reconnect(const LineOptions &line)
+{
+    BusLock guard(mLink);
+    mLink.Disconnect();
+    mLine = line;
+    apply();
+    try {
+        mLink.Connect();
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return {};
+}
+
+Backup::LineSettings Session::fileLine() const
+{
+    return {mLine.port, mLine.address, mLine.baud, ParityName(mLine.parity),
+            mLine.stopBits == SerialStopBits::Two ? 2 : 1};
+}
+
+int ReportFailure(std::ostream &err, const std::string &what, const RequestOutcome &outcome)
+{
+    using R = RequestOutcome::Result;
+    switch (outcome.result) {
+    case R::Stopped:
+        err << "vexo-cli: interrupted\n";
+        return ExitInterrupted;
+    case R::Refused:
+        err << "vexo-cli: " << what << ": the ballast refused (exception " << outcome.exceptionCode
+            << ")\n";
+        return ExitDifferent;
+    case R::NotConnected:
+    case R::LineFault:
+    case R::Done:
+        break;
+    }
+    err << "vexo-cli: " << what << ": no answer from the ballast (" << outcome.detail << ")\n";
+    return ExitLine;
+}
+
+ServiceSession::ServiceSession(Session &session, Backup::Level wanted)
+    : mSession(session)
+{
+    mPrevious = Backup::ReadServiceLevel(session.link(), mOutcome);
+    mGranted = mPrevious;
+    if (!mOutcome.done() || mPrevious == wanted)
+        return;
+    mChanged = true;
+    mGranted = Backup::RequestServiceLevel(session.link(), wanted, mOutcome);
+}
+
+ServiceSession::~ServiceSession()
+{
+    leave();
+}
+
+bool ServiceSession::leave()
+{
+    if (!mChanged)
+        return true;
+    mChanged = false;
+    RequestOutcome outcome;
+    Backup::RequestServiceLevel(mSession.link(), mPrevious, outcome);
+    return outcome.done();
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "backup/SettingsCatalog.h"
+#include "backup/SettingsFile.h"
+#include "cli/LineOptions.h"
+#include "link/VexoModbusClass.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace Project2::Cli {
+
+// The one connection of a command: the device link on the port of the line options. Every
+// request goes through the link under its bus lock, from the command's own thread. The port is
+// closed when the session ends, whatever way the command ends.
+class Session
+{
+public:
+    explicit Session(const LineOptions &line);
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Opens the port; an empty string, or why it could not be opened.
+    std::string open();
+    // Closes the port and opens it again with other line settings (after a save that changed
+    // the ballast's), under the bus lock like the window's reconnection.
+    std::string reconnect(const LineOptions &line);
+
+    VexoModbusClass &link() { return mLink; }
+    const LineOptions &line() const { return mLine; }
+    Backup::LineSettings fileLine() const; // the line as a settings file records it
+
+private:
+    void apply();
+
+    LineOptions mLine;
+    VexoModbusClass mLink;
+};
+
+// "vexo-cli: <what>: <why>" on err, and the exit status for a request that failed.
+int ReportFailure(std::ostream &err, const std::string &what, const RequestOutcome &outcome);
+
+// Asks for `wanted` as the service button would and, when it ends, returns the ballast to the
+// level it had before (also after Ctrl-C: that request is not stoppable).
+class ServiceSession
+{
+public:
+    ServiceSession(Session &session, Backup::Level wanted);
+    ~ServiceSession();
+    ServiceSession(const ServiceSession &) = delete;
+    ServiceSession &operator=(const ServiceSession &) = delete;
+
+    const RequestOutcome &outcome() const { return mOutcome; } // of the login request
+    Backup::Level granted() const { return mGranted; }
+    Backup::Level previous() const { return mPrevious; }
+    // Returns to the previous level now; false when that request failed.
+    bool leave();
+
+private:
+    Session &mSession;
+    RequestOutcome mOutcome;
+    Backup::Level mPrevious = Backup::Level::Normal;
+    Backup::Level mGranted = Backup::Level::Normal;
+    bool mChanged = false;
+};
+
+} // namespace Project2::Cli

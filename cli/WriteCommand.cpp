@@ -1,0 +1,77 @@
+// vexo-cli write CELL VALUE [--super]: one setting written in the level it needs, read back.
+#include "backup/SettingsCatalog.h"
+#include "cli/Command.h"
+#include "cli/ExitStatus.h"
+#include "cli/Session.h"
+#include "cli/SuperPassword.h"
+
+#include <ostream>
+#include <unistd.h>
+
+namespace Project2::Cli {
+
+int RunWrite(CommandContext &c)
+{
+    const bool super = c.args.flag("--super");
+    const auto name = c.args.positional();
+    const auto text = c.args.positional();
+    if (const std::string bad = c.args.leftOver(); !name || !text || !bad.empty()) {
+        c.err << "vexo-cli: write: " << (name && text ? bad : "needs CELL and VALUE") << "\n";
+        return ExitUsage;
+    }
+    const Backup::SettingSpec *spec = Backup::FindSetting(*name);
+    if (!spec) {
+        c.err << "vexo-cli: write: " << *name
+              << " is not a stored setting (see docs/settings-file.md for the names)\n";
+        return ExitUsage;
+    }
+    const auto number = ParseInteger(*text, -32768, 65535);
+    const auto raw = static_cast<std::uint16_t>(number.value_or(0));
+    if (!number || !Backup::InRange(*spec, raw)) {
+        c.err << "vexo-cli: write: " << *name << " takes " << Backup::RangeText(*spec) << "\n";
+        return ExitUsage;
+    }
+    const Backup::Level required = Backup::RequiredLevel(*spec, raw);
+    if (required == Backup::Level::SuperService && !super) {
+        c.err << "vexo-cli: write: " << *name << " needs super-service mode (--super)\n";
+        return ExitLevel;
+    }
+    if (super && !IsSuperServicePassword(ReadSuperPassword(c.in, c.err, isatty(STDIN_FILENO)))) {
+        c.err << "vexo-cli: wrong super-service password; nothing was sent\n";
+        return ExitLevel;
+    }
+
+    Session session(c.line);
+    if (const std::string why = session.open(); !why.empty()) {
+        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
+        return ExitLine;
+    }
+    const Backup::Level wanted = super ? Backup::Level::SuperService : required;
+    ServiceSession service(session, wanted);
+    if (!service.outcome().done())
+        return ReportFailure(c.err, "read the service level", service.outcome());
+    if (!Backup::LevelAllows(service.granted(), required)) {
+        c.err << "vexo-cli: the ballast did not grant " << Backup::LevelName(required)
+              << " mode; nothing was written\n";
+        return ExitLevel;
+    }
+    if (c.stop.stop_requested())
+        return ExitInterrupted;
+    const std::uint16_t n = spec->registerNumber();
+    RequestOutcome outcome = session.link().WriteRegisterNow(n, raw, c.stop);
+    if (!outcome.done())
+        return ReportFailure(c.err, "write " + *name, outcome);
+    std::vector<std::uint16_t> back;
+    outcome = session.link().ReadRegistersNow(n, 1, back);
+    if (!outcome.done())
+        return ReportFailure(c.err, "read back " + *name, outcome);
+    if (back[0] != raw) {
+        c.out << *name << ": written " << Backup::EngineeringText(*spec, raw)
+              << ", the ballast holds " << Backup::EngineeringText(*spec, back[0]) << "\n";
+        return ExitDifferent;
+    }
+    c.out << *name << ": took " << Backup::EngineeringText(*spec, raw) << " (not saved)\n";
+    return ExitOk;
+}
+
+} // namespace Project2::Cli

@@ -1,0 +1,54 @@
+// The recording reader: any bytes are refused, read, or read up to a reported line; what it
+// gives back is in time order, and a written copy of it reads back the same.
+#include "record/CsvFormat.h"
+#include "record/CsvReader.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+using namespace Project2::Record;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
+    const Csv::ReadResult read = Csv::readRecording(in);
+    const Csv::Loaded &got = read.recording;
+    if (read.refusal != Csv::Refusal::None) {
+        require(got.samples.empty() && got.events.empty());
+        require(!Csv::describe(read).empty());
+        return 0;
+    }
+    for (std::size_t i = 1; i < got.samples.size(); ++i)
+        require(got.samples[i - 1].timeMs <= got.samples[i].timeMs);
+    for (std::size_t i = 1; i < got.events.size(); ++i)
+        require(got.events[i - 1].timeMs <= got.events[i].timeMs);
+    if (got.badLine)
+        require(got.badLine->line >= 2 && !got.badLine->what.empty());
+
+    // What was read, written again, reads back with the same rows.
+    std::string text = Csv::header(got.info);
+    const std::int64_t start = got.samples.empty() ? 0 : got.samples.front().timeMs;
+    for (const Sample &s : got.samples)
+        text += Csv::sampleRow(s, start);
+    std::istringstream again(text);
+    const Csv::ReadResult second = Csv::readRecording(again);
+    require(second.refusal == Csv::Refusal::None && !second.recording.badLine);
+    require(second.recording.samples.size() == got.samples.size());
+    for (std::size_t i = 0; i < got.samples.size(); ++i) {
+        require(second.recording.samples[i].status == got.samples[i].status);
+        if (got.samples[i].status == SampleStatus::Ok)
+            require(second.recording.samples[i].values == got.samples[i].values);
+    }
+    return 0;
+}

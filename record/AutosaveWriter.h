@@ -1,0 +1,63 @@
+#pragma once
+
+#include "record/Recorder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace Project2::Record {
+
+// Streams every session to its own recording file in a directory while it goes on: the caller
+// calls flush() every few seconds (the window's timer), which writes the samples and events that
+// came since the last call and hands them to the disk, so a crash or a power cut loses at most
+// that long. Opening a new file first removes the oldest recordings while the directory holds
+// more than the size budget.
+//
+// A write error ends the autosave: flush() returns false from then on, and error() says why.
+class AutosaveWriter
+{
+public:
+    static constexpr std::uintmax_t DefaultBudgetBytes = 512ull * 1024 * 1024;
+
+    explicit AutosaveWriter(std::filesystem::path directory,
+                            std::uintmax_t budgetBytes = DefaultBudgetBytes);
+    ~AutosaveWriter();
+    AutosaveWriter(const AutosaveWriter &) = delete;
+    AutosaveWriter &operator=(const AutosaveWriter &) = delete;
+
+    // Starts after what the recorder already holds, so a session already under way is written
+    // from its next sample (with its own header).
+    void startAt(const Recorder &recorder);
+    bool flush(const Recorder &recorder);
+    void close();
+
+    bool failed() const { return !mError.empty(); }
+    const std::string &error() const { return mError; }
+    // The file being written now (empty between sessions).
+    const std::filesystem::path &currentFile() const { return mPath; }
+
+    // Removes the oldest .csv files of `directory` until their sizes add up to `budgetBytes` or
+    // less; `keep` is never removed.
+    static void prune(const std::filesystem::path &directory, std::uintmax_t budgetBytes,
+                      const std::filesystem::path &keep = {});
+
+private:
+    bool open(const SessionInfo &info, std::uint64_t session);
+    bool write(const std::string &text);
+    void fail(std::string why);
+
+    const std::filesystem::path mDirectory;
+    const std::uintmax_t mBudget;
+    std::uint64_t mNextSample = 0;
+    std::uint64_t mNextEvent = 0;
+    std::FILE *mFile = nullptr;
+    std::filesystem::path mPath;
+    std::uint64_t mSession = 0; // 1-based index of the session being written; 0 none
+    std::uint64_t mLastClosed = 0;
+    std::int64_t mStartTimeMs = 0;
+    std::string mError;
+};
+
+} // namespace Project2::Record

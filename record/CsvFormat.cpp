@@ -1,0 +1,271 @@
+#include "record/CsvFormat.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <limits>
+
+namespace Project2::Record::Csv {
+
+namespace {
+
+void appendNumber(std::string &out, std::int64_t n)
+{
+    out += std::to_string(n);
+}
+
+void appendOptional(std::string &out, const std::optional<std::int32_t> &n)
+{
+    if (n)
+        appendNumber(out, *n);
+}
+
+std::string lineSettings(const SessionInfo &info)
+{
+    return std::to_string(info.baudrate) + ",8" + info.parity + std::to_string(info.stopBits);
+}
+
+} // namespace
+
+std::string field(std::string_view text)
+{
+    std::string clean(text);
+    for (char &c : clean)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const bool quote = clean.find_first_of(",\"") != std::string::npos ||
+                       (!clean.empty() && (clean.front() == ' ' || clean.back() == ' '));
+    if (!quote)
+        return clean;
+    std::string out = "\"";
+    for (const char c : clean) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::optional<std::vector<std::string>> splitRow(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::size_t i = 0;
+    while (true) {
+        std::string value;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (true) {
+                if (i >= line.size())
+                    return std::nullopt; // quote left open
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        value += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += line[i++];
+            }
+            if (i < line.size() && line[i] != ',')
+                return std::nullopt;
+        } else {
+            const std::size_t end = line.find(',', i);
+            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+            value.assign(line.substr(i, stop - i));
+            if (value.find('"') != std::string::npos)
+                return std::nullopt;
+            i = stop;
+        }
+        fields.push_back(std::move(value));
+        if (i >= line.size())
+            break;
+        ++i; // the comma
+        if (i == line.size()) {
+            fields.emplace_back();
+            break;
+        }
+    }
+    return fields;
+}
+
+std::string isoUtc(std::int64_t wallMs)
+{
+    std::int64_t seconds = wallMs / 1000;
+    std::int64_t ms = wallMs % 1000;
+    if (ms < 0) {
+        ms += 1000;
+        --seconds;
+    }
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                  static_cast<int>(ms));
+    return text;
+}
+
+std::optional<std::int64_t> parseIsoUtc(std::string_view text)
+{
+    // Exactly YYYY-MM-DDTHH:MM:SS.mmmZ: what the writer produces and nothing looser.
+    if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.' || text[23] != 'Z')
+        return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
+        int n = 0;
+        for (std::size_t k = at; k < at + digits; ++k) {
+            if (text[k] < '0' || text[k] > '9')
+                return std::nullopt;
+            n = n * 10 + (text[k] - '0');
+        }
+        return n;
+    };
+    const auto y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
+               mi = number(14, 2), s = number(17, 2), ms = number(20, 3);
+    if (!y || !mo || !d || !h || !mi || !s || !ms || *h > 23 || *mi > 59 || *s > 59)
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)},
+                              day{static_cast<unsigned>(*d)}};
+    if (!date.ok())
+        return std::nullopt;
+    const auto daysSinceEpoch = sys_days(date).time_since_epoch().count();
+    return ((static_cast<std::int64_t>(daysSinceEpoch) * 24 + *h) * 60 + *mi) * 60000 +
+           static_cast<std::int64_t>(*s) * 1000 + *ms;
+}
+
+std::string_view statusWord(SampleStatus status)
+{
+    switch (status) {
+    case SampleStatus::Gap:
+        return "gap";
+    case SampleStatus::Closed:
+        return "closed";
+    default:
+        return "ok";
+    }
+}
+
+std::string header(const SessionInfo &info)
+{
+    std::string out;
+    out += std::string(Magic) + "," + std::to_string(Version) + "\n";
+    out += "# tool," + field(info.tool) + "\n";
+    out += "# port," + field(info.port) + "\n";
+    out += "# line," + lineSettings(info) + "\n";
+    out += "# address," + std::to_string(info.address) + "\n";
+    out += "# device," + field(info.device) + "\n";
+    out += "# firmware," + field(info.firmware) + "\n";
+    out += "# started," + isoUtc(info.startWallMs) + "\n";
+    out += "# separator,comma\n";
+    out += "# decimal,point\n";
+    out += "# unit,time_utc,ISO 8601 UTC\n";
+    out += "# unit,ms,ms since started\n";
+    for (const SeriesInfo &series : Series)
+        out += "# unit," + std::string(series.name) + "," + std::string(series.unit) + "\n";
+    out += std::string(TimeColumn) + "," + std::string(MsColumn) + "," + std::string(StatusColumn);
+    for (const SeriesInfo &series : Series)
+        out += "," + std::string(series.name);
+    for (const std::string_view column : EventColumns)
+        out += "," + std::string(column);
+    out += "\n";
+    return out;
+}
+
+std::string sampleRow(const Sample &sample, std::int64_t startTimeMs)
+{
+    std::string out = isoUtc(sample.wallMs);
+    out += ',';
+    appendNumber(out, sample.timeMs - startTimeMs);
+    out += ',';
+    out += statusWord(sample.status);
+    for (std::size_t s = 0; s < SeriesCount; ++s) {
+        out += ',';
+        if (sample.status == SampleStatus::Ok)
+            appendNumber(out, static_cast<std::int64_t>(physical(s, sample.values[s])));
+    }
+    out += ",,,,,\n";
+    return out;
+}
+
+std::string eventRow(const Event &event, std::int64_t startTimeMs)
+{
+    std::string out = isoUtc(event.wallMs);
+    out += ',';
+    appendNumber(out, event.timeMs - startTimeMs);
+    out += ",event";
+    out.append(SeriesCount, ',');
+    out += ',';
+    out += keyword(event.kind);
+    out += ',';
+    appendNumber(out, event.code);
+    out += ',';
+    appendOptional(out, event.oldValue);
+    out += ',';
+    appendOptional(out, event.newValue);
+    out += ',';
+    out += field(event.text);
+    out += '\n';
+    return out;
+}
+
+bool writeRecording(const std::string &path, const Recorder &recorder, std::int64_t fromTimeMs,
+                    std::int64_t toTimeMs, std::string &error)
+{
+    std::string text = recorder.read([&](const SampleRing &ring, const Recorder::EventLog &log,
+                                         const std::vector<Recorder::Session> &sessions) {
+        const std::size_t first = ring.lowerBound(fromTimeMs);
+        const std::size_t end = toTimeMs == std::numeric_limits<std::int64_t>::max()
+                                    ? ring.size()
+                                    : ring.lowerBound(toTimeMs + 1);
+        SessionInfo info = sessions.empty() ? SessionInfo{} : sessions.back().info;
+        const std::uint64_t firstSequence = ring.firstSequence() + first;
+        for (const auto &session : sessions)
+            if (session.firstSample <= firstSequence)
+                info = session.info;
+        std::int64_t start = first < end ? ring.timeMs(first) : fromTimeMs;
+        for (const Event &event : log.events)
+            if (event.timeMs >= fromTimeMs && event.timeMs <= toTimeMs) {
+                start = std::min(start, event.timeMs);
+                break;
+            }
+        info.startTimeMs = start;
+        if (first < end)
+            info.startWallMs = ring.wallMs(first) - (ring.timeMs(first) - start);
+        std::string out = header(info);
+        auto nextEvent = log.events.begin();
+        while (nextEvent != log.events.end() && nextEvent->timeMs < fromTimeMs)
+            ++nextEvent;
+        const auto flushEventsUpTo = [&](std::int64_t timeMs) {
+            while (nextEvent != log.events.end() && nextEvent->timeMs <= timeMs &&
+                   nextEvent->timeMs <= toTimeMs)
+                out += eventRow(*nextEvent++, start);
+        };
+        for (std::size_t i = first; i < end; ++i) {
+            flushEventsUpTo(ring.timeMs(i));
+            out += sampleRow(ring.sample(i), start);
+        }
+        flushEventsUpTo(toTimeMs);
+        return out;
+    });
+
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        error = "cannot create " + path;
+        return false;
+    }
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Project2::Record::Csv

@@ -1,0 +1,320 @@
+#include "record/CsvReader.h"
+
+#include "record/CsvFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace Project2::Record::Csv {
+
+namespace {
+
+std::optional<std::int64_t> integer(std::string_view text)
+{
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return n;
+}
+
+// Where each known column sits in the rows; -1 when the file has none.
+struct Columns
+{
+    int time = -1;
+    int ms = -1;
+    int status = -1;
+    std::array<int, SeriesCount> series{};
+    std::array<int, 5> event{};
+};
+
+std::optional<Columns> columnsFrom(const std::vector<std::string> &names)
+{
+    Columns c;
+    c.series.fill(-1);
+    c.event.fill(-1);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string &name = names[i];
+        const int at = static_cast<int>(i);
+        if (name == TimeColumn)
+            c.time = at;
+        else if (name == MsColumn)
+            c.ms = at;
+        else if (name == StatusColumn)
+            c.status = at;
+        else if (const auto s = seriesByName(name))
+            c.series[*s] = at;
+        else
+            for (std::size_t e = 0; e < std::size(EventColumns); ++e)
+                if (name == EventColumns[e])
+                    c.event[e] = at;
+    }
+    if (c.time < 0 || c.ms < 0 || c.status < 0)
+        return std::nullopt;
+    return c;
+}
+
+void headerLine(std::string_view key, const std::vector<std::string> &fields, SessionInfo &info)
+{
+    const auto value = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    if (key == "tool")
+        info.tool = value(1);
+    else if (key == "port")
+        info.port = value(1);
+    else if (key == "address")
+        info.address = static_cast<int>(integer(value(1)).value_or(0));
+    else if (key == "device")
+        info.device = value(1);
+    else if (key == "firmware")
+        info.firmware = value(1);
+    else if (key == "started")
+        info.startWallMs = parseIsoUtc(value(1)).value_or(0);
+    else if (key == "line") {
+        info.baudrate = static_cast<int>(integer(value(1)).value_or(0));
+        const std::string frame = value(2); // 8N1
+        if (frame.size() == 3) {
+            info.parity = frame[1];
+            info.stopBits = frame[2] - '0';
+        }
+    }
+}
+
+class RowReader
+{
+public:
+    explicit RowReader(const Columns &columns)
+        : c(columns)
+    {}
+
+    // False with `why` set when the row cannot be taken.
+    bool take(const std::vector<std::string> &row, Loaded &out, std::string &why)
+    {
+        const auto cell = [&](int at) -> std::string_view {
+            return at >= 0 && static_cast<std::size_t>(at) < row.size() ? std::string_view(row[at])
+                                                                        : std::string_view();
+        };
+        const auto wall = parseIsoUtc(cell(c.time));
+        if (!wall) {
+            why = "time_utc is not an ISO 8601 UTC time";
+            return false;
+        }
+        const auto ms = integer(cell(c.ms));
+        if (!ms) {
+            why = "ms is not a whole number";
+            return false;
+        }
+        if (!mHaveStart) {
+            mStart = *wall - *ms;
+            mHaveStart = true;
+        }
+        const std::int64_t timeMs = mStart + *ms;
+        const std::string_view status = cell(c.status);
+        if (status == "event")
+            return takeEvent(cell, timeMs, *wall, out, why);
+
+        Sample sample;
+        sample.timeMs = timeMs;
+        sample.wallMs = *wall;
+        if (status == "ok")
+            sample.status = SampleStatus::Ok;
+        else if (status == "gap")
+            sample.status = SampleStatus::Gap;
+        else if (status == "closed")
+            sample.status = SampleStatus::Closed;
+        else {
+            why = "unknown status \"" + std::string(status) + "\"";
+            return false;
+        }
+        if (!out.samples.empty() && timeMs < out.samples.back().timeMs) {
+            why = "ms goes back in time";
+            return false;
+        }
+        if (sample.status == SampleStatus::Ok)
+            for (std::size_t s = 0; s < SeriesCount; ++s) {
+                if (c.series[s] < 0)
+                    continue;
+                const auto v = integer(cell(c.series[s]));
+                const std::int64_t low = Series[s].isSigned ? -32768 : 0;
+                const std::int64_t high = Series[s].isSigned ? 32767 : 65535;
+                if (!v || *v < low || *v > high) {
+                    why = std::string(Series[s].name) + " is not a register value";
+                    return false;
+                }
+                sample.values[s] = static_cast<std::uint16_t>(*v);
+            }
+        out.samples.push_back(sample);
+        return true;
+    }
+
+private:
+    template <typename Cell>
+    bool takeEvent(const Cell &cell, std::int64_t timeMs, std::int64_t wallMs, Loaded &out,
+                   std::string &why)
+    {
+        Event event;
+        event.timeMs = timeMs;
+        event.wallMs = wallMs;
+        const auto kind = kindFromKeyword(cell(c.event[0]));
+        if (!kind) {
+            why = "unknown event \"" + std::string(cell(c.event[0])) + "\"";
+            return false;
+        }
+        event.kind = *kind;
+        const std::string_view code = cell(c.event[1]);
+        if (!code.empty()) {
+            const auto n = integer(code);
+            if (!n || *n < 0 || *n > 65535) {
+                why = "event code is not a register or flag number";
+                return false;
+            }
+            event.code = static_cast<std::uint16_t>(*n);
+        }
+        for (int k = 0; k < 2; ++k) {
+            const std::string_view text = cell(c.event[2 + k]);
+            if (text.empty())
+                continue;
+            const auto n = integer(text);
+            if (!n || *n < std::numeric_limits<std::int32_t>::min() ||
+                *n > std::numeric_limits<std::int32_t>::max()) {
+                why = k == 0 ? "old is not a number" : "new is not a number";
+                return false;
+            }
+            (k == 0 ? event.oldValue : event.newValue) = static_cast<std::int32_t>(*n);
+        }
+        event.text = std::string(cell(c.event[4]));
+        out.events.push_back(std::move(event));
+        return true;
+    }
+
+    const Columns &c;
+    bool mHaveStart = false;
+    std::int64_t mStart = 0; // the recording's start on its own time axis
+};
+
+void dropTrailingEmpty(std::vector<std::string> &fields)
+{
+    while (!fields.empty() && fields.back().empty())
+        fields.pop_back();
+}
+
+} // namespace
+
+ReadResult readRecording(std::istream &in)
+{
+    ReadResult result;
+    Loaded &out = result.recording;
+    std::string line;
+    std::size_t number = 0;
+    const auto next = [&]() -> bool {
+        if (!std::getline(in, line))
+            return false;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+
+    if (!next()) {
+        result.refusal = Refusal::NotARecording;
+        result.detail = "the file is empty";
+        return result;
+    }
+    if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        line.erase(0, 3); // a spreadsheet's byte order mark
+    auto first = splitRow(line);
+    if (first)
+        dropTrailingEmpty(*first);
+    if (!first || first->size() != 2 || (*first)[0] != Magic) {
+        result.refusal = Refusal::NotARecording;
+        return result;
+    }
+    if ((*first)[1] != std::to_string(Version)) {
+        result.refusal = Refusal::UnsupportedVersion;
+        result.detail = (*first)[1];
+        return result;
+    }
+
+    std::optional<Columns> columns;
+    while (next()) {
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            std::string_view rest(line);
+            rest.remove_prefix(1);
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+            if (const auto fields = splitRow(rest); fields && !fields->empty())
+                headerLine((*fields)[0], *fields, out.info);
+            continue;
+        }
+        if (auto names = splitRow(line))
+            columns = columnsFrom(*names);
+        break;
+    }
+    if (!columns) {
+        result.refusal = Refusal::NoColumns;
+        return result;
+    }
+    for (std::size_t s = 0; s < SeriesCount; ++s)
+        if (columns->series[s] < 0)
+            out.missingColumns.emplace_back(Series[s].name);
+
+    RowReader rows(*columns);
+    while (next()) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string why;
+        const auto fields = splitRow(line);
+        if (!fields)
+            why = "a quoted field is not closed";
+        else if (rows.take(*fields, out, why))
+            continue;
+        out.badLine = BadLine{number, why};
+        break;
+    }
+    std::stable_sort(out.events.begin(), out.events.end(),
+                     [](const Event &a, const Event &b) { return a.timeMs < b.timeMs; });
+    if (out.info.startWallMs == 0 && !out.samples.empty())
+        out.info.startWallMs = out.samples.front().wallMs;
+    return result;
+}
+
+ReadResult readRecordingFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ReadResult result;
+        result.refusal = Refusal::CannotOpen;
+        result.detail = std::strerror(errno);
+        return result;
+    }
+    return readRecording(file);
+}
+
+std::string describe(const ReadResult &result)
+{
+    switch (result.refusal) {
+    case Refusal::None:
+        if (result.recording.badLine)
+            return "line " + std::to_string(result.recording.badLine->line) + ": " +
+                   result.recording.badLine->what;
+        return {};
+    case Refusal::CannotOpen:
+        return "cannot open the file: " + result.detail;
+    case Refusal::NotARecording:
+        return "not a recording of UV VEXO Control (its first line is not " + std::string(Magic) +
+               ",<version>)" + (result.detail.empty() ? "" : ": " + result.detail);
+    case Refusal::UnsupportedVersion:
+        return "recording format version " + result.detail + " is not known to this version";
+    case Refusal::NoColumns:
+        return "the recording has no row of column names with time_utc, ms and status";
+    }
+    return {};
+}
+
+} // namespace Project2::Record::Csv

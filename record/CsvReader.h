@@ -1,0 +1,55 @@
+#pragma once
+
+#include "record/Recorder.h"
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Project2::Record::Csv {
+
+// Why a file was not taken at all.
+enum class Refusal {
+    None,
+    CannotOpen,         // detail: the system's reason
+    NotARecording,      // the first line is not "VEXO-RECORDING,<version>"
+    UnsupportedVersion, // detail: the version found
+    NoColumns,          // no row of column names, or one without time_utc, ms and status
+};
+
+// A line that could not be read: the recording holds everything before it.
+struct BadLine
+{
+    std::size_t line = 0; // 1-based
+    std::string what;     // in plain English, for the log and the tests
+};
+
+struct Loaded
+{
+    SessionInfo info;
+    std::vector<Sample> samples; // in time order
+    std::vector<Event> events;   // in time order
+    std::optional<BadLine> badLine;
+    // Series the file has no column for (left at 0, NaN in charts where the row is no good).
+    std::vector<std::string> missingColumns;
+};
+
+struct ReadResult
+{
+    Refusal refusal = Refusal::None;
+    std::string detail;
+    Loaded recording;
+};
+
+// Reads a recording. A file cut off in the middle or edited by hand gives every row up to the
+// first one it cannot read, and that row's line number (a last row cut off by a crash is such a
+// row); extra empty columns that a spreadsheet adds, blank lines and "#" lines are ignored.
+ReadResult readRecording(std::istream &in);
+ReadResult readRecordingFile(const std::string &path);
+
+// One sentence for a refusal, in English (the window has its own texts).
+std::string describe(const ReadResult &result);
+
+} // namespace Project2::Record::Csv

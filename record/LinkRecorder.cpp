@@ -1,0 +1,199 @@
+#include "record/LinkRecorder.h"
+
+#include "BuildConfig.h"
+#include "link/VexoModbusClass.h"
+
+namespace Project2::Record {
+
+namespace {
+
+char parityLetter(SerialParity parity)
+{
+    switch (parity) {
+    case SerialParity::Even:
+        return 'E';
+    case SerialParity::Odd:
+        return 'O';
+    default:
+        return 'N';
+    }
+}
+
+} // namespace
+
+int serviceLevel(std::uint16_t login)
+{
+    if (login == BuildConfig::SuperServiceCode)
+        return 2;
+    if (login == BuildConfig::ServiceCode)
+        return 1;
+    return 0;
+}
+
+LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool)
+    : mRecorder(recorder)
+    , mTool(std::move(tool))
+{}
+
+void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
+{
+    const Stamp at = mRecorder.now();
+    if (!portOpen) {
+        if (mInSession)
+            endSession(at);
+        return;
+    }
+    if (!mInSession)
+        beginSession(link, at);
+    if (link.bConnectStatus)
+        goodPass(link, at);
+    else
+        failedPass(link, at);
+}
+
+void LinkRecorder::writeAcknowledged(std::uint16_t reg, std::optional<std::uint16_t> before,
+                                     std::uint16_t value)
+{
+    std::optional<std::int32_t> old;
+    if (before)
+        old = *before;
+    mRecorder.addEvent(EventKind::Write, reg, old, value);
+}
+
+// Called under the bus lock, so the line settings cannot change while they are copied.
+void LinkRecorder::beginSession(const VexoModbusClass &link, const Stamp &at)
+{
+    SessionInfo info;
+    info.tool = mTool;
+    info.port = link.SerialPort;
+    info.baudrate = link.Baudrate;
+    info.parity = parityLetter(link.Parity);
+    info.stopBits = link.StopBits == SerialStopBits::Two ? 2 : 1;
+    info.address = link.UnitIdentifier;
+    info.startWallMs = at.wallMs;
+    info.startTimeMs = at.timeMs;
+    mRecorder.beginSession(info);
+    event(at, EventKind::Connected, 0, {}, {}, info.port);
+    mInSession = true;
+    mLinkLost = false;
+    mHaveLast = false;
+    mIdentityKnown = false;
+}
+
+void LinkRecorder::goodPass(const VexoModbusClass &link, const Stamp &at)
+{
+    Sample sample;
+    sample.timeMs = at.timeMs;
+    sample.wallMs = at.wallMs;
+    sample.status = SampleStatus::Ok;
+    const auto input = link.WorkAnalogInputRegister();
+    const auto holding = link.WorkHoldingInputRegister();
+    for (std::size_t s = 0; s < SeriesCount; ++s) {
+        const std::uint16_t reg = Series[s].reg;
+        const auto &element = reg >= RegisterMap::FirstHoldingRegister
+                                  ? holding[reg - RegisterMap::FirstHoldingRegister]
+                                  : input[reg - RegisterMap::FirstInputRegister];
+        sample.values[s] = element.value_or(0);
+    }
+    if (!mIdentityKnown && link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead) {
+        mRecorder.setSessionIdentity(link.sDeviceName(), link.sDeviceSoftVersion());
+        mIdentityKnown = true;
+    }
+    if (mLinkLost) {
+        event(at, EventKind::LinkBack);
+        mLinkLost = false;
+    }
+    compare(sample, at);
+    mRecorder.append(sample);
+    mLast = sample;
+    mHaveLast = true;
+}
+
+// One event for the loss, a gap for every failed pass: the chart shows how long it lasted.
+void LinkRecorder::failedPass(const VexoModbusClass &link, const Stamp &at)
+{
+    if (!mLinkLost) {
+        event(at, EventKind::LinkLost, 0, {}, {}, link.StatusString());
+        mLinkLost = true;
+    }
+    Sample gap;
+    gap.timeMs = at.timeMs;
+    gap.wallMs = at.wallMs;
+    gap.status = SampleStatus::Gap;
+    mRecorder.append(gap);
+}
+
+void LinkRecorder::endSession(const Stamp &at)
+{
+    Sample closed;
+    closed.timeMs = at.timeMs;
+    closed.wallMs = at.wallMs;
+    closed.status = SampleStatus::Closed;
+    mRecorder.append(closed);
+    event(at, EventKind::Disconnected);
+    mRecorder.endSession();
+    mInSession = false;
+    mHaveLast = false;
+}
+
+// The first good sample of a session states what is already there (state, set flags, service
+// mode), so a log read from any session start tells the whole story.
+void LinkRecorder::compare(const Sample &now, const Stamp &at)
+{
+    const bool first = !mHaveLast;
+    const auto value = [](const Sample &s, S series) { return s.values[index(series)]; };
+
+    const std::uint16_t state = value(now, S::SystemState);
+    if (first || state != value(mLast, S::SystemState))
+        event(at, EventKind::State, 0,
+              first ? std::nullopt : std::optional<std::int32_t>(value(mLast, S::SystemState)),
+              state);
+
+    flagChanges(first ? 0 : value(mLast, S::ErrorsFlags), value(now, S::ErrorsFlags), false, at);
+    flagChanges(first ? 0 : value(mLast, S::CaptureErrorsFlags), value(now, S::CaptureErrorsFlags),
+                true, at);
+
+    // The ballast reports a save in the command register: the save code while it saves, then 0
+    // when it is done or 0xFFFF when it failed.
+    const std::uint16_t saving = value(now, S::CommandSaveSetting);
+    if (!first && value(mLast, S::CommandSaveSetting) == BuildConfig::SaveCode && saving != BuildConfig::SaveCode) {
+        if (saving == 0)
+            event(at, EventKind::Save, 0, {}, 1);
+        else if (saving == 0xFFFF)
+            event(at, EventKind::Save, 0, {}, 0);
+    }
+
+    const int level = serviceLevel(value(now, S::InputServiceLogin));
+    const int before = first ? 0 : serviceLevel(value(mLast, S::InputServiceLogin));
+    if (level != before) {
+        if (level == 0)
+            event(at, EventKind::ServiceLeft, 0, before, 0);
+        else
+            event(at, EventKind::ServiceEntered, 0, before, level);
+    }
+}
+
+void LinkRecorder::flagChanges(std::uint16_t before, std::uint16_t now, bool captured,
+                               const Stamp &at)
+{
+    const std::uint16_t changed = before ^ now;
+    for (std::uint16_t bit = 0; bit < 16; ++bit) {
+        const std::uint16_t mask = static_cast<std::uint16_t>(1u << bit);
+        if (!(changed & mask))
+            continue;
+        const bool set = now & mask;
+        const EventKind kind = captured ? (set ? EventKind::CapturedSet : EventKind::CapturedCleared)
+                                        : (set ? EventKind::FlagSet : EventKind::FlagCleared);
+        event(at, kind, bit);
+    }
+}
+
+void LinkRecorder::event(const Stamp &at, EventKind kind, std::uint16_t code,
+                         std::optional<std::int32_t> oldValue, std::optional<std::int32_t> newValue,
+                         std::string text)
+{
+    mRecorder.addEvent(
+        Event{at.timeMs, at.wallMs, kind, code, oldValue, newValue, std::move(text)});
+}
+
+} // namespace Project2::Record

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "link/PassObserver.h"
+#include "record/Recorder.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Project2::Record {
+
+// Turns the exchange passes into samples and events: one sample per pass from the link's block
+// images, a gap for a failed pass, and an event for each change (state, every flag, the link,
+// service mode) and for each write the ballast took.
+//
+// Install it on the link before the exchange thread starts (link.SetPassObserver(&recorder))
+// and take it off after the thread stopped. Its pass state belongs to the exchange thread;
+// writes may come from the window's thread too and touch only the Recorder, which is locked.
+class LinkRecorder : public PassObserver
+{
+public:
+    // `tool`: the program's name and version for the recordings' header.
+    LinkRecorder(Recorder &recorder, std::string tool);
+
+    void passEnded(const VexoModbusClass &link, bool portOpen) override;
+    void writeAcknowledged(std::uint16_t reg, std::optional<std::uint16_t> before,
+                           std::uint16_t value) override;
+
+private:
+    void beginSession(const VexoModbusClass &link, const Stamp &at);
+    void goodPass(const VexoModbusClass &link, const Stamp &at);
+    void failedPass(const VexoModbusClass &link, const Stamp &at);
+    void endSession(const Stamp &at);
+    void compare(const Sample &now, const Stamp &at);
+    void flagChanges(std::uint16_t before, std::uint16_t now, bool captured, const Stamp &at);
+    void event(const Stamp &at, EventKind kind, std::uint16_t code = 0,
+               std::optional<std::int32_t> oldValue = {},
+               std::optional<std::int32_t> newValue = {}, std::string text = {});
+
+    Recorder &mRecorder;
+    const std::string mTool;
+    bool mInSession = false;
+    bool mLinkLost = false;
+    bool mHaveLast = false; // a good sample of this session to compare with
+    bool mIdentityKnown = false;
+    Sample mLast;
+};
+
+// 0 normal, 1 service, 2 super-service, from the login register read back.
+int serviceLevel(std::uint16_t login);
+
+} // namespace Project2::Record

@@ -1,0 +1,6 @@
+# Backup, compare and restore through the device link against the simulator.
+vexo_add_gtest(backup_integration_tests
+    SOURCES integration/backupRestoreTest.cpp
+    LIBS vexo_backup
+    LABELS integration backup
+    NEEDS_SIM TIMEOUT 120)

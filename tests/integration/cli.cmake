@@ -1,0 +1,12 @@
+# vexo-cli as a program, against the simulator.
+if(TARGET vexo-cli)
+    vexo_add_gtest(cli_integration_tests
+        SOURCES integration/cliSimTest.cpp
+        LABELS integration cli backup
+        NEEDS_SIM TIMEOUT 180)
+    if(TARGET cli_integration_tests)
+        add_dependencies(cli_integration_tests vexo-cli)
+        target_compile_definitions(cli_integration_tests PRIVATE
+                                   VEXO_CLI_PATH="$<TARGET_FILE:vexo-cli>")
+    endif()
+endif()

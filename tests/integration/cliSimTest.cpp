@@ -1,0 +1,310 @@
+// vexo-cli against the simulator: backup, compare and restore of changed settings, a restore
+// that moves the ballast to another rate and address and ends connected there, the password
+// from standard input, refused files, and Ctrl-C.
+#include "devlinkSimFixture.h"
+#include "model/AccessCodes.h"
+#include "reliabilityWriteLog.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace Project2::Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+// vexo-cli as a child whose output can be watched while it runs and which can be interrupted.
+class CliProcess
+{
+public:
+    explicit CliProcess(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), VEXO_CLI_PATH);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        std::vector<char *> argv;
+        for (auto &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        mOut = fds[0];
+    }
+    ~CliProcess()
+    {
+        if (mPid > 0) {
+            ::kill(mPid, SIGKILL);
+            ::waitpid(mPid, nullptr, 0);
+        }
+        ::close(mOut);
+    }
+    // Reads what is there within `ms`.
+    const std::string &output(int ms = 50)
+    {
+        pollfd pfd{mOut, POLLIN, 0};
+        if (::poll(&pfd, 1, ms) > 0) {
+            char chunk[4096];
+            const ssize_t n = ::read(mOut, chunk, sizeof chunk);
+            if (n > 0)
+                mText.append(chunk, static_cast<std::size_t>(n));
+        }
+        return mText;
+    }
+    void signal(int s) { ::kill(mPid, s); }
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(mPid, &status, 0);
+        mPid = -1;
+        while (pollHasData()) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    bool pollHasData()
+    {
+        const std::size_t before = mText.size();
+        output(0);
+        return mText.size() != before;
+    }
+    pid_t mPid = -1;
+    int mOut = -1;
+    std::string mText;
+};
+
+class CliWithSim : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file = sim.directory() + "/settings.json";
+        ASSERT_EQ(sim.command("writelog on"), "ok");
+    }
+
+    ChildResult cli(std::vector<std::string> args, const std::string &stdinLine = {})
+    {
+        std::vector<std::string> command{VEXO_CLI_PATH, "--port", sim.path()};
+        command.insert(command.end(), args.begin(), args.end());
+        if (stdinLine.empty())
+            return runChild(command, std::chrono::seconds(60));
+        std::string line = "printf '%s\\n' '" + stdinLine + "' | exec";
+        for (const auto &word : command)
+            line += " '" + word + "'";
+        return runChild({"sh", "-c", line}, std::chrono::seconds(60));
+    }
+
+    void set(const std::string &what) { ASSERT_EQ(sim.command("set " + what), "ok") << what; }
+    int reg(const std::string &what) { return std::stoi(sim.command("get " + what).substr(3)); }
+    std::vector<std::pair<int, int>> writes() { return parseWriteLog(sim.command("writes")); }
+
+    SimProcess sim;
+    std::string file;
+};
+
+TEST_F(CliWithSim, BackupChangeThreeCompareRestoreCompare)
+{
+    const ChildResult backup = cli({"backup", file});
+    ASSERT_EQ(backup.status, 0) << backup.output;
+    const int power = reg("NominalLampPower_Wt");
+    const int heating = reg("HeatingLamp_Prc");
+    const int leakage = reg("LeakageFromLampCableProtection_OnOff");
+    set("NominalLampPower_Wt " + std::to_string(power + 100));
+    set("HeatingLamp_Prc " + std::to_string(heating == 50 ? 60 : 50));
+    set("LeakageFromLampCableProtection_OnOff " + std::to_string(1 - leakage));
+
+    const ChildResult compare = cli({"compare", file});
+    EXPECT_EQ(compare.status, 1) << compare.output;
+    EXPECT_THAT(compare.output, HasSubstr("3 of 21 settings differ"));
+    for (const char *name :
+         {"NominalLampPower_Wt", "HeatingLamp_Prc", "LeakageFromLampCableProtection_OnOff"})
+        EXPECT_THAT(compare.output, HasSubstr(name));
+
+    writes();
+    const ChildResult restore = cli({"restore", file});
+    EXPECT_EQ(restore.status, 0) << restore.output;
+    EXPECT_THAT(restore.output, HasSubstr("3 of 3 written settings took"));
+    // Apart from entering and leaving service mode, exactly the three settings were written.
+    const int service = AccessCodes::Service;
+    EXPECT_THAT(writes(), ElementsAre(std::pair{40014, service}, std::pair{40024, power},
+                                      std::pair{40027, heating}, std::pair{40044, leakage},
+                                      std::pair{40014, 0}));
+
+    const ChildResult again = cli({"compare", file});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_THAT(again.output, HasSubstr("equal"));
+}
+
+TEST_F(CliWithSim, RestoreWithSaveOfANewRateAndAddressEndsConnectedThere)
+{
+    // A file of the same ballast set to 19200 baud and address 12.
+    set("DeviceModbusBaudRate 5");
+    set("DeviceModbusAddress 12");
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    set("DeviceModbusBaudRate 3");
+    set("DeviceModbusAddress 100");
+
+    const ChildResult restore = cli({"restore", file, "--save"});
+    EXPECT_EQ(restore.status, 0) << restore.output;
+    EXPECT_THAT(restore.output, HasSubstr("reconnecting at 19200 8N1 address 12"));
+    EXPECT_THAT(restore.output, HasSubstr("settings saved; connected at 19200 8N1 address 12"));
+    EXPECT_EQ(reg("InputServiceLogin"), 0); // left at the new settings
+
+    const ChildResult there = cli({"--baud", "19200", "--address", "12", "compare", file});
+    EXPECT_EQ(there.status, 0) << there.output;
+    const ChildResult old = cli({"--timeout", "100", "compare", file});
+    EXPECT_EQ(old.status, 4) << old.output;
+}
+
+TEST_F(CliWithSim, SuperServicePasswordComesFromStandardInput)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    set("ACVoltageCalibrateCoefficient 7");
+    writes();
+
+    const ChildResult wrong = cli({"restore", file, "--super"}, "tamarisk");
+    EXPECT_EQ(wrong.status, 5) << wrong.output;
+    EXPECT_THAT(wrong.output, HasSubstr("wrong super-service password; nothing was sent"));
+    EXPECT_TRUE(writes().empty());
+
+    const ChildResult service = cli({"restore", file});
+    EXPECT_EQ(service.status, 1) << service.output;
+    EXPECT_THAT(service.output,
+                HasSubstr("ACVoltageCalibrateCoefficient: skipped, needs super-service mode"));
+    EXPECT_EQ(reg("ACVoltageCalibrateCoefficient"), 7);
+
+    const ChildResult super = cli({"restore", file, "--super"}, "Tamarisk");
+    EXPECT_EQ(super.status, 0) << super.output;
+    EXPECT_EQ(reg("ACVoltageCalibrateCoefficient"), 0);
+    EXPECT_EQ(reg("InputServiceLogin"), 0);
+}
+
+TEST_F(CliWithSim, BadFilesAreRefusedBeforeAnythingIsWritten)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto spoil = [&](const std::string &from, const std::string &to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        std::ofstream(file) << t;
+    };
+    set("NominalLampPower_Wt 999");
+    writes();
+
+    struct Case
+    {
+        std::string from, to, message;
+        int status;
+    };
+    const Case cases[] = {
+        {"\"register\": 40024", "\"register\": 40025",
+         "key settings.NominalLampPower_Wt.register is 40025, but this setting is register 40024",
+         3},
+        {"\"raw\": 100,", "\"raw\": \"100\",", "must be an integer 0..65535", 3},
+        {"\"format\"", "\"farmat\"", "not a ballast settings file", 3},
+        {"simulated", "other", "(--any-device takes it anyway)", 3},
+        {"\"schema\": 1", "\"schema\": 2", "(--newer-schema takes it anyway)", 3},
+        {"\"readAt\"", "\"readAt\" \"x\"", "line 8, column", 3},
+        {"\"raw\": 3,", "\"raw\": 3000,", "= 3000 in the file is out of range", 3},
+    };
+    for (const Case &c : cases) {
+        spoil(c.from, c.to);
+        const ChildResult restore = cli({"restore", file});
+        EXPECT_EQ(restore.status, c.status) << c.to << ": " << restore.output;
+        EXPECT_THAT(restore.output, HasSubstr(c.message)) << c.to;
+    }
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(reg("NominalLampPower_Wt"), 999);
+
+    spoil("simulated", "other");
+    const ChildResult taken = cli({"restore", file, "--any-device"});
+    EXPECT_EQ(taken.status, 0) << taken.output;
+    EXPECT_THAT(taken.output, HasSubstr("warning"));
+}
+
+TEST_F(CliWithSim, CtrlCEndsWatchAndReleasesThePort)
+{
+    CliProcess watch({"--port", sim.path(), "watch", "--csv", "--interval", "50"});
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string &out = watch.output();
+        return std::count(out.begin(), out.end(), '\n') >= 3;
+    }));
+    EXPECT_THAT(watch.output(), HasSubstr("time,status,ACVoltage_V"));
+    // While it runs, the port is its own.
+    EXPECT_EQ(cli({"compare", file}).status, 4);
+    watch.signal(SIGINT);
+    EXPECT_EQ(watch.wait(), 130);
+    EXPECT_THAT(watch.output(), Not(HasSubstr("no-answer")));
+    const ChildResult after = cli({"read"});
+    EXPECT_EQ(after.status, 0) << after.output;
+}
+
+TEST_F(CliWithSim, CtrlCDuringARestoreStopsBetweenSettingsAndLeavesServiceMode)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    // Five settings to write, each answer slowed so that Ctrl-C comes in the middle.
+    set("NominalLampPower_Wt 990");
+    set("AfterPowerUpTimeBeforStart_Sec 200");
+    set("HeatingLamp_Prc 11");
+    set("HeatingLampTime_Sec 222");
+    set("HeatingCathodesTime_Sec 1");
+    writes();
+    ASSERT_EQ(sim.command("fault late 40 1").rfind("ok", 0), 0u);
+    CliProcess restore({"--port", sim.path(), "restore", file});
+    ASSERT_TRUE(waitUntil([&] { return restore.output().find(": took") != std::string::npos; },
+                          std::chrono::seconds(20)));
+    restore.signal(SIGINT);
+    EXPECT_EQ(restore.wait(), 130) << restore.output();
+    EXPECT_THAT(restore.output(), HasSubstr("interrupted"));
+    EXPECT_THAT(restore.output(), HasSubstr(": not written"));
+    ASSERT_EQ(sim.command("fault clear"), "ok");
+
+    // Whole writes only, each a setting of the file, and service mode left at the end.
+    const auto log = writes();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_LT(log.size(), 7u);
+    EXPECT_EQ(log.front(), (std::pair{40014, static_cast<int>(AccessCodes::Service)}));
+    EXPECT_EQ(log.back(), (std::pair{40014, 0}));
+    EXPECT_THAT(sim.command("stats"), HasSubstr(" broken=0 "));
+    EXPECT_EQ(reg("InputServiceLogin"), 0);
+    EXPECT_EQ(cli({"read"}).status, 0); // the port was released
+}
+
+TEST_F(CliWithSim, UsageErrorsAndHelp)
+{
+    EXPECT_EQ(runChild({VEXO_CLI_PATH, "--help"}, std::chrono::seconds(10)).status, 0);
+    EXPECT_THAT(runChild({VEXO_CLI_PATH, "--version"}, std::chrono::seconds(10)).output,
+                HasSubstr("vexo-cli 0."));
+    EXPECT_EQ(cli({"frobnicate"}).status, 2);
+    EXPECT_EQ(cli({"--baud", "9601", "read"}).status, 2);
+    EXPECT_EQ(cli({"write", "NominalLampPower_Wt", "1001"}).status, 2);
+    EXPECT_EQ(cli({"write", "InputServiceLogin", "1"}).status, 2);
+    EXPECT_EQ(runChild({VEXO_CLI_PATH, "--port", "/nonexistent", "read"}, std::chrono::seconds(10))
+                  .status,
+              4);
+}
+
+} // namespace
+} // namespace Project2::Test

@@ -1,0 +1,40 @@
+// A recording process to be killed: the device link on PORT, the exchange thread with the
+// recorder, and the autosave into DIR flushed every second, until it is killed.
+//   record_autosave_child PORT DIR
+#include "link/ExchangeLoop.h"
+#include "link/VexoModbusClass.h"
+#include "record/AutosaveWriter.h"
+#include "record/LinkRecorder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char *argv[])
+{
+    using namespace Project2;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: record_autosave_child PORT DIR\n");
+        return 2;
+    }
+    VexoModbusClass link;
+    link.SerialPort = argv[1];
+    link.UnitIdentifier = 100;
+    link.ConnectionTimeout = 200;
+    link.Connect();
+    link.bConnectStatus = true;
+
+    Record::Recorder recorder;
+    Record::LinkRecorder hook(recorder, "record_autosave_child");
+    Record::AutosaveWriter autosave(argv[2]);
+    link.SetPassObserver(&hook);
+    ExchangeLoop loop(link);
+    loop.start();
+    while (true) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (!autosave.flush(recorder)) {
+            std::fprintf(stderr, "autosave: %s\n", autosave.error().c_str());
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,218 @@
+// The recorder on the real exchange thread against the simulator: a lamp start, a mains dip and
+// a flag are seen in the samples and the event log in the order they happened, and the recording
+// of that run reads the same in Python's csv module.
+#include "devlinkSimFixture.h"
+#include "link/ExchangeLoop.h"
+#include "record/CsvFormat.h"
+#include "record/LinkRecorder.h"
+#include "tests/support/ChildRun.h"
+#include "tests/support/WaitUntil.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+namespace Project2::Test {
+namespace {
+
+using namespace std::chrono_literals;
+using Record::EventKind;
+using Record::S;
+
+class RecorderOnSim : public LinkToSim
+{
+protected:
+    RecorderOnSim()
+        : LinkToSim({"--speed", "10", "--name", "VEXO-SIM", "--firmware", "sim 1.0"})
+    {}
+
+    void SetUp() override
+    {
+        LinkToSim::SetUp();
+        command("jitter off");
+        link.SetPassObserver(&hook);
+        loop.start();
+    }
+    void TearDown() override
+    {
+        loop.stop();
+        link.SetPassObserver(nullptr);
+        LinkToSim::TearDown();
+    }
+
+    std::uint16_t lastValue(S series)
+    {
+        return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            for (std::size_t i = ring.size(); i-- > 0;)
+                if (ring.status(i) == Record::SampleStatus::Ok)
+                    return ring.raw(Record::index(series), i);
+            return std::uint16_t{0xFFFF};
+        });
+    }
+    bool stateIs(std::uint16_t code) { return lastValue(S::SystemState) == code; }
+
+    std::vector<Record::Event> events()
+    {
+        return recorder.read([](const auto &, const Record::Recorder::EventLog &log, const auto &) {
+            return std::vector<Record::Event>(log.events.begin(), log.events.end());
+        });
+    }
+
+    Record::Recorder recorder;
+    Record::LinkRecorder hook{recorder, "vexo-control test"};
+    ExchangeLoop loop{link};
+};
+
+// Where `kind` (with `code`, and `newValue` when given) first appears in the log at or after
+// `from`; the log's size when it does not.
+std::size_t find(const std::vector<Record::Event> &log, std::size_t from, EventKind kind,
+                 std::uint16_t code = 0, std::optional<std::int32_t> newValue = {})
+{
+    for (std::size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == kind && log[i].code == code && (!newValue || log[i].newValue == newValue))
+            return i;
+    return log.size();
+}
+
+TEST_F(RecorderOnSim, ALampStartADipAndAFlagAreInTheSamplesAndTheLogInOrder)
+{
+    // The ballast switches its lamp on after power-up; wait until it runs, then switch it off
+    // and on again as the user does, dip the mains and raise a flag.
+    ASSERT_TRUE(waitUntil([&] { return stateIs(7); }, 20s));
+    OnLineSwitchOnOff.PutValue(0);
+    ASSERT_TRUE(waitUntil([&] { return stateIs(1); }, 10s));
+    OnLineSwitchOnOff.PutValue(1);
+    ASSERT_TRUE(waitUntil([&] { return stateIs(7); }, 20s));
+    command("set 30001 150");
+    ASSERT_TRUE(waitUntil([&] { return stateIs(0); }, 10s));
+    command("release 30001");
+    command("flag 10 on");
+    ASSERT_TRUE(waitUntil([&] { return lastValue(S::ErrorsFlags) & (1u << 10); }, 10s));
+    loop.stop(); // what follows compares a still picture
+
+    const auto log = events();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().kind, EventKind::Connected);
+    EXPECT_EQ(log.front().text, sim.path());
+    const std::size_t off = find(log, 0, EventKind::Write, 40001, 0);
+    const std::size_t stopped = find(log, off, EventKind::State, 0, 1);
+    const std::size_t on = find(log, stopped, EventKind::Write, 40001, 1);
+    // Ignition and the discharge hold may be shorter than a pass at this speed; heating is not.
+    const std::size_t heating = find(log, on, EventKind::State, 0, 4);
+    const std::size_t running = find(log, heating, EventKind::State, 0, 7);
+    const std::size_t dip = find(log, running, EventKind::State, 0, 0);
+    const std::size_t lowMains = find(log, running, EventKind::FlagSet, 0);
+    const std::size_t lowMainsGone = find(log, lowMains, EventKind::FlagCleared, 0);
+    const std::size_t flag10 = find(log, lowMainsGone, EventKind::FlagSet, 10);
+    for (const std::size_t at : {off, stopped, on, heating, running, dip, lowMains, flag10})
+        EXPECT_LT(at, log.size());
+    EXPECT_EQ(log[off].oldValue, 1);
+    EXPECT_EQ(log[on].oldValue, 0);
+    for (std::size_t i = 1; i < log.size(); ++i)
+        EXPECT_LE(log[i - 1].timeMs, log[i].timeMs) << "event " << i;
+
+    // The samples tell the same: a lamp current only while it runs, the dip's voltage.
+    recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &sessions) {
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_EQ(sessions[0].info.device, "VEXO-SIM");
+        EXPECT_EQ(sessions[0].info.firmware, "sim 1.0");
+        bool sawDip = false, sawCurrentWhileRunning = false;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            ASSERT_EQ(ring.status(i), Record::SampleStatus::Ok);
+            const auto state = ring.raw(Record::index(S::SystemState), i);
+            const auto current = ring.raw(Record::index(S::LampCurrent_mA), i);
+            if (state == 1) {
+                EXPECT_EQ(current, 0) << "no current with the lamp off, sample " << i;
+            }
+            sawCurrentWhileRunning |= state == 7 && current > 0;
+            sawDip |= ring.raw(Record::index(S::ACVoltage_V), i) == 150;
+            if (i > 0) {
+                EXPECT_LT(ring.timeMs(i - 1), ring.timeMs(i));
+            }
+        }
+        EXPECT_TRUE(sawDip);
+        EXPECT_TRUE(sawCurrentWhileRunning);
+    });
+
+    // The recording of this run, read by Python's csv module.
+    std::string error;
+    const std::string path = sim.directory() + "/run.csv";
+    ASSERT_TRUE(Record::Csv::writeRecording(path, recorder, 0,
+                                            std::numeric_limits<std::int64_t>::max(), error))
+        << error;
+    const ChildResult python =
+        runChild({"/usr/bin/python3", VEXO_RECORD_CSV_CHECK, path}, std::chrono::seconds(30));
+    ASSERT_EQ(python.status, 0) << python.output;
+    const std::string &json = python.output;
+    EXPECT_THAT(json, testing::HasSubstr("\"format\": \"VEXO-RECORDING,1\""));
+    EXPECT_THAT(json, testing::HasSubstr(
+                          "\"columns\": [\"time_utc\", \"ms\", \"status\", \"ACVoltage_V\""));
+    EXPECT_THAT(json, testing::HasSubstr("\"InputServiceLogin\", \"event\", \"code\", \"old\", "
+                                         "\"new\", \"text\"]"));
+    // Every good row's state, voltage and current, in order, as the ring has them.
+    std::ostringstream states, voltages, currents;
+    recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const char *sep = i == 0 ? "" : ", ";
+            states << sep << ring.raw(Record::index(S::SystemState), i);
+            voltages << sep << ring.raw(Record::index(S::ACVoltage_V), i);
+            currents << sep << ring.raw(Record::index(S::LampCurrent_mA), i);
+        }
+    });
+    EXPECT_THAT(json, testing::HasSubstr("\"states\": [" + states.str() + "]"));
+    EXPECT_THAT(json, testing::HasSubstr("\"voltages\": [" + voltages.str() + "]"));
+    EXPECT_THAT(json, testing::HasSubstr("\"current_mA\": [" + currents.str() + "]"));
+    EXPECT_THAT(json, testing::HasSubstr("[\"write\", \"40001\", \"1\", \"0\"]"));
+    EXPECT_THAT(json, testing::HasSubstr("[\"flag-set\", \"10\", \"\", \"\"]"));
+}
+
+TEST_F(RecorderOnSim, ASilentBallastIsAGapWithOneLossAndOneReturn)
+{
+    ASSERT_TRUE(waitUntil([&] { return lastValue(S::SystemState) != 0xFFFF; }));
+    command("silent on");
+    // Three failed passes in a row.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
+                const std::size_t n = ring.size();
+                return n >= 3 && ring.status(n - 1) == Record::SampleStatus::Gap &&
+                       ring.status(n - 3) == Record::SampleStatus::Gap;
+            });
+        },
+        10s));
+    command("silent off");
+    const auto good = recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
+        return ring.size();
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            return ring.size() > good && ring.status(ring.size() - 1) == Record::SampleStatus::Ok;
+        });
+    }, 10s));
+    const auto log = events();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const auto &e) { return e.kind == EventKind::LinkLost; }),
+              1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const auto &e) { return e.kind == EventKind::LinkBack; }),
+              1);
+    const std::size_t lost = find(log, 0, EventKind::LinkLost);
+    EXPECT_LT(lost, find(log, 0, EventKind::LinkBack));
+    EXPECT_THAT(log[lost].text, testing::HasSubstr("Ошибка чтения"));
+
+    // The port closed by the user ends the session with a closing row.
+    loop.stop();
+    link.Disconnect();
+    loop.start();
+    ASSERT_TRUE(waitUntil([&] { return !recorder.inSession(); }));
+    recorder.read([](const Record::SampleRing &ring, const auto &log, const auto &) {
+        EXPECT_EQ(ring.status(ring.size() - 1), Record::SampleStatus::Closed);
+        EXPECT_EQ(log.events.back().kind, EventKind::Disconnected);
+    });
+}
+
+} // namespace
+} // namespace Project2::Test

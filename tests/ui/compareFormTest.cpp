@@ -1,0 +1,62 @@
+// The compare window opened from the form: a restore that changes the ballast's rate and
+// address, then the offered save, ends with the form connected at the new settings.
+#include "backup/SettingsFileReader.h"
+#include "tests/ui/setupFixture.h"
+#include "ui/tools/SettingsCompareModel.h"
+#include "ui/tools/SettingsCompareWindow.h"
+#include "ui/tools/SettingsFileDialogs.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace Project2::Test {
+namespace {
+
+using CompareFromFormTest = ControlWindowTest;
+
+TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
+{
+    // A file of this ballast at 19200 baud, address 12.
+    simSet(40021, 5);
+    simSet(40020, 12);
+    ASSERT_TRUE(pumpUntil([] {
+        std::uint16_t v = 0;
+        return DeviceModbusAddress.GetValue(v) && v == 12;
+    }));
+    const QString path = QString::fromStdString(sim->directory()) + "/clone.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus,
+                                               {sim->path(), 100, 9600, "none", 1}, path),
+              "");
+    simSet(40021, 3);
+    simSet(40020, 100);
+    enterServiceMode();
+
+    const auto file = Backup::LoadSettingsFile(path.toStdString());
+    ASSERT_TRUE(file);
+    SettingsCompareWindow *window = form->openCompareWindow(*file.file, path);
+    ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 2; }));
+    simWrites();
+    window->restoreToDevice();
+    EXPECT_TRUE(window->lastReport().allTook());
+    EXPECT_EQ(simWrites(), (std::vector<std::pair<int, int>>{{40020, 12}, {40021, 5}}));
+
+    QPushButton *save = nullptr;
+    for (auto *button : window->findChildren<QPushButton *>())
+        if (button->text() == "Сохранить в аппарате и переподключиться")
+            save = button;
+    ASSERT_NE(save, nullptr);
+    save->click();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return form->VexoModbus.UnitIdentifier == 12 && form->VexoModbus.Baudrate == 19200 &&
+                   linkGood();
+        },
+        std::chrono::seconds(15)));
+    EXPECT_EQ(form->VexoModbus.StatusString(), "Настройки сохранены успешно");
+    EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
+    ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
+}
+
+} // namespace
+} // namespace Project2::Test

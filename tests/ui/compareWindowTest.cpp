@@ -1,0 +1,160 @@
+// The compare window on its own, against the simulator: the table marks exactly the changed
+// settings with the form's captions, follows the ballast live, and «Записать в аппарат» writes
+// exactly those, reports them and offers the save.
+#include "backup/SettingsCatalog.h"
+#include "backup/SettingsFileReader.h"
+#include "link/ExchangePass.h"
+#include "model/AccessCodes.h"
+#include "tests/integration/devlinkSimFixture.h"
+#include "tests/integration/reliabilityWriteLog.h"
+#include "ui/tools/SettingCaptions.h"
+#include "ui/tools/SettingsCompareModel.h"
+#include "ui/tools/SettingsCompareWindow.h"
+#include "ui/tools/SettingsFileDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+namespace Project2::Test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+QString cell(const SettingsCompareModel &model, const char *name, int column)
+{
+    const int row = static_cast<int>(Backup::SettingIndex(*Backup::FindSetting(name)));
+    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+}
+
+TEST(CompareWindowTexts, DefaultNameCarriesTypeAddressAndDate)
+{
+    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("VEXO UV/250 ", 12, QDate(2026, 12, 14)),
+              "VEXO-UV-250_adr12_2026-12-14.vexo.json");
+    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("", 100, QDate(2026, 1, 2)),
+              "VEXO_adr100_2026-01-02.vexo.json");
+    Backup::FileProblem problem;
+    problem.kind = Backup::FileProblem::Kind::RegisterMismatch;
+    problem.key = "settings.LampStabMode";
+    problem.expected = "40036";
+    problem.found = "40037";
+    EXPECT_EQ(SettingsFileDialogs::DescribeProblem(problem),
+              "Ключ settings.LampStabMode: номер регистра 40037 не соответствует параметру "
+              "(должен быть 40036)");
+    const QLocale russian(QLocale::Russian);
+    const auto &current = *Backup::FindSetting("NominalLampCurrent_mA");
+    EXPECT_EQ(SettingCaptions::value(current, 345, russian), "0,3");
+    EXPECT_EQ(SettingCaptions::value(*Backup::FindSetting("LampStartMode"), 5, russian),
+              "Прогрев  -> Выключение");
+    EXPECT_EQ(SettingCaptions::caption(*Backup::FindSetting("HeatingCathodesTime_Sec")),
+              "Время прогрева [с]");
+    EXPECT_EQ(SettingCaptions::group(*Backup::FindSetting("HeatingCathodesTime_Sec")),
+              "Предварит.  прогрев электродов");
+}
+
+class CompareWindowWithSim : public LinkToSim
+{
+protected:
+    void pass() { ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); }
+};
+
+TEST_F(CompareWindowWithSim, MarksTheChangedSettingsLiveAndWritesExactlyThoseBack)
+{
+    pass();
+    const QString path = QString::fromStdString(sim.directory()) + "/backup.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    const auto file = Backup::LoadSettingsFile(path.toStdString());
+    ASSERT_TRUE(file);
+
+    SettingsCompareWindow window(link);
+    window.setFile(*file.file, path);
+    window.show();
+    const auto &model = window.model();
+    EXPECT_EQ(model.differences(), 0);
+    QPushButton *restore = nullptr;
+    for (auto *button : window.findChildren<QPushButton *>())
+        if (button->text() == "Записать в аппарат")
+            restore = button;
+    ASSERT_NE(restore, nullptr);
+    EXPECT_FALSE(restore->isEnabled()); // nothing to write
+
+    const int power = simRegister(40024);
+    command("set NominalLampPower_Wt " + std::to_string(power + 50));
+    command("set HeatingCathodesCurrent_mA 3450");
+    command("set LampStabMode " + std::to_string(1 - simRegister(40036)));
+    pass();
+    window.refreshFromLink();
+    EXPECT_EQ(model.differences(), 3);
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_EQ(cell(model, "NominalLampPower_Wt", SettingsCompareModel::CaptionColumn),
+              "Номинальная мощность [Вт]");
+    EXPECT_EQ(cell(model, "NominalLampPower_Wt", SettingsCompareModel::DeviceColumn),
+              QString::number(power + 50));
+    EXPECT_EQ(cell(model, "NominalLampPower_Wt", SettingsCompareModel::FileColumn),
+              QString::number(power));
+    EXPECT_EQ(cell(model, "NominalLampPower_Wt", SettingsCompareModel::MarkColumn), "≠");
+    EXPECT_EQ(cell(model, "HeatingCathodesCurrent_mA", SettingsCompareModel::DeviceColumn),
+              QLocale().toString(3) + QLocale().decimalPoint() + "4");
+    EXPECT_EQ(cell(model, "HeatingLamp_Prc", SettingsCompareModel::MarkColumn), "");
+
+    if (const QByteArray dir = qgetenv("VEXO_COMPARE_SCREENSHOT"); !dir.isEmpty()) {
+        QApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(dir) + "/compare.png");
+    }
+
+    // In service mode, as the form's service button leaves it.
+    ASSERT_TRUE(link.WriteRegisterNow(40014, AccessCodes::Service).done());
+    pass();
+    acceptedWrites();
+    QSignalSpy saves(&window, &SettingsCompareWindow::saveRequested);
+    window.restoreToDevice();
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40024 " + std::to_string(power),
+                                              "40036 " + std::to_string(simRegister(40036)),
+                                              "40040 " + std::to_string(simRegister(40040))));
+    EXPECT_TRUE(window.lastReport().allTook());
+    const QString text = window.findChild<QPlainTextEdit *>()->toPlainText();
+    EXPECT_THAT(text.toStdString(),
+                HasSubstr("Основные параметры лампы / Номинальная мощность [Вт]: записано"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("Записано 3 из 3."));
+
+    pass();
+    window.refreshFromLink();
+    EXPECT_EQ(model.differences(), 0);
+    QPushButton *save = nullptr;
+    for (auto *button : window.findChildren<QPushButton *>())
+        if (button->text() == "Сохранить настройки в аппарате")
+            save = button;
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isVisible());
+    save->click();
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_FALSE(saves.at(0).at(0).toBool()); // no Modbus setting was written
+}
+
+TEST_F(CompareWindowWithSim, OutsideServiceModeSettingsAreSkippedWithTheLevelTheyNeed)
+{
+    pass();
+    const QString path = QString::fromStdString(sim.directory()) + "/backup.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    SettingsCompareWindow window(link);
+    window.setFile(*Backup::LoadSettingsFile(path.toStdString()).file, path);
+    command("set NominalLampPower_Wt 990");
+    command("set LampCurrentCalibrateCoefficient 3");
+    pass();
+    acceptedWrites();
+    window.restoreToDevice();
+    EXPECT_TRUE(acceptedWrites().empty());
+    const std::string text = window.findChild<QPlainTextEdit *>()->toPlainText().toStdString();
+    EXPECT_THAT(text, HasSubstr("Номинальная мощность [Вт]: пропущено, изменяется только в "
+                                "сервисном режиме"));
+    EXPECT_THAT(text, HasSubstr("Ток лампы: пропущено, изменяется только в суперсервисном режиме"));
+}
+
+} // namespace
+} // namespace Project2::Test

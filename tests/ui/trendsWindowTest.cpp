@@ -1,0 +1,191 @@
+// The trends window on the real window against the simulator: a lamp switched off and on from
+// the window, a mains dip and a flag are in the charts' data, the state band and the event log in
+// order; a click on a log line puts the cursor there; the view exports as PNG and SVG; a saved
+// recording opens again as the same chart; the autosave is written as the session goes.
+#include "record/CsvReader.h"
+#include "tests/ui/support/WindowWithSim.h"
+#include "ui/trends/TrendPlot.h"
+#include "ui/trends/TrendsWindow.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gmock/gmock.h>
+
+namespace Project2::Test {
+namespace {
+
+using namespace std::chrono_literals;
+using Record::S;
+
+class TrendsWindowTest : public WindowWithSim
+{
+protected:
+    TrendsWindowTest()
+        : WindowWithSim({"--speed", "10", "--name", "VEXO-SIM", "--firmware", "sim 1.0"})
+    {}
+
+    std::uint16_t lastValue(S series)
+    {
+        return window->recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            for (std::size_t i = ring.size(); i-- > 0;)
+                if (ring.status(i) == Record::SampleStatus::Ok)
+                    return ring.raw(Record::index(series), i);
+            return std::uint16_t{0xFFFF};
+        });
+    }
+    bool stateIs(std::uint16_t code) { return lastValue(S::SystemState) == code; }
+
+    QStringList logLines(Trends::TrendsWindow *trends)
+    {
+        QStringList lines;
+        for (int i = 0; i < trends->eventLog()->count(); ++i)
+            lines << trends->eventLog()->item(i)->text();
+        return lines;
+    }
+    // Index of the first line at or after `from` that contains `text`; -1 when none.
+    static int lineWith(const QStringList &lines, const QString &text, int from = 0)
+    {
+        for (int i = std::max(from, 0); i < lines.size(); ++i)
+            if (lines[i].contains(text))
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
+{
+    ASSERT_EQ(sim.command("jitter off"), "ok"); // values to compare exactly
+    connectToSim();
+    Trends::TrendsWindow *trends = window->showTrends();
+    ASSERT_TRUE(trends->followsLive());
+    auto *onOff = control<PictureButton>("butOnOffOnline");
+
+    ASSERT_TRUE(pumpUntil([&] { return stateIs(7) && onOff->imageIndex() == 1; }, 20s));
+    QTest::mouseClick(onOff, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return stateIs(1) && onOff->imageIndex() == 0; }, 10s));
+    QTest::mouseClick(onOff, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return stateIs(7); }, 20s));
+    sim.command("set 30001 150");
+    ASSERT_TRUE(pumpUntil([&] { return stateIs(0); }, 10s));
+    sim.command("release 30001");
+    sim.command("flag 10 on");
+    ASSERT_TRUE(pumpUntil([&] { return lastValue(S::ErrorsFlags) & (1u << 10); }, 10s));
+    ASSERT_TRUE(pumpUntil([&] { return stateIs(7); }, 20s));
+
+    // The log, in order, as the window words it.
+    ASSERT_TRUE(pumpUntil([&] { return lineWith(logLines(trends), "OVERHEAT") >= 0; }));
+    const QStringList lines = logLines(trends);
+    const int off = lineWith(lines, "Запись 40001: 1 → 0");
+    const int stopped = lineWith(lines, "Состояние: Выключено", off);
+    const int on = lineWith(lines, "Запись 40001: 0 → 1", stopped);
+    const int heating = lineWith(lines, "Состояние: Прогрев электродов лампы", on);
+    const int running = lineWith(lines, "Состояние: Работа лампы", heating);
+    const int dip = lineWith(lines, "Состояние: Ожидание установления напряжения сети", running);
+    const int lowMains = lineWith(lines, "Флаг ACU_MIN установлен", running);
+    const int overheat = lineWith(lines, "Флаг OVERHEAT установлен", dip);
+    for (const int at : {off, stopped, on, heating, running, dip, lowMains, overheat})
+        EXPECT_GE(at, 0) << lines.join('\n').toStdString();
+    EXPECT_THAT(lines.front().toStdString(), testing::HasSubstr("Соединение открыто"));
+
+    // A click on the heating line puts the cursor there; the reading tells that state.
+    QListWidget *log = trends->eventLog();
+    QListWidgetItem *item = log->item(heating);
+    log->scrollToItem(item);
+    QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualItemRect(item).center());
+    ASSERT_TRUE(trends->plot()->cursorAt());
+    EXPECT_EQ(*trends->plot()->cursorAt(), item->data(Qt::UserRole).toLongLong());
+    EXPECT_THAT(trends->cursorReading().toStdString(),
+                testing::HasSubstr("Состояние: Прогрев электродов лампы"));
+    EXPECT_THAT(trends->cursorReading().toStdString(), testing::HasSubstr("Напряжение сети 230 В"));
+
+    // The chart of the live view holds the dip's voltage (thinned, never averaged away).
+    trends->setFollowLive(true);
+    trends->refresh();
+    QCPGraph *voltage = trends->plot()->graph(0);
+    bool sawDip = false;
+    for (auto it = voltage->data()->constBegin(); it != voltage->data()->constEnd(); ++it)
+        sawDip |= it->value == 150;
+    EXPECT_TRUE(sawDip);
+
+    // A wheel turn leaves the live view; «Live» brings it back.
+    QWheelEvent wheel(QPointF(400, 200), trends->plot()->mapToGlobal(QPointF(400, 200)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(trends->plot(), &wheel);
+    EXPECT_FALSE(trends->followsLive());
+    trends->findChild<QPushButton *>()->click(); // the first button is «Live»
+    EXPECT_TRUE(trends->followsLive());
+
+    // Images of the view.
+    const QString png = QString::fromStdString(sim.directory()) + "/trends.png";
+    const QString svg = QString::fromStdString(sim.directory()) + "/trends.svg";
+    ASSERT_TRUE(trends->plot()->exportPng(png, 1000, 700));
+    ASSERT_TRUE(trends->plot()->exportSvg(svg, 1000, 700));
+    EXPECT_FALSE(QImage(png).isNull());
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svgFile.readAll().contains("<svg"));
+
+    // The README's picture, when asked for: the window with the cursor on the heating.
+    if (const QByteArray shot = qgetenv("VEXO_TRENDS_SCREENSHOT"); !shot.isEmpty()) {
+        trends->resize(1400, 860);
+        trends->setFollowLive(false);
+        const auto [first, last] = window->recorder.read(
+            [](const Record::SampleRing &ring, const auto &, const auto &) {
+                return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
+            });
+        trends->showRange(first - 300, last + 300);
+        trends->placeCursor(item->data(Qt::UserRole).toLongLong());
+        trends->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_TRUE(trends->grab().save(QString::fromLocal8Bit(shot)));
+    }
+
+    // The recording of this run opens again as the same chart and log.
+    const QString saved = QString::fromStdString(sim.directory()) + "/run.csv";
+    const auto [samples, events] =
+        window->recorder.read([](const Record::SampleRing &ring, const auto &log, const auto &) {
+            return std::pair{ring.size(), log.events.size()};
+        });
+    ASSERT_TRUE(window->saveRecording(saved));
+    Trends::TrendsWindow *replay = window->openRecording(saved);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_FALSE(replay->followsLive());
+    EXPECT_GE(replay->recorder().read([](const auto &ring, const auto &, const auto &) {
+        return ring.size();
+    }), samples);
+    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->count()), events);
+    EXPECT_EQ(replay->eventLog()->item(heating)->text(), item->text());
+}
+
+TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
+{
+    ASSERT_TRUE(window->autosaveOn()) << "autosave is on unless the user turned it off";
+    connectToSim();
+    ASSERT_TRUE(pumpUntil([&] { return !window->autosaveWriter()->currentFile().empty(); }, 10s));
+    const std::string file = window->autosaveWriter()->currentFile().string();
+    EXPECT_EQ(file.rfind(QFile::encodeName(MyForm::autosaveDirectory()).toStdString(), 0), 0u);
+    const auto read = Record::Csv::readRecordingFile(file);
+    ASSERT_EQ(read.refusal, Record::Csv::Refusal::None);
+    EXPECT_FALSE(read.recording.samples.empty());
+    EXPECT_EQ(read.recording.info.port, sim.path());
+}
+
+TEST_F(TrendsWindowTest, AFileThatIsNoRecordingIsRefusedWithAMessage)
+{
+    const QString path = QString::fromStdString(sim.directory()) + "/notes.csv";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("name,value\na,1\n");
+    file.close();
+    MessageBoxCatcher boxes;
+    EXPECT_EQ(window->openRecording(path), nullptr);
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_EQ(boxes.seen()[0].text, "notes.csv — не запись UV VEXO Control.");
+}
+
+} // namespace
+} // namespace Project2::Test

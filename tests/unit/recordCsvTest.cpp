@@ -1,0 +1,209 @@
+#include "record/CsvFormat.h"
+#include "record/CsvReader.h"
+#include "tests/unit/recordTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace Project2::Record::Csv {
+namespace {
+
+using Test::ManualClock;
+using Test::sampleAt;
+using Test::TempDir;
+
+SessionInfo someSession()
+{
+    SessionInfo info;
+    info.tool = "vexo-control 0.1.0";
+    info.port = "/dev/serial/by-id/usb-FTDI,port 0"; // a comma of its own
+    info.baudrate = 115200;
+    info.parity = 'E';
+    info.stopBits = 2;
+    info.address = 100;
+    info.device = "VEXO \"UV\" 1000";
+    info.firmware = "v2.3";
+    info.startWallMs = ManualClock::Epoch;
+    info.startTimeMs = ManualClock::Epoch;
+    return info;
+}
+
+TEST(RecordCsv, ARecordingReadsBackAsItWasWritten)
+{
+    ManualClock time;
+    Recorder recorder(64, 64, time.clock());
+    recorder.beginSession(someSession());
+    Sample hot = sampleAt(0, SampleStatus::Ok, 1000);
+    hot.values[index(S::Temperature_Deg)] = static_cast<std::uint16_t>(-12);
+    recorder.append(hot);
+    time.ms = 150;
+    recorder.addEvent(EventKind::Write, 40002, 50, 80);
+    recorder.append(sampleAt(200, SampleStatus::Gap));
+    time.ms = 250;
+    recorder.addEvent(EventKind::Save, 0, {}, 0, "Ошибка, \"сохранение\"\nне прошло");
+    recorder.append(sampleAt(400, SampleStatus::Ok, 7));
+    recorder.append(sampleAt(500, SampleStatus::Closed));
+
+    TempDir dir;
+    const std::string path = (dir.path() / "r.csv").string();
+    std::string error;
+    ASSERT_TRUE(writeRecording(path, recorder, 0, INT64_MAX, error)) << error;
+
+    const ReadResult read = readRecordingFile(path);
+    ASSERT_EQ(read.refusal, Refusal::None) << describe(read);
+    const Loaded &got = read.recording;
+    EXPECT_FALSE(got.badLine) << describe(read);
+    EXPECT_TRUE(got.missingColumns.empty());
+    EXPECT_EQ(got.info.port, "/dev/serial/by-id/usb-FTDI,port 0");
+    EXPECT_EQ(got.info.device, "VEXO \"UV\" 1000");
+    EXPECT_EQ(got.info.baudrate, 115200);
+    EXPECT_EQ(got.info.parity, 'E');
+    EXPECT_EQ(got.info.stopBits, 2);
+    EXPECT_EQ(got.info.address, 100);
+
+    ASSERT_EQ(got.samples.size(), 4u);
+    EXPECT_EQ(got.samples[0].values, hot.values);
+    EXPECT_EQ(got.samples[1].status, SampleStatus::Gap);
+    EXPECT_EQ(got.samples[2].values, sampleAt(400, SampleStatus::Ok, 7).values);
+    EXPECT_EQ(got.samples[3].status, SampleStatus::Closed);
+    const std::array<std::int64_t, 4> times{0, 200, 400, 500};
+    for (std::size_t i = 0; i < got.samples.size(); ++i)
+        EXPECT_EQ(got.samples[i].timeMs, ManualClock::Epoch + times[i]);
+
+    ASSERT_EQ(got.events.size(), 2u);
+    EXPECT_EQ(got.events[0].kind, EventKind::Write);
+    EXPECT_EQ(got.events[0].code, 40002);
+    EXPECT_EQ(got.events[0].oldValue, 50);
+    EXPECT_EQ(got.events[0].newValue, 80);
+    EXPECT_EQ(got.events[0].timeMs, ManualClock::Epoch + 150);
+    EXPECT_EQ(got.events[1].kind, EventKind::Save);
+    EXPECT_FALSE(got.events[1].oldValue);
+    EXPECT_EQ(got.events[1].text, "Ошибка, \"сохранение\" не прошло");
+}
+
+TEST(RecordCsv, ARangeHoldsOnlyItsSamplesAndEvents)
+{
+    ManualClock time;
+    Recorder recorder(64, 64, time.clock());
+    recorder.beginSession(someSession());
+    for (int i = 0; i < 10; ++i) {
+        time.ms = i * 100 + 50;
+        recorder.append(sampleAt(i * 100, SampleStatus::Ok, static_cast<std::uint16_t>(i)));
+        recorder.addEvent(EventKind::Note, static_cast<std::uint16_t>(i));
+    }
+    TempDir dir;
+    const std::string path = (dir.path() / "range.csv").string();
+    std::string error;
+    ASSERT_TRUE(writeRecording(path, recorder, ManualClock::Epoch + 300, ManualClock::Epoch + 600,
+                               error));
+    const Loaded got = readRecordingFile(path).recording;
+    ASSERT_EQ(got.samples.size(), 4u);
+    EXPECT_EQ(got.samples.front().values[0], 3);
+    EXPECT_EQ(got.samples.front().timeMs, ManualClock::Epoch + 300);
+    ASSERT_EQ(got.events.size(), 3u); // 350, 450, 550
+    EXPECT_EQ(got.events.front().code, 3);
+}
+
+TEST(RecordCsv, IsoTimesAreStrict)
+{
+    EXPECT_EQ(isoUtc(ManualClock::Epoch + 123), "2026-12-14T04:00:00.123Z");
+    EXPECT_EQ(parseIsoUtc("2026-12-14T04:00:00.123Z"), ManualClock::Epoch + 123);
+    EXPECT_EQ(parseIsoUtc("1970-01-01T00:00:00.000Z"), 0);
+    for (const char *bad : {"2026-02-30T00:00:00.000Z", "2026-12-14T24:00:00.000Z",
+                            "2026-12-14 04:00:00.123Z", "2026-12-14T04:00:00Z",
+                            "2026-12-14T04:00:00.12xZ", ""})
+        EXPECT_FALSE(parseIsoUtc(bad)) << bad;
+}
+
+TEST(RecordCsv, FieldsSurviveQuotingAndSplitting)
+{
+    const std::string line = field("a,b") + "," + field("say \"hi\"") + "," + field(" pad ") +
+                             "," + field("plain") + ",";
+    const auto fields = splitRow(line);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(*fields, (std::vector<std::string>{"a,b", "say \"hi\"", " pad ", "plain", ""}));
+    EXPECT_FALSE(splitRow("\"open"));
+    EXPECT_FALSE(splitRow("\"closed\"tail"));
+    EXPECT_FALSE(splitRow("in\"side"));
+}
+
+// The columns of a hand-made file: the three leading ones and two series.
+const std::string Head = "VEXO-RECORDING,1\n# port,/dev/ttyUSB0\n"
+                         "time_utc,ms,status,ACVoltage_V,Temperature_Deg,event,code,old,new,text\n";
+const std::string Row0 = "2026-12-14T04:00:00.000Z,0,ok,230,-5,,,,,\n";
+const std::string Row1 = "2026-12-14T04:00:00.100Z,100,ok,231,-4,,,,,\n";
+
+struct ReaderCase
+{
+    const char *name;
+    std::string text;
+    Refusal refusal;
+    std::size_t samples;
+    std::size_t badLine; // 0: none
+};
+
+TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
+{
+    const std::vector<ReaderCase> cases{
+        {"good", Head + Row0 + Row1, Refusal::None, 2, 0},
+        {"windows line ends and a byte order mark",
+         "\xEF\xBB\xBFVEXO-RECORDING,1\r\ntime_utc,ms,status,ACVoltage_V\r\n"
+         "2026-12-14T04:00:00.000Z,0,ok,230\r\n",
+         Refusal::None, 1, 0},
+        {"a spreadsheet's extra empty columns", "VEXO-RECORDING,1,,\n" + Head.substr(17) +
+                                                    "2026-12-14T04:00:00.000Z,0,ok,230,-5,,,,,,,,\n",
+         Refusal::None, 1, 0},
+        {"blank and comment lines among the rows", Head + Row0 + "\n# note\n" + Row1,
+         Refusal::None, 2, 0},
+        {"last row cut off by a crash", Head + Row0 + Row1 + "2026-12-14T04:00:00.2", Refusal::None,
+         2, 6},
+        {"value out of range", Head + Row0 + "2026-12-14T04:00:00.100Z,100,ok,70000,1,,,,,\n" + Row1,
+         Refusal::None, 1, 5},
+        {"signed value out of range",
+         Head + "2026-12-14T04:00:00.100Z,100,ok,1,-40000,,,,,\n", Refusal::None, 0, 4},
+        {"a value missing in a good row", Head + "2026-12-14T04:00:00.000Z,0,ok,230\n",
+         Refusal::None, 0, 4},
+        {"time going back", Head + Row1 + Row0, Refusal::None, 1, 5},
+        {"unknown status", Head + "2026-12-14T04:00:00.000Z,0,fine,1,1,,,,,\n", Refusal::None, 0, 4},
+        {"unknown event", Head + Row0 + "2026-12-14T04:00:00.050Z,50,event,,,party,,,,\n",
+         Refusal::None, 1, 5},
+        {"quote left open", Head + Row0 + "2026-12-14T04:00:00.050Z,50,event,,,note,0,,,\"x\n",
+         Refusal::None, 1, 5},
+        {"gap rows need no values", Head + "2026-12-14T04:00:00.000Z,0,gap\n", Refusal::None, 1,
+         0},
+        {"empty file", "", Refusal::NotARecording, 0, 0},
+        {"some other CSV", "name,value\na,1\n", Refusal::NotARecording, 0, 0},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), Refusal::NotARecording, 0, 0},
+        {"a newer version", "VEXO-RECORDING,2\n" + Head.substr(17) + Row0,
+         Refusal::UnsupportedVersion, 0, 0},
+        {"no column row", "VEXO-RECORDING,1\n# port,x\n", Refusal::NoColumns, 0, 0},
+        {"columns without ms", "VEXO-RECORDING,1\ntime_utc,status,ACVoltage_V\n",
+         Refusal::NoColumns, 0, 0},
+    };
+    for (const ReaderCase &c : cases) {
+        std::istringstream in(c.text);
+        const ReadResult read = readRecording(in);
+        EXPECT_EQ(read.refusal, c.refusal) << c.name << ": " << describe(read);
+        EXPECT_EQ(read.recording.samples.size(), c.samples) << c.name;
+        const std::size_t bad = read.recording.badLine ? read.recording.badLine->line : 0;
+        EXPECT_EQ(bad, c.badLine) << c.name << ": " << describe(read);
+        if (c.refusal != Refusal::None) {
+            EXPECT_FALSE(describe(read).empty()) << c.name;
+        }
+    }
+}
+
+TEST(RecordCsv, ColumnsAreFoundByNameAndMissingOnesAreSaid)
+{
+    std::istringstream in("VEXO-RECORDING,1\nstatus,Temperature_Deg,ms,time_utc,Extra\n"
+                          "ok,-7,0,2026-12-14T04:00:00.000Z,whatever\n");
+    const ReadResult read = readRecording(in);
+    ASSERT_EQ(read.recording.samples.size(), 1u);
+    EXPECT_EQ(static_cast<std::int16_t>(read.recording.samples[0].values[index(S::Temperature_Deg)]),
+              -7);
+    EXPECT_EQ(read.recording.missingColumns.size(), SeriesCount - 1);
+}
+
+} // namespace
+} // namespace Project2::Record::Csv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "link/ModbusClient.h"
+
+#include <QString>
+
+namespace Project2 {
+
+// The connection panel's choices and the tooltip switch, kept between runs in the user's
+// configuration directory (~/.config/vexo-control/vexo-control.conf), so the next start offers
+// the line the engineer used last. A first start, and any entry missing or not understood, gives
+// the factory settings.
+struct LastConnection
+{
+    QString port = QStringLiteral("COM9"); // the port scan falls back when it is gone
+    int baudRate = 9600;
+    SerialParity parity = SerialParity::None;
+    SerialStopBits stopBits = SerialStopBits::One;
+    int address = 100;
+    bool toolTips = true;
+
+    static LastConnection load();
+    void save() const;
+    // Back to the first start (tests begin each window there).
+    static void forget();
+
+    bool operator==(const LastConnection &) const = default;
+};
+
+} // namespace Project2

@@ -1,0 +1,191 @@
+// The recorder's side of the window: the hook on the device link, the autosave, the trends
+// window, saving and opening recordings.
+#include "ui/MyForm.h"
+
+#include "BuildConfig.h"
+#include "record/CsvFormat.h"
+#include "ui/trends/TrendsWindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <limits>
+
+namespace Project2 {
+
+namespace {
+
+constexpr int AutosaveFlushMs = 2000; // a crash loses at most this much of a session
+const QString AutosaveKey = QStringLiteral("recorder/autosave");
+
+QSettings settings()
+{
+    return QSettings(QStringLiteral("vexo-control"), QStringLiteral("vexo-control"));
+}
+
+QString refusalText(const Record::Csv::ReadResult &read, const QString &path)
+{
+    using Record::Csv::Refusal;
+    const QString name = QFileInfo(path).fileName();
+    switch (read.refusal) {
+    case Refusal::CannotOpen:
+        return MyForm::tr("Не удалось открыть %1: %2")
+            .arg(name, QString::fromStdString(read.detail));
+    case Refusal::NotARecording:
+        return MyForm::tr("%1 — не запись UV VEXO Control.").arg(name);
+    case Refusal::UnsupportedVersion:
+        return MyForm::tr("%1 записан в формате версии %2, эта программа его не знает.")
+            .arg(name, QString::fromStdString(read.detail));
+    case Refusal::NoColumns:
+        return MyForm::tr("В %1 нет строки с названиями столбцов.").arg(name);
+    case Refusal::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString MyForm::autosaveDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/recordings/");
+}
+
+// Runs before the exchange thread starts: the recorder hears every pass from the first one on.
+void MyForm::connectRecorder()
+{
+    VexoModbus.SetPassObserver(&linkRecorder);
+    autosave = std::make_unique<Record::AutosaveWriter>(
+        QFile::encodeName(autosaveDirectory()).toStdString());
+    autosaveEnabled = settings().value(AutosaveKey, true).toBool();
+    connect(&autosaveTimer, &QTimer::timeout, this, &MyForm::autosaveTick);
+    autosaveTimer.start(AutosaveFlushMs);
+}
+
+// After the exchange thread has stopped: what is left goes to the file, and the link forgets
+// the recorder before either is destroyed.
+void MyForm::disconnectRecorder()
+{
+    VexoModbus.SetPassObserver(nullptr);
+    autosaveTimer.stop();
+    if (autosave && autosaveEnabled)
+        autosave->flush(recorder);
+}
+
+void MyForm::autosaveTick()
+{
+    if (!autosaveEnabled || !autosave || autosave->flush(recorder))
+        return;
+    // A write error ends the autosave and says so once; the live recording goes on.
+    setAutosave(false);
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Автозапись"),
+                                tr("Автозапись остановлена: %1")
+                                    .arg(QString::fromStdString(autosave->error())),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+bool MyForm::autosaveOn() const
+{
+    return autosaveEnabled;
+}
+
+void MyForm::setAutosave(bool on)
+{
+    if (on == autosaveEnabled)
+        return;
+    autosaveEnabled = on;
+    settings().setValue(AutosaveKey, on);
+    if (on) {
+        // A fresh writer: it starts with the next sample, under the current session's header.
+        autosave = std::make_unique<Record::AutosaveWriter>(
+            QFile::encodeName(autosaveDirectory()).toStdString());
+        autosave->startAt(recorder);
+    } else if (autosave) {
+        autosave->close();
+    }
+}
+
+Trends::TrendsWindow *MyForm::showTrends()
+{
+    if (!trends)
+        trends = std::make_unique<Trends::TrendsWindow>(recorder);
+    trends->show();
+    trends->raise();
+    trends->activateWindow();
+    return trends.get();
+}
+
+void MyForm::saveRecordingAs()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить запись"), QDir::home().filePath(QStringLiteral("vexo-recording.csv")),
+        tr("Запись CSV (*.csv)"));
+    if (!path.isEmpty())
+        saveRecording(path);
+}
+
+bool MyForm::saveRecording(const QString &path)
+{
+    std::string error;
+    if (Record::Csv::writeRecording(QFile::encodeName(path).toStdString(), recorder,
+                                    std::numeric_limits<std::int64_t>::min(),
+                                    std::numeric_limits<std::int64_t>::max(), error))
+        return true;
+    QMessageBox::warning(this, tr("Сохранить запись"),
+                         tr("Не удалось записать: %1").arg(QString::fromStdString(error)));
+    return false;
+}
+
+void MyForm::openRecordingDialog()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Открыть запись"), autosaveDirectory(), tr("Запись CSV (*.csv);;Все файлы (*)"));
+    if (!path.isEmpty())
+        openRecording(path);
+}
+
+// A file that is no recording is refused; one that breaks off opens up to its last good row and
+// says where it broke.
+Trends::TrendsWindow *MyForm::openRecording(const QString &path)
+{
+    Record::Csv::ReadResult read = Record::Csv::readRecordingFile(QFile::encodeName(path).toStdString());
+    if (read.refusal != Record::Csv::Refusal::None) {
+        QMessageBox::warning(this, tr("Открыть запись"), refusalText(read, path));
+        return nullptr;
+    }
+    std::optional<Record::Csv::BadLine> bad = read.recording.badLine;
+    auto window = std::make_unique<Trends::TrendsWindow>(std::move(read.recording),
+                                                         QFileInfo(path).fileName());
+    Trends::TrendsWindow *shown = window.get();
+    replays.push_back(std::move(window));
+    shown->show();
+    if (bad) {
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, tr("Открыть запись"),
+            tr("Запись прочитана до строки %1: дальше файл повреждён (%2).")
+                .arg(bad->line)
+                .arg(QString::fromStdString(bad->what)),
+            QMessageBox::Ok, shown);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    return shown;
+}
+
+// The save sequence ends with a message on the status line; the log keeps it.
+void MyForm::recordSaveOutcome()
+{
+    recorder.addEvent(Record::EventKind::Note, 0, {}, {},
+                      tr("Сохранение настроек: %1")
+                          .arg(QString::fromStdString(VexoModbus.StatusString()))
+                          .toStdString());
+}
+
+} // namespace Project2

@@ -1,0 +1,141 @@
+#include "ui/tools/SettingCaptions.h"
+
+#include <QCoreApplication>
+
+#include <string_view>
+
+namespace Project2::SettingCaptions {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SettingCaptions", text);
+}
+
+struct Caption
+{
+    const char *name;
+    const char *group;
+    const char *caption;
+};
+
+// The texts of the form's own group boxes and labels, without the labels' closing colons. The
+// start-mode selector and the after-power-up button have no label of their own in the form.
+constexpr Caption Captions[] = {
+    {"DeviceModbusAddress", QT_TRANSLATE_NOOP("SettingCaptions", "Настройки Modbus"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Адрес Modbus")},
+    {"DeviceModbusBaudRate", QT_TRANSLATE_NOOP("SettingCaptions", "Настройки Modbus"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Бит/с")},
+    {"DeviceModbusParity", QT_TRANSLATE_NOOP("SettingCaptions", "Настройки Modbus"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Четность")},
+    {"DeviceModbusStopBits", QT_TRANSLATE_NOOP("SettingCaptions", "Настройки Modbus"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Стоп")},
+    {"NominalLampPower_Wt", QT_TRANSLATE_NOOP("SettingCaptions", "Основные параметры лампы"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Номинальная мощность [Вт]")},
+    {"AfterPowerUpTimeBeforStart_Sec",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Параметры запуска после подачи питания"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Пауза [с]")},
+    {"HeatingLamp_Prc", QT_TRANSLATE_NOOP("SettingCaptions", "Прогрев лампы после поджига"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Уровень тока (мощности) [%]")},
+    {"HeatingLampTime_Sec", QT_TRANSLATE_NOOP("SettingCaptions", "Прогрев лампы после поджига"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Время прогрева [с]")},
+    {"ACVoltageCalibrateCoefficient", QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Напряж. сети")},
+    {"ACLoadPowerCalibrateCoefficient", QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Мощн. потр.")},
+    {"HeatingCathodesTime_Sec",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Предварит.  прогрев электродов"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Время прогрева [с]")},
+    {"LampStartMode",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Параметры запуска после подачи питания"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Режим запуска")},
+    {"AfterPowerUpSwitchOnOff",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Параметры запуска после подачи питания"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Включение после подачи питания")},
+    {"AfterPowerUpSetPower_Prc",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Параметры запуска после подачи питания"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Уровень тока (мощности) [%]")},
+    {"DeviceModbusAutoOffTimeIfDisconnected_Sec",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Настройки Modbus"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Автовыкл. Таймаут [с]")},
+    {"LampStabMode", QT_TRANSLATE_NOOP("SettingCaptions", "Основные параметры лампы"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Режим стабилизации")},
+    {"NominalLampCurrent_mA", QT_TRANSLATE_NOOP("SettingCaptions", "Основные параметры лампы"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Номинальный ток [А]")},
+    {"HeatingCathodesCurrent_mA",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Предварит.  прогрев электродов"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Ток прогрева [А]")},
+    {"LampCurrentCalibrateCoefficient", QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Ток лампы")},
+    {"LeakageFromLampCableProtection_OnOff",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Защитные функции"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Защита от утечки с кабеля лампы")},
+    {"LeakageInLampCableProtection_OnOff", QT_TRANSLATE_NOOP("SettingCaptions", "Защитные функции"),
+     QT_TRANSLATE_NOOP("SettingCaptions", "Защита от утечки внутри  кабеля лампы")},
+};
+
+const Caption *find(const Backup::SettingSpec &spec)
+{
+    for (const Caption &c : Captions)
+        if (std::string_view(c.name) == spec.name)
+            return &c;
+    return nullptr;
+}
+
+// The texts under the start-mode selector's picture.
+QString startMode(std::uint16_t raw)
+{
+    if (raw == 0)
+        return tr("Прогрев -> Поджиг -> Работа");
+    if (raw <= 3)
+        return tr("Прогрев -> Поджиг -> Выключение");
+    if (raw <= 6)
+        return tr("Прогрев  -> Выключение");
+    if (raw == 7)
+        return tr("Запуск запрещен");
+    return QString::number(raw);
+}
+
+} // namespace
+
+QString group(const Backup::SettingSpec &spec)
+{
+    const Caption *c = find(spec);
+    return c ? tr(c->group) : QString();
+}
+
+QString caption(const Backup::SettingSpec &spec)
+{
+    const Caption *c = find(spec);
+    return c ? tr(c->caption) : QString::fromLatin1(spec.name);
+}
+
+QString value(const Backup::SettingSpec &spec, std::uint16_t raw, const QLocale &locale)
+{
+    const std::string_view name = spec.name;
+    if (name == "LampStartMode")
+        return startMode(raw);
+    if (name == "LampStabMode")
+        return raw == 0 ? tr("Мощн.") : tr("Ток");
+    if (spec.kind == Backup::ValueKind::Milliamp)
+        // One decimal, cut as the form's current boxes show it, with the user's separator.
+        return locale.toString(raw / 1000) + locale.decimalPoint() +
+               QString::number(raw % 1000 / 100);
+    return QString::fromStdString(Backup::EngineeringText(spec, raw));
+}
+
+QString levelName(Backup::Level level)
+{
+    switch (level) {
+    case Backup::Level::Normal:
+        return tr("обычном режиме");
+    case Backup::Level::Service:
+        return tr("сервисном режиме");
+    case Backup::Level::SuperService:
+        return tr("суперсервисном режиме");
+    }
+    return {};
+}
+
+} // namespace Project2::SettingCaptions

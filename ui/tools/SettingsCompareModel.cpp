@@ -1,0 +1,124 @@
+#include "ui/tools/SettingsCompareModel.h"
+
+#include "ui/tools/SettingCaptions.h"
+
+#include <QBrush>
+#include <QColor>
+
+namespace Project2 {
+
+namespace {
+
+// The form's own highlight colours: a differing row stands out without shouting.
+const QColor DifferBackground(255, 228, 225); // MistyRose
+const QColor DifferText(139, 0, 0);           // DarkRed
+
+} // namespace
+
+SettingsCompareModel::SettingsCompareModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , mDevice(Backup::Settings().size())
+{}
+
+void SettingsCompareModel::setFile(const Backup::SettingsFile &file)
+{
+    beginResetModel();
+    mFile = file;
+    endResetModel();
+}
+
+void SettingsCompareModel::setDevice(const Backup::DeviceValues &values)
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        const auto i = static_cast<std::size_t>(row);
+        const auto next = i < values.size() ? values[i] : std::nullopt;
+        if (mDevice[i] == next)
+            continue;
+        mDevice[i] = next;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    }
+}
+
+bool SettingsCompareModel::differs(int row) const
+{
+    const auto i = static_cast<std::size_t>(row);
+    return mDevice[i] != mFile.values[i];
+}
+
+int SettingsCompareModel::differences() const
+{
+    int n = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        n += differs(row) ? 1 : 0;
+    return n;
+}
+
+int SettingsCompareModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(mFile.values.size());
+}
+
+int SettingsCompareModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SettingsCompareModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto i = static_cast<std::size_t>(index.row());
+    const Backup::SettingSpec &spec = Backup::Settings()[i];
+    const bool different = differs(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case GroupColumn:
+            return SettingCaptions::group(spec);
+        case CaptionColumn:
+            return SettingCaptions::caption(spec);
+        case DeviceColumn:
+            return mDevice[i] ? SettingCaptions::value(spec, *mDevice[i], mLocale)
+                              : QStringLiteral("—");
+        case FileColumn:
+            return SettingCaptions::value(spec, mFile.values[i], mLocale);
+        case MarkColumn:
+            return different ? QStringLiteral("≠") : QString();
+        }
+        break;
+    case Qt::ToolTipRole:
+        return QStringLiteral("%1 (%2)")
+            .arg(QString::fromLatin1(spec.name))
+            .arg(spec.registerNumber());
+    case Qt::BackgroundRole:
+        return different ? QBrush(DifferBackground) : QVariant();
+    case Qt::ForegroundRole:
+        return different && index.column() >= DeviceColumn ? QBrush(DifferText) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() == MarkColumn ? QVariant(Qt::AlignCenter) : QVariant();
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant SettingsCompareModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case GroupColumn:
+        return tr("Группа");
+    case CaptionColumn:
+        return tr("Параметр");
+    case DeviceColumn:
+        return tr("В аппарате");
+    case FileColumn:
+        return tr("В файле");
+    case MarkColumn:
+        return tr("Отличие");
+    }
+    return {};
+}
+
+} // namespace Project2

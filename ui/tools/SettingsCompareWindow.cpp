@@ -1,0 +1,216 @@
+#include "ui/tools/SettingsCompareWindow.h"
+
+#include "backup/DeviceSettings.h"
+#include "backup/RestorePlan.h"
+#include "link/VexoModbusClass.h"
+#include "model/RegisterMap.h"
+#include "ui/BusyCursor.h"
+#include "ui/tools/SettingCaptions.h"
+#include "ui/tools/SettingsCompareModel.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Project2 {
+
+namespace {
+
+// As often as the form refreshes itself.
+constexpr int RefreshMs = 500;
+
+QString name(const Backup::SettingSpec &spec)
+{
+    return SettingCaptions::group(spec) + QStringLiteral(" / ") + SettingCaptions::caption(spec);
+}
+
+QString shown(const Backup::SettingSpec &spec, std::uint16_t raw)
+{
+    return SettingCaptions::value(spec, raw, QLocale());
+}
+
+// The settings as the holding block image holds them; empty while the link is not good.
+Backup::DeviceValues valuesFromImage(const VexoModbusClass &link)
+{
+    Backup::DeviceValues values(Backup::Settings().size());
+    if (!link.Connected() || !link.bConnectStatus)
+        return values;
+    const auto image = link.WorkHoldingInputRegister();
+    for (const Backup::SettingSpec &spec : Backup::Settings()) {
+        const std::size_t i = spec.registerNumber() - RegisterMap::FirstHoldingRegister;
+        if (i < image.size())
+            values[Backup::SettingIndex(spec)] = image[i];
+    }
+    return values;
+}
+
+} // namespace
+
+SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , mLink(link)
+    , mModel(new SettingsCompareModel(this))
+    , mHeader(new QLabel(this))
+    , mTable(new QTableView(this))
+    , mSummary(new QLabel(this))
+    , mRestoreButton(new QPushButton(tr("Записать в аппарат"), this))
+    , mSaveButton(new QPushButton(tr("Сохранить настройки в аппарате"), this))
+    , mReportBox(new QPlainTextEdit(this))
+    , mTimer(new QTimer(this))
+{
+    setWindowTitle(tr("Сравнение с файлом настроек"));
+    buildLayout();
+    connect(mRestoreButton, &QPushButton::clicked, this, &SettingsCompareWindow::restoreToDevice);
+    connect(mSaveButton, &QPushButton::clicked, this, [this] {
+        mSaveButton->hide();
+        emit saveRequested(mLineSettingsWritten);
+    });
+    connect(mTimer, &QTimer::timeout, this, &SettingsCompareWindow::refreshFromLink);
+    mTimer->start(RefreshMs);
+}
+
+SettingsCompareWindow::~SettingsCompareWindow() = default;
+
+void SettingsCompareWindow::buildLayout()
+{
+    mTable->setModel(mModel);
+    mTable->verticalHeader()->hide();
+    mTable->setSelectionMode(QAbstractItemView::NoSelection);
+    mTable->setFocusPolicy(Qt::NoFocus);
+    mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Captions as wide as they are, the two values share the rest, the mark stays narrow.
+    QHeaderView *header = mTable->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(SettingsCompareModel::DeviceColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(SettingsCompareModel::FileColumn, QHeaderView::Stretch);
+    mTable->verticalHeader()->setDefaultSectionSize(mTable->fontMetrics().height() + 6);
+    mReportBox->setReadOnly(true);
+    mReportBox->setMaximumBlockCount(500);
+    mReportBox->setPlaceholderText(tr("Здесь будет отчет о записи в аппарат"));
+    mSaveButton->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(mSummary, 1);
+    buttons->addWidget(mSaveButton);
+    buttons->addWidget(mRestoreButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(mHeader);
+    layout->addWidget(mTable, 3);
+    layout->addLayout(buttons);
+    layout->addWidget(mReportBox, 1);
+    resize(1060, 690);
+}
+
+void SettingsCompareWindow::setFile(const Backup::SettingsFile &file, const QString &path)
+{
+    mModel->setFile(file);
+    mHeader->setText(tr("Файл: %1 — аппарат «%2», ПО «%3», прочитан %4")
+                         .arg(QFileInfo(path).fileName(), QString::fromStdString(file.deviceType),
+                              QString::fromStdString(file.firmware),
+                              QString::fromStdString(file.readAt)));
+    refreshFromLink();
+}
+
+void SettingsCompareWindow::refreshFromLink()
+{
+    mModel->setDevice(valuesFromImage(mLink));
+    showSummary();
+}
+
+void SettingsCompareWindow::showSummary()
+{
+    const bool linkGood = mLink.Connected() && mLink.bConnectStatus;
+    const int differing = mModel->differences();
+    if (!linkGood)
+        mSummary->setText(tr("Нет связи с аппаратом"));
+    else if (differing == 0)
+        mSummary->setText(tr("Все настройки совпадают с файлом"));
+    else
+        mSummary->setText(tr("Отличаются: %1 из %2").arg(differing).arg(mModel->rowCount()));
+    mRestoreButton->setEnabled(linkGood && differing > 0);
+}
+
+void SettingsCompareWindow::report(const QString &line)
+{
+    mReportBox->appendPlainText(line);
+}
+
+void SettingsCompareWindow::restoreToDevice()
+{
+    using Outcome = Backup::WriteResult::Outcome;
+    const BusyCursor busy;
+    mReportBox->clear();
+    mSaveButton->hide();
+    mReport = {};
+
+    std::uint16_t login = 0;
+    const Backup::Level level = Backup::LevelFromLogin(
+        InputServiceLogin.GetValue(login) ? std::optional<std::uint16_t>(login) : std::nullopt);
+    // The plan is made from values read now, not from the last pass.
+    Backup::DeviceValues values;
+    if (!Backup::ReadDeviceValues(mLink, values).done()) {
+        report(tr("Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано."));
+        return;
+    }
+    const Backup::SettingsFile &file = mModel->file();
+    const Backup::RestorePlan plan = Backup::PlanRestore(file, values, level);
+    if (plan.refused()) {
+        for (const auto &bad : plan.outOfRange)
+            report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
+                       .arg(name(*bad.spec))
+                       .arg(bad.value)
+                       .arg(QString::fromStdString(Backup::RangeText(*bad.spec))));
+        report(tr("Файл отклонен, ничего не записано."));
+        return;
+    }
+
+    mReport = Backup::RunRestore(mLink, plan);
+    mLineSettingsWritten = false;
+    for (const Backup::WriteResult &w : mReport.writes) {
+        const QString setting = name(*w.spec);
+        switch (w.outcome) {
+        case Outcome::Took:
+            report(tr("%1: записано %2").arg(setting, shown(*w.spec, w.value)));
+            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.spec);
+            break;
+        case Outcome::Changed:
+            report(tr("%1: записано %2, аппарат хранит %3")
+                       .arg(setting, shown(*w.spec, w.value), shown(*w.spec, *w.readBack)));
+            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.spec);
+            break;
+        case Outcome::Refused:
+            report(tr("%1: аппарат отказал (код %2)").arg(setting).arg(w.exceptionCode));
+            break;
+        case Outcome::NotWritten:
+            report(tr("%1: не записано, аппарат не ответил").arg(setting));
+            break;
+        case Outcome::Unconfirmed:
+            report(tr("%1: записано, но не прочитано обратно: аппарат не ответил").arg(setting));
+            break;
+        case Outcome::NotAttempted:
+            report(tr("%1: не записано").arg(setting));
+            break;
+        }
+    }
+    for (const auto &s : plan.skipped)
+        report(tr("%1: пропущено, изменяется только в %2")
+                   .arg(name(*s.spec), SettingCaptions::levelName(s.required)));
+    const auto took = mReport.count(Outcome::Took) + mReport.count(Outcome::Changed);
+    report(tr("Записано %1 из %2.").arg(took).arg(mReport.writes.size()));
+    if (mReport.lineLost)
+        report(tr("Связь с аппаратом прервалась; незаписанные настройки можно записать снова."));
+    if (took > 0) {
+        report(tr("Записанные настройки действуют до выключения аппарата, пока их не сохранить."));
+        mSaveButton->setText(mLineSettingsWritten ? tr("Сохранить в аппарате и переподключиться")
+                                                  : tr("Сохранить настройки в аппарате"));
+        mSaveButton->show();
+    }
+}
+
+} // namespace Project2

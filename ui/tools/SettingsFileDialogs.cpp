@@ -1,0 +1,148 @@
+#include "ui/tools/SettingsFileDialogs.h"
+
+#include "backup/DeviceSettings.h"
+#include "backup/SettingsFileWriter.h"
+#include "link/VexoModbusClass.h"
+#include "ui/BusyCursor.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace Project2::SettingsFileDialogs {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SettingsFileDialogs", text);
+}
+
+QString key(const Backup::FileProblem &p)
+{
+    return QString::fromStdString(p.key);
+}
+
+} // namespace
+
+QString DefaultBackupName(const QString &deviceType, int address, const QDate &date)
+{
+    QString type = deviceType.trimmed();
+    type.replace(QRegularExpression(QStringLiteral("[^\\w.+-]+")), QStringLiteral("-"));
+    type.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
+    if (type.isEmpty())
+        type = QStringLiteral("VEXO");
+    return QStringLiteral("%1_adr%2_%3.vexo.json")
+        .arg(type)
+        .arg(address)
+        .arg(date.toString(Qt::ISODate));
+}
+
+QString DescribeProblem(const Backup::FileProblem &p)
+{
+    using K = Backup::FileProblem::Kind;
+    const QString expected = QString::fromStdString(p.expected);
+    const QString found = QString::fromStdString(p.found);
+    switch (p.kind) {
+    case K::Unreadable:
+        return tr("Файл не удалось прочитать: %1").arg(found);
+    case K::TooLarge:
+        return tr("Файл слишком велик для файла настроек (%1 байт)").arg(found);
+    case K::Syntax:
+        return tr("Строка %1, позиция %2: ошибка в записи JSON (%3)")
+            .arg(p.line)
+            .arg(p.column)
+            .arg(found);
+    case K::NotSettingsFile:
+        return tr("Это не файл настроек аппарата");
+    case K::NewerSchema:
+        return tr("Файл записан более новой программой (версия формата %1, эта программа "
+                  "читает до %2)")
+            .arg(found, expected);
+    case K::MissingKey:
+        return tr("В файле нет ключа %1").arg(key(p));
+    case K::UnknownKey:
+        return tr("Неизвестный ключ %1").arg(key(p));
+    case K::DuplicateKey:
+        return tr("Ключ %1 указан дважды").arg(key(p));
+    case K::WrongType:
+        return tr("Ключ %1: неверный тип значения (нужно: %2)").arg(key(p), expected);
+    case K::BadValue:
+        return tr("Ключ %1: недопустимое значение %2 (допустимо: %3)").arg(key(p), found, expected);
+    case K::RegisterMismatch:
+        return tr("Ключ %1: номер регистра %2 не соответствует параметру (должен быть %3)")
+            .arg(key(p), found, expected);
+    case K::OtherDevice:
+        return tr("Файл сохранен с аппарата «%1», подключен аппарат «%2»").arg(found, expected);
+    }
+    return tr("Файл не прочитан");
+}
+
+QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, const QString &path)
+{
+    const BusyCursor busy;
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link);
+    if (!snapshot.outcome.done())
+        return tr("Настройки не прочитаны: аппарат не ответил");
+    const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-control");
+    const std::string why = Backup::SaveSettingsFile(file, path.toStdString());
+    if (!why.empty())
+        return tr("Файл не записан: %1").arg(QString::fromStdString(why));
+    return {};
+}
+
+void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Backup::LineSettings &line)
+{
+    const QString name = DefaultBackupName(QString::fromStdString(link.sDeviceName()), line.address,
+                                           QDate::currentDate());
+    const QString path =
+        QFileDialog::getSaveFileName(parent, tr("Сохранить настройки аппарата"), name,
+                                     tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    const QString failure = WriteBackup(link, line, path);
+    if (failure.isEmpty())
+        QMessageBox::information(parent, tr("Сохранить настройки аппарата"),
+                                 tr("Настройки аппарата сохранены в файл %1").arg(path));
+    else
+        QMessageBox::critical(parent, tr("Сохранить настройки аппарата"), failure);
+}
+
+Confirm AskWithMessageBox(QWidget *parent)
+{
+    return [parent](const QString &question) {
+        return QMessageBox::warning(parent, tr("Файл настроек"), question,
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+std::optional<Backup::SettingsFile> OpenForDevice(QWidget *parent, const QString &path,
+                                                  const QString &deviceType, const Confirm &confirm)
+{
+    Backup::ReadOptions options;
+    options.expectedDeviceType = deviceType.toStdString();
+    while (true) {
+        const Backup::ReadResult result = Backup::LoadSettingsFile(path.toStdString(), options);
+        if (result)
+            return result.file;
+        using K = Backup::FileProblem::Kind;
+        const K kind = result.problem->kind;
+        if (kind == K::OtherDevice || kind == K::NewerSchema) {
+            const QString question =
+                SettingsFileDialogs::DescribeProblem(*result.problem) +
+                tr(".\n\nНастройки другого аппарата или более новой программы могут не подойти "
+                   "этому аппарату. Всё равно открыть файл?");
+            if (!confirm(question))
+                return std::nullopt;
+            (kind == K::OtherDevice ? options.acceptOtherDevice : options.acceptNewerSchema) = true;
+            continue;
+        }
+        QMessageBox::critical(parent, tr("Файл настроек"),
+                              SettingsFileDialogs::DescribeProblem(*result.problem));
+        return std::nullopt;
+    }
+}
+
+} // namespace Project2::SettingsFileDialogs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "record/Event.h"
+
+#include <QString>
+
+namespace Project2::Trends {
+
+// One line of the event log, without its time: "Состояние: Прогрев электродов лампы",
+// "Флаг OVERHEAT установлен", "Запись 40002: 80 → 100".
+QString eventText(const Record::Event &event);
+
+// "04:05:06.123", local time.
+QString clockText(std::int64_t wallMs);
+
+} // namespace Project2::Trends

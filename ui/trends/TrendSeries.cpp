@@ -1,0 +1,72 @@
+#include "ui/trends/TrendSeries.h"
+
+#include "ui/DisplayFormat.h"
+
+#include <QCoreApplication>
+#include <QPalette>
+
+#include <array>
+
+namespace Project2::Trends {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Trends", text);
+}
+
+} // namespace
+
+const std::vector<PlotGroup> &plotGroups()
+{
+    using Record::S;
+    static const std::vector<PlotGroup> groups{
+        {tr("Напряжение сети, В"), {{S::ACVoltage_V, 1, QColor(0, 0, 139), tr("Напряжение сети"), tr("В")}}},
+        {tr("Мощность, Вт"), {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), tr("Мощность"), tr("Вт")}}},
+        {tr("Ток лампы, А"), {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), tr("Ток лампы"), tr("А")}}},
+        {tr("Температура, °C"), {{S::Temperature_Deg, 1, QColor(205, 92, 92), tr("Температура"), tr("°C")}}},
+        {tr("Частота, кГц"),
+         {{S::DischargeFrequency_kHz, 1, QColor(25, 25, 112), tr("Частота (разряд)"), tr("кГц")},
+          {S::CathodesFrequency_kHz, 1, QColor(255, 140, 0), tr("Частота (катоды)"), tr("кГц")}}},
+        {tr("Уровень, %"), {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), tr("Уровень лампы"), tr("%")}}},
+    };
+    return groups;
+}
+
+QString stateText(int code)
+{
+    if (code < 0)
+        return tr("Нет данных");
+    const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
+                                                     static_cast<std::uint16_t>(code));
+    return look ? look->text : tr("Состояние %1").arg(code);
+}
+
+// The state area's colours, lightened for a band the lines are read against.
+QColor stateColour(int code)
+{
+    if (code < 0)
+        return QColor(192, 192, 192);
+    const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
+                                                     static_cast<std::uint16_t>(code));
+    if (!look)
+        return QColor(169, 169, 169);
+    const QColor base = DisplayFormat::colourOf(look->colour, QPalette());
+    // The dark-blue steps of the start differ in lightness so that each shows as its own.
+    if (look->colour == DisplayFormat::TextColour::DarkBlue)
+        return QColor::fromHsv(base.hue(), 90 + (code * 37) % 120, 200 + (code * 13) % 50);
+    return base.lighter(130);
+}
+
+QString flagName(int bit)
+{
+    static const std::array<const char *, 16> names{
+        "ACU_MIN",    "ACU_MAX",   "ACU",      "DISCH_IGN", "LAMP_BRC",  "LAMP_SHC",
+        "LEAKAGE",    "INVERTOR",  "LAMP_DIODE", "LAMP_STAB", "OVERHEAT", "CAT_HEAT",
+        "HW_EEPROM",  "DATA_EEPROM", "MB_CON_BREAK", "Резерв"};
+    return bit >= 0 && bit < 16 ? QString::fromUtf8(names[static_cast<std::size_t>(bit)])
+                                : QString::number(bit);
+}
+
+} // namespace Project2::Trends

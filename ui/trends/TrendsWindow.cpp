@@ -1,0 +1,293 @@
+#include "ui/trends/TrendsWindow.h"
+
+#include "record/CsvFormat.h"
+#include "ui/trends/EventText.h"
+#include "ui/trends/TrendPlot.h"
+#include "ui/trends/TrendSeries.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Project2::Trends {
+
+namespace {
+
+constexpr int RedrawIntervalMs = 100; // 10 Hz: a redraw per timer tick, never per sample
+
+} // namespace
+
+TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , mRecorder(&live)
+    , mReplay(false)
+{
+    build();
+    setWindowTitle(tr("Тренды"));
+}
+
+TrendsWindow::TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , mOwned(std::make_unique<Record::Recorder>(
+          std::max(recording.samples.size(), std::size_t{1}),
+          std::max(recording.events.size(), std::size_t{1})))
+    , mRecorder(mOwned.get())
+    , mReplay(true)
+{
+    // The same path as live samples: into a recorder, then drawn from it.
+    mOwned->beginSession(recording.info);
+    for (const Record::Sample &sample : recording.samples)
+        mOwned->append(sample);
+    for (Record::Event &event : recording.events)
+        mOwned->addEvent(std::move(event));
+    build();
+    setWindowTitle(tr("Тренды — %1").arg(title));
+    setFollowLive(false);
+    const auto [from, to] = dataRange();
+    showRange(from, std::max(to, from + 1000));
+}
+
+TrendsWindow::~TrendsWindow() = default;
+
+void TrendsWindow::build()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1200, 800);
+
+    mPlot = new TrendPlot(this);
+    mLive = new QPushButton(tr("Live"), this);
+    mLive->setCheckable(true);
+    mLive->setChecked(!mReplay);
+    mLive->setToolTip(mReplay ? tr("Показать всю запись") : tr("Следовать за новыми данными"));
+    mSeries = new QToolButton(this);
+    mSeries->setText(tr("Ряды"));
+    mSeries->setPopupMode(QToolButton::InstantPopup);
+    buildSeriesMenu();
+    auto *exportButton = new QPushButton(tr("Экспорт…"), this);
+    exportButton->setToolTip(tr("Сохранить вид как PNG или SVG"));
+    auto *saveButton = new QPushButton(tr("Сохранить вид…"), this);
+    saveButton->setToolTip(tr("Записать видимый отрезок в файл CSV"));
+    mReading = new QLabel(this);
+    mReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    mReading->setWordWrap(true);
+    mLog = new QListWidget(this);
+    mLog->setUniformItemSizes(true);
+    mLog->setObjectName(QStringLiteral("eventLog"));
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(mLive);
+    tools->addWidget(mSeries);
+    tools->addStretch();
+    tools->addWidget(saveButton);
+    tools->addWidget(exportButton);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(tools);
+    leftLayout->addWidget(mPlot, 1);
+    leftLayout->addWidget(mReading);
+
+    auto *right = new QWidget(this);
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(new QLabel(tr("События"), right));
+    rightLayout->addWidget(mLog, 1);
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({860, 400});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    connect(mLive, &QPushButton::toggled, this, &TrendsWindow::setFollowLive);
+    connect(exportButton, &QPushButton::clicked, this, &TrendsWindow::exportImage);
+    connect(saveButton, &QPushButton::clicked, this, &TrendsWindow::saveVisibleRange);
+    connect(mLog, &QListWidget::itemClicked, this, &TrendsWindow::eventClicked);
+    connect(mPlot, &TrendPlot::viewMovedByUser, this, [this] {
+        mViewFrom = mPlot->viewFromMs();
+        mViewTo = mPlot->viewToMs();
+        mLive->setChecked(false);
+    });
+    connect(mPlot, &TrendPlot::cursorPlaced, this, &TrendsWindow::updateReading);
+    connect(&mTimer, &QTimer::timeout, this, &TrendsWindow::refresh);
+    mTimer.start(RedrawIntervalMs);
+    refresh();
+}
+
+void TrendsWindow::buildSeriesMenu()
+{
+    auto *menu = new QMenu(mSeries);
+    const auto &groups = plotGroups();
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t s = 0; s < groups[g].series.size(); ++s) {
+            QAction *action = menu->addAction(groups[g].series[s].name);
+            action->setCheckable(true);
+            action->setChecked(true);
+            connect(action, &QAction::toggled, this, [this, g, s](bool on) {
+                mPlot->setSeriesVisible(g, s, on);
+                refresh();
+            });
+        }
+    mSeries->setMenu(menu);
+}
+
+std::pair<std::int64_t, std::int64_t> TrendsWindow::dataRange() const
+{
+    return mRecorder->read([](const Record::SampleRing &ring, const Record::Recorder::EventLog &log,
+                              const auto &) {
+        std::int64_t from = ring.empty() ? 0 : ring.timeMs(0);
+        std::int64_t to = ring.empty() ? 0 : ring.timeMs(ring.size() - 1);
+        if (!log.events.empty()) {
+            if (ring.empty() || log.events.front().timeMs < from)
+                from = log.events.front().timeMs;
+            to = std::max(to, log.events.back().timeMs);
+        }
+        return std::pair{from, to};
+    });
+}
+
+void TrendsWindow::setFollowLive(bool follow)
+{
+    if (mLive->isChecked() != follow) {
+        mLive->setChecked(follow); // comes back here through toggled
+        return;
+    }
+    if (follow && mReplay) {
+        // A recording has no "now": «Live» shows all of it.
+        const auto [from, to] = dataRange();
+        mLive->setChecked(false);
+        showRange(from, std::max(to, from + 1000));
+        return;
+    }
+    refresh();
+}
+
+void TrendsWindow::showRange(std::int64_t fromMs, std::int64_t toMs)
+{
+    mViewFrom = fromMs;
+    mViewTo = toMs;
+    refresh();
+}
+
+void TrendsWindow::refresh()
+{
+    if (followsLive()) {
+        const auto [from, to] = dataRange();
+        const std::int64_t end = std::max(to, mRecorder->now().timeMs);
+        mViewFrom = end - LiveSpanMs;
+        mViewTo = end;
+        (void)from;
+    } else if (mViewTo <= mViewFrom) {
+        const auto [from, to] = dataRange();
+        mViewFrom = from;
+        mViewTo = std::max(to, from + 1000);
+    }
+    mPlot->redraw(*mRecorder, mViewFrom, mViewTo);
+    appendNewEvents();
+}
+
+void TrendsWindow::appendNewEvents()
+{
+    mRecorder->read([&](const auto &, const Record::Recorder::EventLog &log, const auto &) {
+        if (mEventsShown < log.firstSequence)
+            mEventsShown = log.firstSequence;
+        const bool atBottom = mLog->currentRow() < 0 || mLog->currentRow() == mLog->count() - 1;
+        for (; mEventsShown < log.totalAdded(); ++mEventsShown) {
+            const Record::Event &event =
+                log.events[static_cast<std::size_t>(mEventsShown - log.firstSequence)];
+            auto *item = new QListWidgetItem(clockText(event.wallMs) + QStringLiteral("  ") +
+                                             eventText(event));
+            item->setData(Qt::UserRole, QVariant::fromValue<qint64>(event.timeMs));
+            mLog->addItem(item);
+        }
+        if (atBottom)
+            mLog->scrollToBottom();
+    });
+}
+
+void TrendsWindow::eventClicked(QListWidgetItem *item)
+{
+    placeCursor(item->data(Qt::UserRole).toLongLong());
+}
+
+void TrendsWindow::placeCursor(std::int64_t timeMs)
+{
+    if (timeMs < mViewFrom || timeMs > mViewTo) {
+        const std::int64_t half = std::max<std::int64_t>((mViewTo - mViewFrom) / 2, 30'000);
+        setFollowLive(false);
+        showRange(timeMs - half, timeMs + half);
+    }
+    mPlot->setCursorAt(timeMs);
+    updateReading();
+}
+
+// Every value at the cursor's moment: the last sample at or before it.
+void TrendsWindow::updateReading()
+{
+    const auto at = mPlot->cursorAt();
+    if (!at) {
+        mReading->clear();
+        return;
+    }
+    const QLocale locale;
+    mReading->setText(mRecorder->read([&](const Record::SampleRing &ring, const auto &,
+                                          const auto &) -> QString {
+        std::size_t i = ring.lowerBound(*at + 1);
+        if (i == 0)
+            return tr("Курсор: нет данных");
+        --i;
+        QString text = clockText(ring.wallMs(i)) + QStringLiteral("  ");
+        if (ring.status(i) != Record::SampleStatus::Ok)
+            return text + tr("нет связи");
+        QStringList parts;
+        parts << tr("Состояние: %1").arg(stateText(ring.raw(Record::index(Record::S::SystemState), i)));
+        for (const PlotGroup &group : plotGroups())
+            for (const DrawnSeries &s : group.series) {
+                const double v = ring.value(Record::index(s.series), i) * s.scale;
+                const int decimals = s.scale < 1 ? 2 : 0;
+                parts << QStringLiteral("%1 %2 %3")
+                             .arg(s.name, locale.toString(v, 'f', decimals), s.unit);
+            }
+        return text + parts.join(QStringLiteral(" · "));
+    }));
+}
+
+void TrendsWindow::exportImage()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Экспорт графиков"), QStringLiteral("trends.png"),
+        tr("Изображение PNG (*.png);;Рисунок SVG (*.svg)"));
+    if (path.isEmpty())
+        return;
+    const bool svg = QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
+    const bool ok = svg ? mPlot->exportSvg(path) : mPlot->exportPng(path);
+    if (!ok)
+        QMessageBox::warning(this, tr("Экспорт графиков"), tr("Не удалось записать %1").arg(path));
+}
+
+void TrendsWindow::saveVisibleRange()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить вид"),
+                                                      QStringLiteral("vexo-recording.csv"),
+                                                      tr("Запись CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (!Record::Csv::writeRecording(path.toStdString(), *mRecorder, mViewFrom, mViewTo, error))
+        QMessageBox::warning(this, tr("Сохранить вид"),
+                             tr("Не удалось записать %1").arg(QString::fromStdString(error)));
+}
+
+} // namespace Project2::Trends

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "record/CsvReader.h"
+#include "record/Recorder.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+namespace Project2::Trends {
+
+class TrendPlot;
+
+// The trends window: the stacked charts, the cursor's reading and the event log beside them.
+// Live, it shows the window's recorder and follows the newest samples (the last five minutes)
+// until the user drags or zooms; «Live» brings it back. Opened on a recording, it owns a
+// recorder of its own filled from the file through the same path as live samples.
+//
+// A separate, non-modal window; it only reads the recorder, on a 10 Hz timer.
+class TrendsWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::int64_t LiveSpanMs = 5 * 60 * 1000;
+
+    explicit TrendsWindow(const Record::Recorder &live, QWidget *parent = nullptr);
+    // Replay of a recording read from `title` (the file's name).
+    TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent = nullptr);
+    ~TrendsWindow() override;
+
+    TrendPlot *plot() const { return mPlot; }
+    bool followsLive() const { return mLive->isChecked(); }
+    void setFollowLive(bool follow);
+    // The view's range (ms on the recorder's time axis).
+    void showRange(std::int64_t fromMs, std::int64_t toMs);
+    // Puts the cursor at a moment and shows it, as a click on an event line does.
+    void placeCursor(std::int64_t timeMs);
+    QListWidget *eventLog() const { return mLog; }
+    QString cursorReading() const { return mReading->text(); }
+    const Record::Recorder &recorder() const { return *mRecorder; }
+
+    // Redraws now (the timer does this ten times a second).
+    void refresh();
+
+private:
+    void build();
+    void buildSeriesMenu();
+    void appendNewEvents();
+    void updateReading();
+    void exportImage();
+    void saveVisibleRange();
+    void eventClicked(QListWidgetItem *item);
+    std::pair<std::int64_t, std::int64_t> dataRange() const;
+
+    std::unique_ptr<Record::Recorder> mOwned; // a replay's recorder
+    const Record::Recorder *mRecorder;
+    const bool mReplay;
+    TrendPlot *mPlot = nullptr;
+    QPushButton *mLive = nullptr;
+    QToolButton *mSeries = nullptr;
+    QLabel *mReading = nullptr;
+    QListWidget *mLog = nullptr;
+    QTimer mTimer;
+    std::uint64_t mEventsShown = 0; // sequence number of the next event to list
+    std::int64_t mViewFrom = 0;
+    std::int64_t mViewTo = 0;
+};
+
+} // namespace Project2::Trends
