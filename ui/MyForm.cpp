@@ -59,9 +59,12 @@ void MyForm::buildControls()
 {
     FontSetup::installFonts();
     ui = std::make_unique<Ui::MyForm>();
-    ui->setupUi(this);
+    // The form keeps its own area; the menu bar sits above it and fixes the window's size.
+    formArea = new QWidget(this);
+    ui->setupUi(formArea);
+    setWindowTitle(formArea->windowTitle());
     FontSetup::usePixelSizes(this);
-    setFixedSize(size());
+    buildMenuBar();
     attachPictures();
     applySystemColours();
     centreOnScreen();
@@ -154,6 +157,9 @@ void MyForm::timerForDisplay_Tick()
 // One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
+    // A save that pauses for the ballast lets the event loop run; the window waits for its end.
+    if (saveRunning)
+        return;
     RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
     DisplayModbusRegisters(pass);
     DisplayStatus(pass);
@@ -165,6 +171,7 @@ void MyForm::DisplayMainScreen()
     DisplayServiceButtons(pass);
     DisplaySetupSetting(pass);
     ShowStatusMessage();
+    SendDeferredSave(); // after the displays: it may pause and reconnect
 }
 
 void MyForm::checkBox1_CheckedChanged()

@@ -28,7 +28,10 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 
 namespace Ui {
 class MyForm;
@@ -71,6 +74,7 @@ struct SerialPortSettings
 //   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
+//   MyForm_Menu.cpp         the menu bar above the form, the About box and the manual
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
 // register cells and the link's published state with it.
@@ -265,11 +269,34 @@ private:
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
     // A save asked for during a line error goes out from the refresh once the line is good.
-    void followPendingSave();
+    void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
-    bool pendingSavePosted = false; // that save is queued to go out
+    // A save is on the line (it may pause with the event loop running): no second save, no
+    // connect and no refresh may start meanwhile.
+    bool saveRunning = false;
+
+    // --- MyForm_Menu.cpp -----------------------------------------------------------------------
+    // Every menu and item of the menu bar is made in buildMenuBar(): a new tool adds its action
+    // there, to the menu it belongs in. An empty menu stays disabled until it gets an item.
+    void buildMenuBar();
+    void connectAboutLink();
+    void showAboutBox();
+    void showUserManual();
+    void syncToolTipAction();
+    QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
+    QMenuBar *menuBar = nullptr;
+    QMenu *menuFile = nullptr;    // «Файл»
+    QMenu *menuView = nullptr;    // «Вид»
+    QMenu *menuService = nullptr; // «Сервис»
+    QMenu *menuHelp = nullptr;    // «Справка»
+    QAction *actionExit = nullptr;
+    QAction *actionShowToolTips = nullptr;
+    QAction *actionUserManual = nullptr;
+    QAction *actionAbout = nullptr;
+    QPointer<QWidget> aboutBox;
+    QPointer<QWidget> manualWindow;
 
     // --- MyForm_Tools.cpp -----------------------------------------------------------------------
     // Closes the link for the finder, which then has the port to itself; false: no port chosen.

@@ -239,6 +239,8 @@ void MyForm::numericUpDownMbAdr_ValueChanged()
 
 void MyForm::buttonConnect_Click()
 {
+    if (saveRunning) // the save owns the line until it is over
+        return;
     ui->buttonConnect->setImageIndex(PictureBusy);
     ui->buttonConnect->repaint();
 

@@ -9,12 +9,14 @@
 #include "ui/DeviceModbusRules.h"
 #include "ui_MyForm.h"
 
+#include <QEventLoop>
+#include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
 namespace Project2 {
 
@@ -70,6 +72,15 @@ LineSelection connectionLine(const Ui::MyForm &form)
             form.cmbCommParity->currentIndex()};
 }
 
+// The pause lets the window paint and its timers run, but the user's input waits until the
+// save is over: nothing the user does can start a second save or a connect in the middle of it.
+void waitWithWindowAlive(std::chrono::milliseconds pause)
+{
+    QEventLoop loop;
+    QTimer::singleShot(pause, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Makes the cell forget what it last received, so that only an answer that comes after this
 // can make it valid again.
 void forgetReceived(VexoDataClass &cell)
@@ -105,9 +116,13 @@ void MyForm::connectSave()
 
 void MyForm::buttonSaveSetting_Click()
 {
+    if (saveRunning)
+        return;
     CommandSaveSetting.PutValue(AccessCodes::Save);
     VexoModbus.Highlight(CommandSaveSetting);
     ui->buttonSaveSetting->setImageIndex(SavePictureInProgress);
+    // Seen now, not when the save is over.
+    ui->buttonSaveSetting->repaint();
 
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
@@ -122,31 +137,22 @@ void MyForm::buttonSaveSetting_Click()
     ShowStatusMessage();
 }
 
-// A save asked for while the line had an error goes out once an exchange pass has gone well; a
-// closed connection cancels it, so it never reaches a ballast connected later.
-void MyForm::followPendingSave()
+// Refresh step 11, after the displays: a save asked for while the line had an error goes out
+// once an exchange pass has gone well; a closed connection cancels it, so it never reaches a
+// ballast connected later.
+void MyForm::SendDeferredSave()
 {
-    if (!CommandSaveSetting.IsPending() || pendingSavePosted)
+    if (!CommandSaveSetting.IsPending())
         return;
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
         VexoModbus.SetStatus(PendingDroppedText, StatusColor::Red);
+    } else if (linkGood(VexoModbus) && lineReadyForSave(VexoModbus)) {
+        sendSaveCommand();
+    } else {
         return;
     }
-    if (!linkGood(VexoModbus) || VexoModbus.bErrorStatus)
-        return;
-    // Not from inside the refresh: the save may pause and reconnect.
-    pendingSavePosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            pendingSavePosted = false;
-            if (CommandSaveSetting.IsPending() && lineReadyForSave(VexoModbus)) {
-                sendSaveCommand();
-                ShowStatusMessage();
-            }
-        },
-        Qt::QueuedConnection);
+    ShowStatusMessage();
 }
 
 // Runs on the UI thread from start to end; the window is not refreshed meanwhile.
@@ -154,6 +160,8 @@ void MyForm::sendSaveCommand()
 {
     const SaveOutcomeLog logOutcome{*this};
     const BusyCursor busy;
+    saveRunning = true;
+    const auto saveOver = qScopeGuard([this] { saveRunning = false; });
     bool differs = false;
     try {
         // The ballast is to store what the window shows: edits that have not gone out yet go
@@ -211,7 +219,7 @@ void MyForm::reconnectWithDeviceSettings()
         ui->buttonConnect->setImageIndex(ConnectPictureBusy);
         ui->buttonConnect->repaint();
         VexoModbus.Disconnect();
-        std::this_thread::sleep_for(BallastSwitchOverPause);
+        waitWithWindowAlive(BallastSwitchOverPause);
 
         takeOverDeviceLineSettings();
         try {
@@ -281,8 +289,6 @@ void MyForm::buttonResetMaxPoints_Click()
 // Steps 22 to 25 of the setup refresh.
 void MyForm::DisplayResetsAndCalibration(const RefreshPass &pass)
 {
-    followPendingSave();
-
     // 22. to 24. The mode alone decides, whatever the link: the buttons stay where they are
     // while the port is closed.
     ui->buttonResetLampResource->setVisible(pass.service());

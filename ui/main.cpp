@@ -1,47 +1,42 @@
 #include "BuildConfig.h"
+#include "ui/CommandLine.h"
 #include "ui/MyForm.h"
+#include "ui/QtTranslation.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("vexo-control"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Project2::BuildConfig::Version));
+    Project2::CommandLine::answerHelpAndVersion(argc, argv);
+    // Without this check Qt aborts with a core dump when it finds no display.
+    if (const QString reason = Project2::CommandLine::missingDisplayMessage(argc, argv);
+        !reason.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+
     // The platform's own style and text rendering: no style is forced here.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vexo-control"));
-    QApplication::setApplicationVersion(QString::fromLatin1(Project2::BuildConfig::Version));
+    Project2::installQtRussianTexts(app);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "UV VEXO Control: service and monitoring of one VEXO UV-lamp ballast over Modbus RTU."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption port(
-        QStringLiteral("port"),
-        QStringLiteral("Also offer PATH in the port list (a pseudo-terminal or a "
-                       "/dev/serial/by-id link). May be given more than once."),
-        QStringLiteral("PATH"));
-    parser.addOption(port);
-    const QCommandLineOption open(
-        QStringLiteral("open"),
-        QStringLiteral("Show the recording FILE (.csv) in the trends window; no ballast needed."),
-        QStringLiteral("FILE"));
-    parser.addOption(open);
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) {
+    Project2::CommandLine::Options options;
+    options.parser.process(app);
+    if (!options.parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "vexo-control: unexpected argument '%s'\n",
-                     qPrintable(parser.positionalArguments().constFirst()));
+                     qPrintable(options.parser.positionalArguments().constFirst()));
         return 2;
     }
 
     try {
-        Project2::MyForm window(parser.values(port));
+        Project2::MyForm window(options.parser.values(options.port));
         window.show();
-        if (parser.isSet(open))
-            window.openRecording(parser.value(open));
+        if (options.parser.isSet(options.open))
+            window.openRecording(options.parser.value(options.open));
         return QApplication::exec();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "vexo-control: %s\n", error.what());

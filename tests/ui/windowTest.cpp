@@ -92,15 +92,19 @@ TEST_F(WindowTest, FixedClientAreaTitleAndNoMaximize)
 {
     showForm();
     EXPECT_EQ(form->windowTitle(), "UV VEXO Control");
-    EXPECT_EQ(form->size(), QSize(1144, 821));
-    EXPECT_EQ(form->minimumSize(), QSize(1144, 821));
-    EXPECT_EQ(form->maximumSize(), QSize(1144, 821));
+    // The form's area under the menu bar; the window is that plus the menu bar, fixed.
+    QWidget *area = control("MyForm");
+    EXPECT_EQ(area->size(), QSize(1144, 821));
+    const QSize whole(1144, area->y() + 821);
+    EXPECT_EQ(form->size(), whole);
+    EXPECT_EQ(form->minimumSize(), whole);
+    EXPECT_EQ(form->maximumSize(), whole);
     const Qt::WindowFlags flags = form->windowFlags();
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     form->resize(1400, 1000);
-    EXPECT_EQ(form->size(), QSize(1144, 821));
+    EXPECT_EQ(form->size(), whole);
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 

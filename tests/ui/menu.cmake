@@ -1,0 +1,11 @@
+# The menu bar above the form, the About box (from the menu and the form's top-right link), the
+# user manual, and Qt's own texts in Russian.
+include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
+
+vexo_add_gtest(menu_tests
+    SOURCES ui/support/QtGTestMain.cpp ui/menuTest.cpp ui/qtTranslationTest.cpp
+    LIBS vexo_ui_test_support
+    LABELS ui
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)

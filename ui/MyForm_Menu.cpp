@@ -1,0 +1,134 @@
+// The menu bar above the form, and what hangs in it: the About box (also behind the form's
+// top-right link) and the user manual.
+#include "ui/MyForm.h"
+
+#include "ui/help/AboutBox.h"
+#include "ui/help/ManualWindow.h"
+#include "ui_MyForm.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace Project2 {
+
+namespace {
+
+QString parityName(SerialParity parity)
+{
+    switch (parity) {
+    case SerialParity::None:
+        return MyForm::tr("нет");
+    case SerialParity::Even:
+        return MyForm::tr("четн.");
+    case SerialParity::Odd:
+        return MyForm::tr("нечетн.");
+    }
+    return {};
+}
+
+// An empty menu stays in the bar, disabled, so the bar looks the same while the tools come in.
+void enableWhenFilled(QMenu *menu)
+{
+    menu->menuAction()->setEnabled(!menu->isEmpty());
+}
+
+} // namespace
+
+// The one place where the menus and their items are made. The form below keeps its 1144 x 821
+// area; the window grows by the menu bar's height and stays fixed.
+void MyForm::buildMenuBar()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+
+    menuFile = menuBar->addMenu(tr("&Файл"));
+    menuFile->setObjectName(QStringLiteral("menuFile"));
+    actionExit = menuFile->addAction(tr("В&ыход"), this, &QWidget::close);
+    actionExit->setShortcut(QKeySequence::Quit);
+    actionExit->setMenuRole(QAction::QuitRole);
+
+    menuView = menuBar->addMenu(tr("&Вид"));
+    menuView->setObjectName(QStringLiteral("menuView"));
+    actionShowToolTips = menuView->addAction(tr("&Показывать подсказки"));
+    actionShowToolTips->setCheckable(true);
+    // The form's check box stays the switch; the item only mirrors and works it.
+    connect(actionShowToolTips, &QAction::triggered, ui->checkBox1, &QCheckBox::setChecked);
+    connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::syncToolTipAction);
+    syncToolTipAction();
+
+    menuService = menuBar->addMenu(tr("С&ервис"));
+    menuService->setObjectName(QStringLiteral("menuService"));
+
+    menuHelp = menuBar->addMenu(tr("&Справка"));
+    menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    actionUserManual =
+        menuHelp->addAction(tr("&Руководство пользователя"), this, &MyForm::showUserManual);
+    actionUserManual->setShortcut(QKeySequence::HelpContents);
+    menuHelp->addSeparator();
+    actionAbout = menuHelp->addAction(tr("&О программе"), this, &MyForm::showAboutBox);
+    actionAbout->setMenuRole(QAction::AboutRole);
+
+    // New items go above this line, each in its menu's block.
+    for (QMenu *menu : {menuFile, menuView, menuService, menuHelp})
+        enableWhenFilled(menu);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(formArea);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
+
+    connectAboutLink();
+}
+
+void MyForm::syncToolTipAction()
+{
+    actionShowToolTips->setChecked(ui->checkBox1->isChecked());
+}
+
+void MyForm::connectAboutLink()
+{
+    ui->linkLabel1->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(ui->linkLabel1, &QLabel::linkActivated, this, &MyForm::showAboutBox);
+}
+
+// One box, brought to the front when it is open already; what it says is read when it is shown.
+void MyForm::showAboutBox()
+{
+    if (!aboutBox)
+        aboutBox = new AboutBox(this);
+    auto *box = static_cast<AboutBox *>(aboutBox.data());
+
+    AboutFacts facts;
+    facts.ports = AvailableSerialPorts;
+    if (VexoModbus.Connected()) {
+        facts.connection = tr("%1, %2 бит/с, четность %3, стоп-бит %4, адрес %5")
+                               .arg(QString::fromStdString(VexoModbus.SerialPort))
+                               .arg(VexoModbus.Baudrate)
+                               .arg(parityName(VexoModbus.Parity))
+                               .arg(VexoModbus.StopBits == SerialStopBits::Two ? 2 : 1)
+                               .arg(VexoModbus.UnitIdentifier.load());
+        facts.deviceName = QString::fromStdString(VexoModbus.sDeviceName()).trimmed();
+        facts.firmware = QString::fromStdString(VexoModbus.sDeviceSoftVersion()).trimmed();
+    }
+    box->setFacts(facts);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
+void MyForm::showUserManual()
+{
+    if (!manualWindow)
+        manualWindow = new ManualWindow(this);
+    manualWindow->show();
+    manualWindow->raise();
+    manualWindow->activateWindow();
+}
+
+} // namespace Project2

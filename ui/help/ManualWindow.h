@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Project2 {
+
+// «Руководство пользователя»: the README this program was built with, shown by the program
+// itself, so it reads the same installed or from the build tree and needs no browser. Links
+// to the web open in the default browser.
+class ManualWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ManualWindow(QWidget *parent);
+};
+
+} // namespace Project2
