@@ -293,6 +293,8 @@ private:
     QMenu *menuHelp = nullptr;    // «Справка»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
+    QAction *actionLineView = nullptr;   // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
     QPointer<QWidget> aboutBox;

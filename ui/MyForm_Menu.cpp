@@ -58,9 +58,13 @@ void MyForm::buildMenuBar()
     connect(actionShowToolTips, &QAction::triggered, ui->checkBox1, &QCheckBox::setChecked);
     connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::syncToolTipAction);
     syncToolTipAction();
+    actionLineView = menuView->addAction(tr("&Обмен по линии"), this, &MyForm::openLineView);
+    actionLineView->setObjectName(QStringLiteral("actionLineView"));
 
     menuService = menuBar->addMenu(tr("С&ервис"));
     menuService->setObjectName(QStringLiteral("menuService"));
+    actionFindDevice = menuService->addAction(tr("&Найти аппарат…"), this, &MyForm::openFinder);
+    actionFindDevice->setObjectName(QStringLiteral("actionFindDevice"));
 
     menuHelp = menuBar->addMenu(tr("&Справка"));
     menuHelp->setObjectName(QStringLiteral("menuHelp"));

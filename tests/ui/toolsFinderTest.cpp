@@ -5,6 +5,7 @@
 #include "ui/widgets/ListComboBox.h"
 #include "ui/widgets/UserSpinBox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -69,4 +70,18 @@ TEST_F(FinderWindowTest, TheSearchClosesTheWindowsLinkAndCanBeCancelled)
     ASSERT_TRUE(pumpUntil([&] { return !finder->running(); }));
     EXPECT_EQ(finder->findChild<QLabel *>("labelFinderTrying")->text(),
               QStringLiteral("Поиск прерван."));
+}
+
+TEST_F(FinderWindowTest, TheMenusOpenTheFinderAndTheLineView)
+{
+    chooseSimPort();
+    window->findChild<QAction *>("actionFindDevice")->trigger();
+    auto *finder = window->findChild<FinderWindow *>();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_TRUE(finder->isVisible());
+    window->findChild<QAction *>("actionLineView")->trigger();
+    bool shown = false;
+    for (QWidget *w : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        shown = shown || (w->windowTitle() == QStringLiteral("Обмен по линии") && w->isVisible());
+    EXPECT_TRUE(shown);
 }
