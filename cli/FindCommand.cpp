@@ -86,8 +86,8 @@ int RunFind(CommandContext &c)
         return ExitOk;
     if (c.stop.stop_requested())
         return ExitInterrupted;
-    c.err << "vexo-cli: find: no ballast found after " << report.probes << " probes: "
-          << adviceText(report) << "\n";
+    c.err << "vexo-cli: find: no ballast found after " << report.probes
+          << " probes: " << adviceText(report) << "\n";
     return ExitLine;
 }
 

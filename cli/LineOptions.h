@@ -16,8 +16,8 @@ struct LineOptions
     SerialParity parity = SerialParity::None;
     SerialStopBits stopBits = SerialStopBits::One;
     int address = 100;
-    int timeoutMs = 0; // 0: chosen from the rate, as the window does
-    bool verbose = false; // -v: every frame decoded on standard error
+    int timeoutMs = 0;                      // 0: chosen from the rate, as the window does
+    bool verbose = false;                   // -v: every frame decoded on standard error
     FrameObserver *frameObserver = nullptr; // where -v's frames go (set by main)
 };
 

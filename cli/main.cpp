@@ -1,7 +1,7 @@
 // vexo-cli: the ballast from the command line, for scripts and production lines.
 #include "cli/CommandLine.h"
-#include "cli/FramePrinter.h"
 #include "cli/ExitStatus.h"
+#include "cli/FramePrinter.h"
 #include "cli/HelpText.h"
 #include "cli/Interrupt.h"
 
@@ -32,8 +32,7 @@ int main(int argc, char **argv)
     LineOptions line = commandLine.line;
     if (line.verbose)
         line.frameObserver = &printer;
-    CommandContext context{line,      args,      interrupt.token(),
-                           std::cin,         std::cout, std::cerr};
+    CommandContext context{line, args, interrupt.token(), std::cin, std::cout, std::cerr};
     const int status = commandLine.command->run(context);
     return interrupt.requested() ? ExitInterrupted : status;
 }

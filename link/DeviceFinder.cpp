@@ -186,8 +186,7 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
                 FoundDevice d;
                 d.line = probe->line;
                 d.address = f.slave;
-                d.exceptionAnswer = f.outcome == Outcome::Exception ||
-                                    (f.exceptionCode != 0);
+                d.exceptionAnswer = f.outcome == Outcome::Exception || (f.exceptionCode != 0);
                 d.lateAnswer = f.slave != probe->address || f.outcome == Outcome::Late;
                 answered.push_back(d);
             } else if (isGarbage(f)) {

@@ -99,8 +99,8 @@ std::optional<Found> findAnyFrame(Bytes b)
     std::optional<Found> found;
     for (std::size_t at = 0; at + Rtu::ExceptionReplyLength <= b.size(); ++at) {
         for (const std::size_t length : {announcedLength(b, at).value_or(0), std::size_t{8}}) {
-            if (length >= Rtu::ExceptionReplyLength && at + length <= b.size() &&
-                b[at] >= 1 && b[at] <= 247 && Rtu::crcOk(b.subspan(at, length))) {
+            if (length >= Rtu::ExceptionReplyLength && at + length <= b.size() && b[at] >= 1 &&
+                b[at] <= 247 && Rtu::crcOk(b.subspan(at, length))) {
                 found = Found{at, length};
                 break;
             }
@@ -111,8 +111,7 @@ std::optional<Found> findAnyFrame(Bytes b)
 
 std::optional<Found> findExpected(Bytes b, const LineFrame &request)
 {
-    const std::uint16_t count =
-        request.function == Rtu::WriteSingleRegister ? 1 : request.count;
+    const std::uint16_t count = request.function == Rtu::WriteSingleRegister ? 1 : request.count;
     const std::size_t normal = Rtu::replyLength(request.function, count);
     for (std::size_t end = b.size(); end >= Rtu::ExceptionReplyLength; --end) {
         for (const std::size_t length : {normal, Rtu::ExceptionReplyLength}) {
@@ -121,8 +120,7 @@ std::optional<Found> findExpected(Bytes b, const LineFrame &request)
             const Bytes w = b.subspan(end - length, length);
             const bool exception = length == Rtu::ExceptionReplyLength &&
                                    w[1] == (request.function | Rtu::ExceptionFlag);
-            if (w[0] == request.slave && (w[1] == request.function || exception) &&
-                Rtu::crcOk(w))
+            if (w[0] == request.slave && (w[1] == request.function || exception) && Rtu::crcOk(w))
                 return Found{end - length, length};
         }
     }
@@ -154,8 +152,8 @@ void decodeUnexpected(LineFrame &f, Bytes rest, const LineFrame *request)
     if (const auto any = findAnyFrame(rest)) {
         decodeAnswerBody(f, rest.subspan(any->at, any->length));
         f.noise = any->at > 0 || any->at + any->length < rest.size();
-        f.outcome = request ? judge(f, rest.subspan(any->at, any->length), *request)
-                            : Outcome::Late;
+        f.outcome =
+            request ? judge(f, rest.subspan(any->at, any->length), *request) : Outcome::Late;
         return;
     }
     const bool startsLikeAnswer = request && rest.size() >= 2 && rest[0] == request->slave &&
@@ -261,8 +259,8 @@ LineFrame decodeAnswer(Bytes bytes, const LineFrame &request)
     f.bytes.assign(bytes.begin(), bytes.end());
     Bytes rest = bytes;
     // A write's answer is the request itself: alone, it is the answer, not an echo.
-    const bool writeAnswerAlone = request.function == Rtu::WriteSingleRegister &&
-                                  bytes.size() == request.bytes.size();
+    const bool writeAnswerAlone =
+        request.function == Rtu::WriteSingleRegister && bytes.size() == request.bytes.size();
     if (!request.bytes.empty() && !writeAnswerAlone && rest.size() >= request.bytes.size() &&
         std::equal(request.bytes.begin(), request.bytes.end(), rest.begin())) {
         f.echo = true;

@@ -72,7 +72,7 @@ void FrameLog::lineOpened()
 }
 
 std::vector<std::shared_ptr<const LineFrame>> FrameLog::framesAfter(std::uint64_t after,
-                                                                   std::size_t limit) const
+                                                                    std::size_t limit) const
 {
     std::lock_guard lock(mMutex);
     std::vector<std::shared_ptr<const LineFrame>> out;

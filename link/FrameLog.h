@@ -64,7 +64,7 @@ private:
     const std::size_t mCapacity;
     mutable std::mutex mMutex;
     std::vector<std::shared_ptr<const LineFrame>> mRing; // grows to the capacity, then wraps
-    std::size_t mNext = 0;        // where the next frame goes once full
+    std::size_t mNext = 0;                               // where the next frame goes once full
     std::uint64_t mSequence = 0;
     LineStatistics mStatistics;
 };

@@ -31,8 +31,8 @@ std::string valuesText(const LineFrame &f)
 
 std::string requestText(const LineFrame &f)
 {
-    std::string text = hex2(f.function) + " " + std::string(functionName(f.function)) +
-                       " slave " + std::to_string(f.slave) + " addr " + std::to_string(f.address);
+    std::string text = hex2(f.function) + " " + std::string(functionName(f.function)) + " slave " +
+                       std::to_string(f.slave) + " addr " + std::to_string(f.address);
     if (f.function == Rtu::WriteSingleRegister)
         return text + " = " + valuesText(f);
     return text + " x" + std::to_string(f.count);
@@ -73,8 +73,8 @@ std::string frameHex(const LineFrame &frame)
 
 std::string frameSummary(const LineFrame &frame)
 {
-    std::string text = frame.direction == LineFrame::Direction::Sent ? requestText(frame)
-                                                                     : answerText(frame);
+    std::string text =
+        frame.direction == LineFrame::Direction::Sent ? requestText(frame) : answerText(frame);
     if (frame.crc == LineFrame::Crc::Bad && frame.outcome != LineFrame::Outcome::BadCrc)
         text += ", CRC bad";
     if (frame.echo)
@@ -99,8 +99,9 @@ std::string frameLine(const LineFrame &frame)
     char clock[32];
     std::strftime(clock, sizeof clock, "%H:%M:%S", &local);
     char head[64];
-    const double gapMs =
-        frame.sincePrevious.count() < 0 ? 0.0 : static_cast<double>(frame.sincePrevious.count()) / 1000.0;
+    const double gapMs = frame.sincePrevious.count() < 0
+                             ? 0.0
+                             : static_cast<double>(frame.sincePrevious.count()) / 1000.0;
     static constexpr const char *arrows[] = {"->", "<-", "<~", "<-"};
     std::snprintf(head, sizeof head, "%s.%03ld +%8.1f ms %s ", clock, ms, gapMs,
                   arrows[static_cast<int>(frame.direction)]);

@@ -50,17 +50,14 @@ struct LineFrame
 
     // Decoding; zero where the frame does not carry it.
     std::uint8_t slave = 0;
-    std::uint8_t function = 0;       // without the exception flag
-    std::uint16_t address = 0;       // start or register address (a read's answer: its request's)
-    std::uint16_t count = 0;         // requests 03/04/10: register count
+    std::uint8_t function = 0;         // without the exception flag
+    std::uint16_t address = 0;         // start or register address (a read's answer: its request's)
+    std::uint16_t count = 0;           // requests 03/04/10: register count
     std::vector<std::uint16_t> values; // answers 03/04: registers; 06: the value
     std::uint8_t exceptionCode = 0;
     std::string_view exceptionName; // static text
 
-    bool isFailure() const
-    {
-        return outcome != Outcome::Request && outcome != Outcome::Answer;
-    }
+    bool isFailure() const { return outcome != Outcome::Request && outcome != Outcome::Answer; }
 };
 
 std::string_view outcomeName(LineFrame::Outcome outcome); // "answer", "bad CRC", ...

@@ -110,8 +110,8 @@ public:
 
     // The frame tap: null unless somebody watches the line, and then the only cost.
     std::atomic<FrameObserver *> observer{nullptr};
-    FrameObserver *tap = nullptr;    // this transaction's observer
-    LineFrame tappedRequest;         // decoded, so that the answer can be judged against it
+    FrameObserver *tap = nullptr; // this transaction's observer
+    LineFrame tappedRequest;      // decoded, so that the answer can be judged against it
     Clock::time_point requestOnWire{};
     Clock::time_point lastTapped{};
 
@@ -136,7 +136,8 @@ void ModbusClient::Private::capture(LineFrame &&frame, Clock::time_point at)
     frame.monotonic = at;
     frame.wall = std::chrono::system_clock::now();
     if (lastTapped != Clock::time_point{})
-        frame.sincePrevious = std::chrono::duration_cast<std::chrono::microseconds>(at - lastTapped);
+        frame.sincePrevious =
+            std::chrono::duration_cast<std::chrono::microseconds>(at - lastTapped);
     lastTapped = at;
     tap->frameCaptured(frame);
 }

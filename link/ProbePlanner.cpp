@@ -85,8 +85,8 @@ std::chrono::milliseconds ProbePlanner::timeoutFor(const LineSettings &line)
     const int bits = line.bitsPerCharacter();
     const auto needed = Rtu::interFrameGap(line.baud, bits) +
                         Rtu::characterTime(line.baud, bits) * AnswerBytes + AnswerAllowance;
-    const auto ceiling =
-        std::chrono::milliseconds(ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud)));
+    const auto ceiling = std::chrono::milliseconds(
+        ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud)));
     return std::min(ceiling, std::chrono::ceil<std::chrono::milliseconds>(needed));
 }
 
@@ -133,8 +133,9 @@ void ProbePlanner::promote(std::deque<LineSettings> &queue, const LineSettings &
         const auto n = neighbours(heard.baud);
         return std::find(n.begin(), n.end(), s.baud) != n.end() ? 1 : 2;
     };
-    std::stable_sort(queue.begin(), queue.end(),
-                     [&](const LineSettings &a, const LineSettings &b) { return rank(a) < rank(b); });
+    std::stable_sort(queue.begin(), queue.end(), [&](const LineSettings &a, const LineSettings &b) {
+        return rank(a) < rank(b);
+    });
 }
 
 void ProbePlanner::heardGarbage(const LineSettings &line)
@@ -144,10 +145,9 @@ void ProbePlanner::heardGarbage(const LineSettings &line)
     // another address.
     auto rankSame = [&](const LineSettings &s) { return sameLine(s, line) ? 0 : 1; };
     promote(mToSweep, line);
-    std::stable_sort(mToSweep.begin(), mToSweep.end(),
-                     [&](const LineSettings &a, const LineSettings &b) {
-                         return rankSame(a) < rankSame(b);
-                     });
+    std::stable_sort(
+        mToSweep.begin(), mToSweep.end(),
+        [&](const LineSettings &a, const LineSettings &b) { return rankSame(a) < rankSame(b); });
 }
 
 void ProbePlanner::found(const LineSettings &line)

@@ -37,8 +37,8 @@ class ProbePlanner
 {
 public:
     // The rates, most common first.
-    static constexpr std::array<int, 11> Rates{9600,  19200, 38400, 57600, 115200, 4800,
-                                               2400,  1200,  14400, 28800, 76800};
+    static constexpr std::array<int, 11> Rates{9600, 19200, 38400, 57600, 115200, 4800,
+                                               2400, 1200,  14400, 28800, 76800};
     static constexpr std::uint8_t FactoryAddress = 100;
 
     struct Options
@@ -48,7 +48,9 @@ public:
         bool everyAddress = true; // false: the factory address only (44 probes)
     };
 
-    ProbePlanner() : ProbePlanner(Options{}) {}
+    ProbePlanner()
+        : ProbePlanner(Options{})
+    {}
     explicit ProbePlanner(Options options);
 
     std::optional<Probe> next();

@@ -45,7 +45,7 @@ std::optional<LineSettings> masterSettings(int fd)
         return std::nullopt;
     LineSettings s;
     s.baud = *baud;
-    s.parity = !(t.c_cflag & PARENB) ? SerialParity::None
+    s.parity = !(t.c_cflag & PARENB)  ? SerialParity::None
                : (t.c_cflag & PARODD) ? SerialParity::Odd
                                       : SerialParity::Even;
     s.stopBits = (t.c_cflag & CSTOPB) ? SerialStopBits::Two : SerialStopBits::One;

@@ -17,12 +17,13 @@ FinderWindow *MyForm::openFinder()
         return nullptr;
     }
     const QString port = serialPort1.PortName;
-    if (finderWindow && finderWindow->property("port").toString() != port && !finderWindow->running()) {
+    if (finderWindow && finderWindow->property("port").toString() != port &&
+        !finderWindow->running()) {
         delete finderWindow;
     }
     if (!finderWindow) {
-        finderWindow = new FinderWindow(port, [this] { return releaseLineForFinder(); },
-                                        &lineLog, this);
+        finderWindow = new FinderWindow(
+            port, [this] { return releaseLineForFinder(); }, &lineLog, this);
         finderWindow->setProperty("port", port);
         connect(finderWindow, &FinderWindow::connectRequested, this,
                 &MyForm::connectWithFoundSettings);

@@ -51,12 +51,11 @@ Find findWithSim(std::vector<std::string> simArgs, ProbePlanner::Options options
     DeviceFinder finder(sim.path(), options);
     Find f;
     const auto start = Clock::now();
-    const FinderReport report =
-        finder.run(stop.get_token(), {}, [&](const FoundDevice &d) {
-            f.seconds = secondsSince(start);
-            f.found = lineText(d.line) + " @" + std::to_string(d.address);
-            stop.request_stop();
-        });
+    const FinderReport report = finder.run(stop.get_token(), {}, [&](const FoundDevice &d) {
+        f.seconds = secondsSince(start);
+        f.found = lineText(d.line) + " @" + std::to_string(d.address);
+        stop.request_stop();
+    });
     f.probes = report.probes;
     f.gapViolations = Bench::readSimCounters(sim).gapViolations;
     return f;
@@ -84,9 +83,8 @@ int main(int argc, char **argv)
             violations += f.gapViolations;
             worstFound = std::max(worstFound, f.seconds);
             std::printf("   %-10s found %-16s in %6.2f s, %2zu probes, t3.5 broken %llu\n",
-                        (std::to_string(baud) + (two ? " 8N2" : " 8N1")).c_str(),
-                        f.found.c_str(), f.seconds, f.probes,
-                        static_cast<unsigned long long>(f.gapViolations));
+                        (std::to_string(baud) + (two ? " 8N2" : " 8N1")).c_str(), f.found.c_str(),
+                        f.seconds, f.probes, static_cast<unsigned long long>(f.gapViolations));
         }
     }
     std::printf("   worst: %.2f s (target 10 s)\n", worstFound);
@@ -111,8 +109,7 @@ int main(int argc, char **argv)
         // The last setting reached plus a probe answered at the slowest rate is the worst case.
         std::printf("   all 44 silent: %.2f s (planner's estimate %.2f s); worst case for a "
                     "ballast at the last setting: %.2f s + one answered probe\n",
-                    total,
-                    static_cast<double>(ProbePlanner(o).timeLeft().count()) / 1000.0,
+                    total, static_cast<double>(ProbePlanner(o).timeLeft().count()) / 1000.0,
                     reached.empty() ? 0.0 : reached.back().second);
         worst |= total > 10 ? 1 : 0;
         (void)report;

@@ -117,9 +117,9 @@ int main(int argc, char **argv)
     captureCost();
     memoryOfAFullLog();
 
-    Test::SimProcess sim({"--baud", std::to_string(baud), "--line-timing", "--char-bits", "10",
-                          "--seed", "1"},
-                         VEXO_SIM_PATH);
+    Test::SimProcess sim(
+        {"--baud", std::to_string(baud), "--line-timing", "--char-bits", "10", "--seed", "1"},
+        VEXO_SIM_PATH);
     VexoModbusClass link;
     link.SerialPort = sim.path();
     link.Baudrate = baud;

@@ -30,8 +30,7 @@ TEST(CliFind, CorruptAnswersEndInAdviceAndTheLineExitStatus)
     const ChildResult r =
         runChild({VEXO_CLI_PATH, "--port", sim.path(), "find", "--factory-address"}, 60s);
     EXPECT_EQ(r.status, 4) << r.output;
-    EXPECT_NE(r.output.find("something answers but could not be read (4800 8N1"),
-              std::string::npos)
+    EXPECT_NE(r.output.find("something answers but could not be read (4800 8N1"), std::string::npos)
         << r.output;
 }
 

@@ -92,11 +92,9 @@ TEST_F(FrameTap, EachInjectedFaultIsDecodedAsWhatItIs)
     EXPECT_EQ(outcomeOfRead(), Outcome::NoAnswer);
     const bool lateSeen = waitUntil([&] {
         const auto more = readOnce();
-        return std::any_of(more.begin(), more.end(),
-                           [](const LineFrame &f) {
-                               return f.outcome == Outcome::Late ||
-                                      (f.outcome == Outcome::Answer && f.noise);
-                           });
+        return std::any_of(more.begin(), more.end(), [](const LineFrame &f) {
+            return f.outcome == Outcome::Late || (f.outcome == Outcome::Answer && f.noise);
+        });
     });
     EXPECT_TRUE(lateSeen);
 

@@ -20,8 +20,8 @@ class FinderWindowTest : public WindowWithSim
 {
 protected:
     FinderWindowTest()
-        : WindowWithSim({"--strict-line", "--baud", "19200", "--stop-bits", "2", "--address",
-                         "100", "--name", "UVB-800 X"})
+        : WindowWithSim({"--strict-line", "--baud", "19200", "--stop-bits", "2", "--address", "100",
+                         "--name", "UVB-800 X"})
     {}
 };
 
@@ -37,7 +37,8 @@ TEST_F(FinderWindowTest, FindsTheBallastAndConnectsWithItsSettings)
 
     const auto *results = finder->findChild<QListWidget *>("listFinderResults");
     ASSERT_EQ(results->count(), 1);
-    EXPECT_EQ(results->item(0)->text(), QStringLiteral("Найдено: 19200, 8N2, адрес 100, UVB-800 X"));
+    EXPECT_EQ(results->item(0)->text(),
+              QStringLiteral("Найдено: 19200, 8N2, адрес 100, UVB-800 X"));
     EXPECT_TRUE(finder->findChild<QLabel *>("labelFinderAdvice")->text().isEmpty());
 
     auto *connectButton = finder->findChild<QPushButton *>("buttonFinderConnect");
@@ -63,8 +64,9 @@ TEST_F(FinderWindowTest, TheSearchClosesTheWindowsLinkAndCanBeCancelled)
     finder->start();
     EXPECT_FALSE(window->VexoModbus.Connected()); // the finder has the port to itself
     ASSERT_TRUE(pumpUntil([&] {
-        return finder->findChild<QLabel *>("labelFinderTimeLeft")->text().contains(
-            QStringLiteral("Осталось"));
+        return finder->findChild<QLabel *>("labelFinderTimeLeft")
+            ->text()
+            .contains(QStringLiteral("Осталось"));
     }));
     finder->stop();
     ASSERT_TRUE(pumpUntil([&] { return !finder->running(); }));

@@ -39,8 +39,8 @@ TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
             },
             std::chrono::seconds(10));
     };
-    EXPECT_TRUE(shows("fault crc next 1",
-                      [](const LineFrame &f) { return f.outcome == Outcome::BadCrc; }));
+    EXPECT_TRUE(
+        shows("fault crc next 1", [](const LineFrame &f) { return f.outcome == Outcome::BadCrc; }));
     EXPECT_TRUE(shows("fault exception next 1 2",
                       [](const LineFrame &f) { return f.outcome == Outcome::Exception; }));
     EXPECT_TRUE(shows("fault noise next 1", [](const LineFrame &f) { return f.noise; }));

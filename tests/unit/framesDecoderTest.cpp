@@ -80,8 +80,8 @@ TEST(FrameDecoder, AnswersToAReadAreJudgedByWhatWasAsked)
 
 TEST(FrameDecoder, FieldsOfRequestsAnswersAndExceptions)
 {
-    const LineFrame read = FrameDecoder::decodeRequest(
-        Rtu::buildReadRequest(100, Rtu::ReadHoldingRegisters, 0, 46));
+    const LineFrame read =
+        FrameDecoder::decodeRequest(Rtu::buildReadRequest(100, Rtu::ReadHoldingRegisters, 0, 46));
     EXPECT_EQ(read.outcome, Outcome::Request);
     EXPECT_EQ(read.crc, Crc::Good);
     EXPECT_EQ(read.function, Rtu::ReadHoldingRegisters);

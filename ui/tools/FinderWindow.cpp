@@ -15,7 +15,7 @@ namespace {
 
 QString parityLetter(SerialParity p)
 {
-    return p == SerialParity::None ? QStringLiteral("N")
+    return p == SerialParity::None   ? QStringLiteral("N")
            : p == SerialParity::Even ? QStringLiteral("E")
                                      : QStringLiteral("O");
 }
@@ -36,8 +36,8 @@ QString durationText(std::chrono::milliseconds left)
 
 } // namespace
 
-FinderWindow::FinderWindow(QString port, std::function<bool()> releaseLine,
-                           FrameObserver *forward, QWidget *parent)
+FinderWindow::FinderWindow(QString port, std::function<bool()> releaseLine, FrameObserver *forward,
+                           QWidget *parent)
     : QWidget(parent, Qt::Window)
     , mPort(std::move(port))
     , mReleaseLine(std::move(releaseLine))
@@ -59,7 +59,8 @@ void FinderWindow::buildLayout()
     auto *layout = new QVBoxLayout(this);
     mPortLabel = new QLabel(tr("Порт: %1").arg(mPort), this);
     layout->addWidget(mPortLabel);
-    mEveryAddress = new QCheckBox(tr("Перебирать все адреса (1…247), не только заводской 100"), this);
+    mEveryAddress =
+        new QCheckBox(tr("Перебирать все адреса (1…247), не только заводской 100"), this);
     mEveryAddress->setChecked(true);
     layout->addWidget(mEveryAddress);
     mTrying = new QLabel(this);
@@ -101,10 +102,8 @@ void FinderWindow::buildLayout()
 
 QString FinderWindow::foundText(const FoundDevice &d)
 {
-    QString text = tr("Найдено: %1, %2, адрес %3")
-                       .arg(d.line.baud)
-                       .arg(framingText(d.line))
-                       .arg(d.address);
+    QString text =
+        tr("Найдено: %1, %2, адрес %3").arg(d.line.baud).arg(framingText(d.line)).arg(d.address);
     if (!d.typeName.empty())
         text += QStringLiteral(", ") + QString::fromStdString(d.typeName);
     if (d.exceptionAnswer)
@@ -168,14 +167,15 @@ void FinderWindow::start()
         const FinderReport report = finder.run(
             stop,
             [this](const FinderProgress &p) {
-                QMetaObject::invokeMethod(this, [this, p] { showProgress(p); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
             },
             [this](const FoundDevice &d) {
-                QMetaObject::invokeMethod(this, [this, d] { addFound(d); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, d] { addFound(d); }, Qt::QueuedConnection);
             });
-        QMetaObject::invokeMethod(this, [this, report] { showReport(report); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, report] { showReport(report); }, Qt::QueuedConnection);
     });
 }
 

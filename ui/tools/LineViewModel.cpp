@@ -53,9 +53,8 @@ QString directionText(LineFrame::Direction d)
 
 QString timeText(const LineFrame &f)
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        f.wall.time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(f.wall.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
@@ -207,8 +206,7 @@ int LineViewModel::takeNewFrames(std::size_t limit)
     while (mTaken.size() > capacity)
         mTaken.pop_front();
     if (mShown.size() + passing.size() > capacity) {
-        const std::size_t drop =
-            std::min(mShown.size(), mShown.size() + passing.size() - capacity);
+        const std::size_t drop = std::min(mShown.size(), mShown.size() + passing.size() - capacity);
         if (drop > 0) {
             beginRemoveRows({}, 0, static_cast<int>(drop) - 1);
             mShown.erase(mShown.begin(), mShown.begin() + static_cast<std::ptrdiff_t>(drop));

@@ -15,7 +15,7 @@ namespace Project2 {
 struct LineViewFilter
 {
     bool errorsOnly = false;
-    std::optional<std::uint8_t> function;  // 03, 04, 06
+    std::optional<std::uint8_t> function;       // 03, 04, 06
     std::optional<std::uint16_t> firstRegister; // protocol addresses, both ends included
     std::optional<std::uint16_t> lastRegister;
 

@@ -60,7 +60,7 @@ void LineViewWindow::buildLayout()
         box->setRange(0, 65535);
     mLastRegister->setValue(65535);
     for (QWidget *w : std::initializer_list<QWidget *>{mPause, clear, copy, save, mErrorsOnly,
-                                                        mFunction, mRangeOn, mFirstRegister})
+                                                       mFunction, mRangeOn, mFirstRegister})
         bar->addWidget(w);
     bar->addWidget(new QLabel(tr("по"), this));
     bar->addWidget(mLastRegister);
@@ -105,9 +105,8 @@ void LineViewWindow::buildLayout()
     auto *copyKey = new QShortcut(QKeySequence::Copy, mTable);
     connect(copyKey, &QShortcut::activated, this, &LineViewWindow::copySelected);
     // Following stops when the user scrolls up, and resumes at the bottom.
-    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        mFollow = value >= mTable->verticalScrollBar()->maximum();
-    });
+    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { mFollow = value >= mTable->verticalScrollBar()->maximum(); });
 }
 
 void LineViewWindow::refresh()
@@ -193,14 +192,14 @@ bool LineViewWindow::saveTo(const QString &path, QString *error) const
 
 void LineViewWindow::saveToFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить обмен по линии"),
-                                                      QStringLiteral("obmen.txt"),
-                                                      tr("Текст (*.txt)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить обмен по линии"), QStringLiteral("obmen.txt"), tr("Текст (*.txt)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!saveTo(path, &error))
-        QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось сохранить %1: %2").arg(path, error));
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Не удалось сохранить %1: %2").arg(path, error));
 }
 
 } // namespace Project2
