@@ -6,7 +6,7 @@ namespace Project2::Cli {
 
 namespace {
 
-const std::array<CommandSpec, 6> Table{{
+const std::array<CommandSpec, 7> Table{{
     {"read", "[--json]", "print every register value (a table, or JSON)", RunRead},
     {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
      RunBackup},
@@ -19,6 +19,10 @@ const std::array<CommandSpec, 6> Table{{
      RunWatch},
     {"write", "CELL VALUE [--super]", "write one setting (by cell name) and read it back",
      RunWrite},
+    {"find", "[--factory-address] [--all]",
+     "look for the ballast over every rate, framing and address; print the options that reach "
+     "it (--all: every ballast at those settings)",
+     RunFind},
 }};
 
 } // namespace

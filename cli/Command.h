@@ -40,5 +40,6 @@ int RunCompare(CommandContext &context);
 int RunRestore(CommandContext &context);
 int RunWatch(CommandContext &context);
 int RunWrite(CommandContext &context);
+int RunFind(CommandContext &context);
 
 } // namespace Project2::Cli

@@ -19,8 +19,12 @@ CommandLine ParseCommandLine(const std::vector<std::string> &words)
     std::vector<std::string> before;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string &w = words[i];
+        if (w == "-v" || w == "--verbose") {
+            result.line.verbose = true;
+            continue;
+        }
         if (w.rfind("-", 0) == 0) {
-            // Every line option takes a value, given as the next word or after "=".
+            // Every other line option takes a value, given as the next word or after "=".
             before.push_back(w);
             if (w.find('=') == std::string::npos && i + 1 < words.size())
                 before.push_back(words[++i]);

@@ -11,7 +11,7 @@ namespace Project2::Cli {
 void PrintHelp(std::ostream &out)
 {
     out << "Usage: vexo-cli --port PATH [--baud N] [--parity none|even|odd] [--stop-bits 1|2]\n"
-           "                [--address N] [--timeout MS] COMMAND [ARGUMENTS]\n"
+           "                [--address N] [--timeout MS] [-v] COMMAND [ARGUMENTS]\n"
            "       vexo-cli --help | --version\n\n"
            "Talks Modbus RTU to one VEXO ballast: reads it, keeps its settings in a file,\n"
            "compares and restores them. Line defaults: 9600 baud, parity none, 1 stop bit,\n"
@@ -34,6 +34,8 @@ void PrintHelp(std::ostream &out)
            "  5    service mode not granted, or wrong super-service password\n"
            "  130  interrupted (Ctrl-C, SIGTERM): stopped between two requests, port closed\n\n"
            "Messages go to standard error, prefixed \"vexo-cli: \"; results to standard output.\n"
+           "-v prints every frame on the line to standard error, decoded: time, gap, direction\n"
+           "(-> sent, <- received, <~ found before a request), bytes, and what they mean.\n"
            "The settings file format: docs/settings-file.md.\n";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "link/FrameObserver.h"
 #include "link/ModbusClient.h"
 
 #include <string>
@@ -15,7 +16,9 @@ struct LineOptions
     SerialParity parity = SerialParity::None;
     SerialStopBits stopBits = SerialStopBits::One;
     int address = 100;
-    int timeoutMs = 0; // 0: chosen from the rate, as the window does
+    int timeoutMs = 0;                      // 0: chosen from the rate, as the window does
+    bool verbose = false;                   // -v: every frame decoded on standard error
+    FrameObserver *frameObserver = nullptr; // where -v's frames go (set by main)
 };
 
 // Takes --port, --baud, --parity, --stop-bits, --address and --timeout out of `args`. Returns an

@@ -24,6 +24,7 @@ Session::~Session()
 void Session::apply()
 {
     mLink.SerialPort = mLine.port;
+    mLink.setFrameObserver(mLine.frameObserver);
     mLink.Baudrate = mLine.baud;
     mLink.Parity = mLine.parity;
     mLink.StopBits = mLine.stopBits;

@@ -1,6 +1,7 @@
 // vexo-cli: the ballast from the command line, for scripts and production lines.
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"
+#include "cli/FramePrinter.h"
 #include "cli/HelpText.h"
 #include "cli/Interrupt.h"
 
@@ -27,8 +28,11 @@ int main(int argc, char **argv)
         break;
     }
     Arguments args(commandLine.commandWords);
-    CommandContext context{commandLine.line, args,      interrupt.token(),
-                           std::cin,         std::cout, std::cerr};
+    FramePrinter printer(std::cerr);
+    LineOptions line = commandLine.line;
+    if (line.verbose)
+        line.frameObserver = &printer;
+    CommandContext context{line, args, interrupt.token(), std::cin, std::cout, std::cerr};
     const int status = commandLine.command->run(context);
     return interrupt.requested() ? ExitInterrupted : status;
 }

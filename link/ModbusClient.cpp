@@ -1,5 +1,8 @@
 #include "link/ModbusClient.h"
 
+#include "link/FrameDecoder.h"
+#include "link/FrameObserver.h"
+
 #include "link/PreciseTimers.h"
 #include "link/RtuCodec.h"
 #include "link/SerialLine.h"
@@ -105,6 +108,13 @@ public:
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
     Clock::time_point lastActivity{}; // the last byte we sent or received
 
+    // The frame tap: null unless somebody watches the line, and then the only cost.
+    std::atomic<FrameObserver *> observer{nullptr};
+    FrameObserver *tap = nullptr; // this transaction's observer
+    LineFrame tappedRequest;      // decoded, so that the answer can be judged against it
+    Clock::time_point requestOnWire{};
+    Clock::time_point lastTapped{};
+
     // Sends the request and returns the checked answer's register values (none for a write).
     std::vector<std::uint16_t> transact(const Bytes &request, const Expectation &e, int timeoutMs,
                                         int retries);
@@ -117,7 +127,29 @@ private:
     void settle(std::chrono::milliseconds bound);
     Clock::time_point send(const Bytes &request);
     Bytes receive(const Expectation &e, Clock::time_point firstByteDeadline);
+    void tapReceived(const Bytes &received);
+    void capture(LineFrame &&frame, Clock::time_point at);
 };
+
+void ModbusClient::Private::capture(LineFrame &&frame, Clock::time_point at)
+{
+    frame.monotonic = at;
+    frame.wall = std::chrono::system_clock::now();
+    if (lastTapped != Clock::time_point{})
+        frame.sincePrevious =
+            std::chrono::duration_cast<std::chrono::microseconds>(at - lastTapped);
+    lastTapped = at;
+    tap->frameCaptured(frame);
+}
+
+// Hands what was heard to the tap exactly as it came, noise and echo included.
+void ModbusClient::Private::tapReceived(const Bytes &received)
+{
+    LineFrame frame = FrameDecoder::decodeAnswer(received, tappedRequest);
+    frame.responseTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(lastActivity - requestOnWire);
+    capture(std::move(frame), lastActivity);
+}
 
 std::chrono::microseconds ModbusClient::Private::characterTime() const
 {
@@ -136,7 +168,9 @@ std::chrono::microseconds ModbusClient::Private::frameGap() const
 // line falls silent (or the bound passes on a line that never does) and drop everything.
 void ModbusClient::Private::settle(std::chrono::milliseconds bound)
 {
-    const bool stale = line.discardInput() > 0;
+    Bytes staleBytes;
+    Bytes *const keep = tap ? &staleBytes : nullptr;
+    const bool stale = line.discardInput(keep) > 0;
     if (stale || lineSuspect) {
         const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
         const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
@@ -145,15 +179,17 @@ void ModbusClient::Private::settle(std::chrono::milliseconds bound)
             const auto until = std::min(quietSince + silence, giveUp);
             if (!line.waitForInput(until))
                 break;
-            line.discardInput();
+            line.discardInput(keep);
             quietSince = Clock::now();
             if (quietSince >= giveUp)
                 break;
         }
-        line.discardInput();
+        line.discardInput(keep);
         lastActivity = std::max(lastActivity, quietSince);
         lineSuspect = false;
     }
+    if (!staleBytes.empty())
+        capture(FrameDecoder::decodeStale(staleBytes), Clock::now());
     line.pauseUntil(lastActivity + frameGap());
 }
 
@@ -169,6 +205,11 @@ Clock::time_point ModbusClient::Private::send(const Bytes &request)
     line.pauseUntil(onWire);
     line.drainOutput();
     lastActivity = std::max(Clock::now(), onWire);
+    if (tap) {
+        tappedRequest = FrameDecoder::decodeRequest(request);
+        requestOnWire = lastActivity;
+        capture(LineFrame(tappedRequest), start);
+    }
     return lastActivity;
 }
 
@@ -181,15 +222,21 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     Bytes received;
     received.reserve(Rtu::replyLength(e.function, e.count()));
     while (received.empty()) {
-        if (!line.waitForInput(firstByteDeadline))
+        if (!line.waitForInput(firstByteDeadline)) {
+            if (tap)
+                capture(FrameDecoder::noAnswer(tappedRequest), Clock::now());
             throw ModbusError(Kind::Timeout, "no answer from slave " + std::to_string(e.slave) +
                                                  " within the response timeout");
+        }
         line.readAvailable(received);
     }
     for (;;) {
         lastActivity = Clock::now();
-        if (auto answer = answerEndingAt(received, received.size(), e))
+        if (auto answer = answerEndingAt(received, received.size(), e)) {
+            if (tap)
+                tapReceived(received);
             return Bytes(answer->begin(), answer->end());
+        }
         if (received.size() >= MaxReceiveBytes)
             break;
         auto silence = std::chrono::duration_cast<Clock::duration>(frameGap());
@@ -211,6 +258,8 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         }
         line.readAvailable(received);
     }
+    if (tap)
+        tapReceived(received);
     if (auto answer = findAnswer(received, e))
         return Bytes(answer->begin(), answer->end());
     return received;
@@ -221,6 +270,7 @@ std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
                                                            int retries)
 {
     usePreciseTimersOnThisThread();
+    tap = observer.load(std::memory_order_acquire);
     const auto timeout = std::chrono::milliseconds(std::max(1, timeoutMs));
     for (int attempt = 0;; ++attempt) {
         try {
@@ -262,7 +312,15 @@ void ModbusClient::Connect()
     // fall silent yet.
     d->lineSuspect = true;
     d->lastActivity = Clock::now();
+    d->lastTapped = {};
+    if (FrameObserver *observer = d->observer.load(std::memory_order_acquire))
+        observer->lineOpened();
     d->connected = true;
+}
+
+void ModbusClient::setFrameObserver(FrameObserver *observer)
+{
+    d->observer.store(observer, std::memory_order_release);
 }
 
 void ModbusClient::Disconnect()

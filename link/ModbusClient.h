@@ -9,6 +9,8 @@
 
 namespace Project2 {
 
+class FrameObserver;
+
 enum class SerialParity { None, Even, Odd };
 enum class SerialStopBits { One, Two };
 
@@ -77,6 +79,11 @@ public:
     std::vector<int> ReadInputRegisters(int start, int count);
     std::vector<int> ReadHoldingRegisters(int start, int count);
     void WriteSingleRegister(int address, int value);
+
+    // Every frame written or read from now on goes to `observer` (nullptr: none), decoded, on
+    // the thread doing the request. The observer must outlive the client or be replaced while
+    // no request runs (under the bus lock).
+    void setFrameObserver(FrameObserver *observer);
 
     // Element 0 is the register's unsigned 16-bit value.
     static std::vector<int> ConvertIntToRegisters(int value);

@@ -186,12 +186,14 @@ void SerialLine::clearCancel() noexcept
     }
 }
 
-std::size_t SerialLine::discardInput()
+std::size_t SerialLine::discardInput(std::vector<std::uint8_t> *keep)
 {
     std::vector<std::uint8_t> junk;
     std::size_t total = 0;
     while (const std::size_t n = readAvailable(junk)) {
         total += n;
+        if (keep)
+            keep->insert(keep->end(), junk.begin(), junk.end());
         junk.clear();
     }
     // Also drops what the driver has received but not yet passed up.

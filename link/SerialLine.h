@@ -61,7 +61,8 @@ public:
     void clearCancel() noexcept;
 
     // Drops what is waiting in the input queue; returns how many bytes were read and dropped.
-    std::size_t discardInput();
+    // With `keep`, what was read is appended there, so that a watcher sees what was dropped.
+    std::size_t discardInput(std::vector<std::uint8_t> *keep = nullptr);
     void writeAll(std::span<const std::uint8_t> bytes);
     void drainOutput();
 

@@ -22,12 +22,18 @@ public:
     // makes no sense (a real port).
     virtual void unplug() = 0;
     virtual void plug() = 0;
+    // False when the master talks at other line settings: the ballast then hears nothing.
+    virtual bool hearsMaster() const { return true; }
 };
 
 // A pty pair whose slave end appears at `linkPath` (a symlink, replaced if stale, removed on
 // destruction). The simulator keeps the slave end open itself, so a master closing the port
 // never ends the simulator and the master end never reports a hang-up.
-std::unique_ptr<LineEndpoint> openPtyLine(const std::string &linkPath, const SlaveLine &line);
+//
+// With `strictLine` the ballast hears a master only when the rate and stop bits it programmed
+// on the pty are the ballast's own, as a ballast at other settings hears only garbage.
+std::unique_ptr<LineEndpoint> openPtyLine(const std::string &linkPath, const SlaveLine &line,
+                                          bool strictLine = false);
 
 // A real serial port (USB adapter), held exclusively and programmed exactly.
 std::unique_ptr<LineEndpoint> openSerialLine(const std::string &device, const SlaveLine &line);

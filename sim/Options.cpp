@@ -125,11 +125,13 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
             o.version = true;
             continue;
         }
-        if (arg == "--line-timing" || arg == "--no-jitter") {
+        if (arg == "--line-timing" || arg == "--no-jitter" || arg == "--strict-line") {
             if (inlineValue)
                 return {std::nullopt, arg + " takes no value"};
             if (arg == "--line-timing")
                 o.lineTiming = true;
+            else if (arg == "--strict-line")
+                o.strictLine = true;
             else
                 o.jitter = false;
             continue;
@@ -170,6 +172,9 @@ Line:
                       and not before their wire time at the configured rate has passed
   --char-bits N       bits per character for that timing (10, 11, 12); a pty carries no parity,
                       so this stands in for it (default: start + 8 + parity + stop bits)
+  --strict-line       on a pty, hear the master only when the rate and stop bits it programmed
+                      are the ballast's own, as a ballast at other settings hears only garbage
+                      (a pty keeps no parity: a parity mismatch cannot be shown this way)
 
 Ballast:
   --speed F           the ballast's clock runs F times faster (default 1)

@@ -15,6 +15,7 @@ struct Options
     std::string portDevice; // --port DEVICE
     SlaveLine line;
     bool lineTiming = false;
+    bool strictLine = false;
     double speed = 1;
     std::uint32_t seed = 0; // 0: from the clock
     bool jitter = true;

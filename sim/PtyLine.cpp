@@ -1,5 +1,7 @@
 #include "sim/LineEndpoint.h"
 
+#include "sim/MasterSettings.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +35,10 @@ void makeRaw(int fd)
 class PtyLine final : public LineEndpoint
 {
 public:
-    explicit PtyLine(std::string linkPath)
+    PtyLine(std::string linkPath, const SlaveLine &line, bool strictLine)
         : mLink(std::move(linkPath))
+        , mOwn(line.serial())
+        , mStrict(strictLine)
     {
         refuseNonLink();
         plug();
@@ -45,8 +49,17 @@ public:
     int fd() const override { return mMaster; }
     std::string name() const override { return mLink; }
 
-    // A pty has no rate or parity; the ballast's timing follows the settings on its own.
-    void apply(const SlaveLine &) override {}
+    // A pty has no rate or parity of its own; the ballast's timing follows the settings, and
+    // with a strict line so does what it hears.
+    void apply(const SlaveLine &line) override { mOwn = line.serial(); }
+
+    bool hearsMaster() const override
+    {
+        if (!mStrict || mSlave < 0)
+            return true;
+        const auto master = masterSettings(mSlave);
+        return !master || Project2::Sim::hearsMaster(mOwn, *master);
+    }
 
     void unplug() override
     {
@@ -126,6 +139,8 @@ private:
     }
 
     std::string mLink;
+    LineSettings mOwn;
+    bool mStrict;
     std::string mSlavePath;
     int mMaster = -1;
     int mSlave = -1;
@@ -133,9 +148,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<LineEndpoint> openPtyLine(const std::string &linkPath, const SlaveLine &)
+std::unique_ptr<LineEndpoint> openPtyLine(const std::string &linkPath, const SlaveLine &line,
+                                          bool strictLine)
 {
-    return std::make_unique<PtyLine>(linkPath);
+    return std::make_unique<PtyLine>(linkPath, line, strictLine);
 }
 
 } // namespace Project2::Sim

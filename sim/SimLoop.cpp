@@ -164,6 +164,8 @@ void SimLoop::readLine(Clock::time_point now)
     std::uint8_t chunk[1024];
     for (;;) {
         const ssize_t n = ::read(mLine.fd(), chunk, sizeof chunk);
+        if (n > 0 && !mLine.hearsMaster())
+            continue; // a master at other settings: on a real line this is garbage
         if (n > 0) {
             if (mFrame.empty() && !mFrameOverflow) {
                 mFirstByte = now;

@@ -34,6 +34,7 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     // 3. The device link (connected only by the connect button).
     VexoModbus.NumberOfRetries = LinkRetries;
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
+    VexoModbus.setFrameObserver(&lineLog);
     // 4.
     timerForDisplay.setInterval(DisplayIntervalMs);
     // The line and tooltip choices of the last run, before the switch and the scan read them.
@@ -190,6 +191,7 @@ void MyForm::MyForm_FormClosing()
     if (shutDown)
         return;
     shutDown = true;
+    closeTools(); // a search in progress ends before the link and the frame log go
     rememberLastConnection();
     timerForDisplay.stop();
     if (ModbusDataExchange)

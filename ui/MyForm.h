@@ -3,7 +3,9 @@
 #include "BuildConfig.h"
 #include "backup/SettingsFile.h"
 #include "link/ExchangeLoop.h"
+#include "link/FrameLog.h"
 #include "link/ModbusClient.h"
+#include "link/SerialLine.h"
 #include "link/VexoModbusClass.h"
 #include "record/AutosaveWriter.h"
 #include "record/LinkRecorder.h"
@@ -43,6 +45,8 @@ class TrendsWindow;
 
 class UserSpinBox;
 class DisplayCheckBox;
+class FinderWindow;
+class LineViewWindow;
 class SettingsCompareWindow;
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
@@ -86,6 +90,8 @@ public:
     MyForm(const MyForm &) = delete;
     MyForm &operator=(const MyForm &) = delete;
 
+    // Every frame of the line, for the line view; declared before the link, which writes to it.
+    FrameLog lineLog;
     // The tool's memory of the ballast: every exchange pass and change since the start.
     // Declared before the link and the exchange thread, which use it until they are gone.
     Record::Recorder recorder;
@@ -94,6 +100,11 @@ public:
     // the tests all work on it.
     VexoModbusClass VexoModbus;
 
+    // --- MyForm_Tools.cpp: the windows around the form ----------------------------------------
+    // «Сервис» → «Найти аппарат…»
+    FinderWindow *openFinder();
+    // «Вид» → «Обмен по линии»
+    LineViewWindow *openLineView();
     // --- MyForm_Recorder.cpp: what the menu offers -------------------------------------------
     Trends::TrendsWindow *showTrends();
     void saveRecordingAs();
@@ -285,6 +296,8 @@ private:
     QAction *actionCompareWithFile = nullptr;    // «Сравнить с файлом…»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
+    QAction *actionLineView = nullptr;   // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
     QAction *actionOpenRecording = nullptr; // «Файл»: the recorder's items (MyForm_Recorder.cpp)
@@ -294,6 +307,14 @@ private:
     QPointer<QWidget> aboutBox;
     QPointer<QWidget> manualWindow;
 
+    // --- MyForm_Tools.cpp -----------------------------------------------------------------------
+    // Closes the link for the finder, which then has the port to itself; false: no port chosen.
+    bool releaseLineForFinder();
+    // Fills the connection panel with what the finder found and connects.
+    void connectWithFoundSettings(const LineSettings &line, int address);
+    void closeTools();
+    QPointer<FinderWindow> finderWindow;
+    QPointer<LineViewWindow> lineViewWindow;
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
     Backup::LineSettings connectionForFile() const;
     bool linkGoodForFile();

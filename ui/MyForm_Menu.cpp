@@ -77,9 +77,13 @@ void MyForm::buildMenuBar()
     syncToolTipAction();
     actionTrends = menuView->addAction(tr("&Тренды"), this, &MyForm::showTrends);
     actionTrends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    actionLineView = menuView->addAction(tr("&Обмен по линии"), this, &MyForm::openLineView);
+    actionLineView->setObjectName(QStringLiteral("actionLineView"));
 
     menuService = menuBar->addMenu(tr("С&ервис"));
     menuService->setObjectName(QStringLiteral("menuService"));
+    actionFindDevice = menuService->addAction(tr("&Найти аппарат…"), this, &MyForm::openFinder);
+    actionFindDevice->setObjectName(QStringLiteral("actionFindDevice"));
 
     menuHelp = menuBar->addMenu(tr("&Справка"));
     menuHelp->setObjectName(QStringLiteral("menuHelp"));

@@ -79,8 +79,9 @@ TEST_F(MenuTest, MenusItemsAndKeys)
     EXPECT_EQ(item("menuFile", "В&ыход")->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(item("menuHelp", "&Руководство пользователя")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_NE(item("menuHelp", "&О программе"), nullptr);
-    // Nothing in «Сервис» yet: shown, but not usable.
-    EXPECT_FALSE(control<QMenu>("menuService")->menuAction()->isEnabled());
+    EXPECT_NE(item("menuService", "&Найти аппарат…"), nullptr);
+    EXPECT_NE(item("menuView", "&Обмен по линии"), nullptr);
+    EXPECT_TRUE(control<QMenu>("menuService")->menuAction()->isEnabled());
     EXPECT_TRUE(control<QMenu>("menuHelp")->menuAction()->isEnabled());
 }
 

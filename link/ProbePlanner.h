@@ -1,0 +1,86 @@
+#pragma once
+
+#include "link/SerialLine.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace Project2 {
+
+bool sameLine(const LineSettings &a, const LineSettings &b);
+// "19200 8E1"
+std::string lineText(const LineSettings &line);
+
+// One question to the line: is a ballast at `address` with these settings?
+struct Probe
+{
+    LineSettings line;
+    std::uint8_t address = 100;
+    std::chrono::milliseconds timeout{0}; // for the first byte of the answer
+};
+
+// Decides which settings and addresses to try, most likely first, and learns from what the
+// probes heard. Pure: no line, no clock; the runner (DeviceFinder) asks it for the next probe
+// and tells it what happened.
+//
+// Order: the factory settings; every rate and framing at the factory address; then every
+// address at each of those settings. Garbage heard at a rate means a device talks there with
+// other settings, so that rate's other framings and its neighbouring rates move to the front.
+// A device found narrows the rest to the other addresses at its settings (one bus, one set of
+// settings), so that a second ballast on the bus is listed too.
+class ProbePlanner
+{
+public:
+    // The rates, most common first.
+    static constexpr std::array<int, 11> Rates{9600, 19200, 38400, 57600, 115200, 4800,
+                                               2400, 1200,  14400, 28800, 76800};
+    static constexpr std::uint8_t FactoryAddress = 100;
+
+    struct Options
+    {
+        LineSettings factory{9600, SerialParity::None, SerialStopBits::One};
+        std::uint8_t factoryAddress = FactoryAddress;
+        bool everyAddress = true; // false: the factory address only (44 probes)
+    };
+
+    ProbePlanner()
+        : ProbePlanner(Options{})
+    {}
+    explicit ProbePlanner(Options options);
+
+    std::optional<Probe> next();
+    void heardGarbage(const LineSettings &line);
+    void found(const LineSettings &line);
+
+    std::size_t done() const { return mDone; }
+    std::size_t remaining() const;
+    // What the remaining probes take when nothing answers.
+    std::chrono::milliseconds timeLeft() const;
+
+    // As long as an answer at this rate takes to come in whole: the slave's turnaround (t3.5),
+    // the answer's characters, and an allowance for the ballast's own work and a USB adapter's
+    // latency; never above the connection panel's timeout for the rate.
+    static std::chrono::milliseconds timeoutFor(const LineSettings &line);
+    // The time a probe that hears nothing takes, all in: the silence kept before it, the
+    // request on the wire, the wait.
+    static std::chrono::microseconds silentProbeCost(const LineSettings &line);
+    // All 44 settings in trying order, the factory settings first.
+    static std::vector<LineSettings> allSettings(const LineSettings &factory);
+
+private:
+    void promote(std::deque<LineSettings> &queue, const LineSettings &heard) const;
+
+    Options mOptions;
+    std::deque<LineSettings> mAtFactoryAddress; // first stage
+    std::deque<LineSettings> mToSweep;          // second stage: every address at each
+    std::optional<LineSettings> mSweeping;
+    int mNextAddress = 1;
+    std::size_t mDone = 0;
+};
+
+} // namespace Project2

@@ -1,0 +1,11 @@
+# vexo-cli find and -v, against the simulator.
+if(TARGET vexo-cli)
+    vexo_add_gtest(cli_find_tests
+        SOURCES integration/cliFindTest.cpp
+        LABELS integration cli
+        NEEDS_SIM TIMEOUT 120)
+    if(TARGET cli_find_tests)
+        add_dependencies(cli_find_tests vexo-cli)
+        target_compile_definitions(cli_find_tests PRIVATE VEXO_CLI_PATH="$<TARGET_FILE:vexo-cli>")
+    endif()
+endif()

@@ -1,0 +1,2 @@
+vexo_add_gtest(finder_line_tests SOURCES integration/finderLineTest.cpp LABELS integration
+               LIBS vexo_sim_core NEEDS_SIM TIMEOUT 180)

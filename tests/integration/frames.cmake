@@ -1,0 +1,1 @@
+vexo_add_gtest(frames_tap_tests SOURCES integration/framesTapTest.cpp LABELS integration NEEDS_SIM)

@@ -1,0 +1,10 @@
+# The windows around the form: the finder and the line view, against the simulator.
+include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
+
+vexo_add_gtest(finder_window_tests
+    SOURCES ui/support/QtGTestMain.cpp ui/toolsFinderTest.cpp ui/toolsLineViewTest.cpp
+    LIBS vexo_ui_test_support
+    LABELS ui
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)

@@ -1,0 +1,122 @@
+// «Обмен по линии» in the real window against the simulator: the faults it injects show up
+// decoded as what they are; the filter, copying and saving work on what is shown.
+#include "tests/ui/support/WindowWithSim.h"
+#include "ui/tools/LineViewWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Project2;
+using namespace Project2::Test;
+using Outcome = LineFrame::Outcome;
+
+class LineViewTest : public WindowWithSim
+{
+};
+
+TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
+{
+    connectToSim();
+    LineViewWindow *view = window->openLineView();
+    ASSERT_NE(view, nullptr);
+    // One at a time: two faults armed together may spoil the same reply.
+    const auto shows = [&](const char *fault, const std::function<bool(const LineFrame &)> &is) {
+        EXPECT_EQ(sim.command(fault), "ok");
+        return pumpUntil(
+            [&] {
+                for (int row = 0; row < view->model().rowCount(); ++row)
+                    if (is(view->model().frameAt(row)))
+                        return true;
+                return false;
+            },
+            std::chrono::seconds(10));
+    };
+    EXPECT_TRUE(
+        shows("fault crc next 1", [](const LineFrame &f) { return f.outcome == Outcome::BadCrc; }));
+    EXPECT_TRUE(shows("fault exception next 1 2",
+                      [](const LineFrame &f) { return f.outcome == Outcome::Exception; }));
+    EXPECT_TRUE(shows("fault noise next 1", [](const LineFrame &f) { return f.noise; }));
+    EXPECT_TRUE(shows("fault late next 1 700",
+                      [](const LineFrame &f) { return f.outcome == Outcome::NoAnswer; }));
+    // The late reply itself after that: on its own before a request (late), or heard while
+    // another answer was awaited (not that answer, or noise in front of it).
+    std::uint64_t noAnswerAt = 0;
+    for (int row = 0; row < view->model().rowCount(); ++row)
+        if (view->model().frameAt(row).outcome == Outcome::NoAnswer)
+            noAnswerAt = view->model().frameAt(row).sequence;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            for (int row = 0; row < view->model().rowCount(); ++row) {
+                const LineFrame &f = view->model().frameAt(row);
+                if (f.sequence > noAnswerAt &&
+                    (f.outcome == Outcome::Late || f.outcome == Outcome::BadReply || f.noise))
+                    return true;
+            }
+            return false;
+        },
+        std::chrono::seconds(10)));
+
+    // The exception is named, the CRC error is said, and every row has its bytes as heard.
+    bool exceptionNamed = false;
+    for (int row = 0; row < view->model().rowCount(); ++row) {
+        const QString decoding =
+            view->model().index(row, LineViewModel::Decoding).data().toString();
+        if (view->model().frameAt(row).outcome == Outcome::Exception)
+            exceptionNamed = exceptionNamed || decoding.contains("illegal data address");
+        if (view->model().frameAt(row).outcome == Outcome::BadCrc)
+            EXPECT_EQ(view->model().index(row, LineViewModel::Outcome).data().toString(),
+                      QStringLiteral("ошибка CRC"));
+    }
+    EXPECT_TRUE(exceptionNamed);
+    EXPECT_TRUE(view->findChild<QLabel *>("labelLineStatistics")->text().contains("ошибок CRC 1"));
+
+    // Errors only: the view narrows, the capture does not.
+    const int all = view->model().rowCount();
+    view->findChild<QCheckBox *>("checkBoxLineErrorsOnly")->setChecked(true);
+    ASSERT_GT(view->model().rowCount(), 0);
+    EXPECT_LT(view->model().rowCount(), all);
+    for (int row = 0; row < view->model().rowCount(); ++row)
+        EXPECT_TRUE(view->model().frameAt(row).isFailure());
+    EXPECT_GE(window->lineLog.size(), static_cast<std::size_t>(all));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line.txt");
+    QString error;
+    ASSERT_TRUE(view->saveTo(path, &error)) << error.toStdString();
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("включён фильтр")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ошибка CRC")));
+
+    // The picture for the documentation, when asked for.
+    if (const QByteArray out = qgetenv("VEXO_SCREENSHOT_DIR"); !out.isEmpty()) {
+        view->findChild<QCheckBox *>("checkBoxLineErrorsOnly")->setChecked(false);
+        view->resize(1180, 520);
+        view->table()->scrollToBottom();
+        view->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("lineview.png"));
+    }
+}
+
+TEST_F(LineViewTest, PauseFreezesTheViewWhileCaptureGoesOn)
+{
+    connectToSim();
+    LineViewWindow *view = window->openLineView();
+    ASSERT_TRUE(pumpUntil([&] { return view->model().rowCount() > 4; }));
+    view->findChild<QWidget *>("buttonLinePause")->setProperty("checked", true);
+    view->refresh();
+    const int frozen = view->model().rowCount();
+    const auto captured = window->lineLog.lastSequence();
+    ASSERT_TRUE(pumpUntil([&] { return window->lineLog.lastSequence() > captured + 4; }));
+    EXPECT_EQ(view->model().rowCount(), frozen);
+    view->findChild<QWidget *>("buttonLinePause")->setProperty("checked", false);
+    EXPECT_TRUE(pumpUntil([&] { return view->model().rowCount() > frozen; }));
+}

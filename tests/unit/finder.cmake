@@ -1,0 +1,1 @@
+vexo_add_gtest(finder_planner_tests SOURCES unit/finderPlannerTest.cpp LABELS unit)

@@ -1,0 +1,196 @@
+#include "link/LinkTiming.h"
+#include "link/ProbePlanner.h"
+#include "link/RtuCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace Project2 {
+namespace {
+
+using namespace std::chrono_literals;
+
+LineSettings line(int baud, SerialParity parity = SerialParity::None,
+                  SerialStopBits stop = SerialStopBits::One)
+{
+    return {baud, parity, stop};
+}
+
+TEST(ProbePlanner, FactorySettingsThenEverySettingAtTheFactoryAddressThenEveryAddress)
+{
+    ProbePlanner planner;
+    const auto first = planner.next();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(sameLine(first->line, line(9600)));
+    EXPECT_EQ(first->address, 100);
+
+    std::set<std::string> settings{lineText(first->line)};
+    std::vector<int> rateOrder{9600};
+    for (int i = 1; i < 44; ++i) {
+        const auto p = planner.next();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->address, 100);
+        settings.insert(lineText(p->line));
+        if (rateOrder.back() != p->line.baud)
+            rateOrder.push_back(p->line.baud);
+    }
+    EXPECT_EQ(settings.size(), 44u); // 11 rates x 8N1, 8E1, 8O1, 8N2, none twice
+    EXPECT_EQ(rateOrder, std::vector<int>(ProbePlanner::Rates.begin(), ProbePlanner::Rates.end()));
+    EXPECT_TRUE(settings.count("76800 8N2"));
+
+    // Then every address at the factory settings, the factory address left out.
+    std::set<int> addresses;
+    for (int i = 0; i < 246; ++i) {
+        const auto p = planner.next();
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(sameLine(p->line, line(9600)));
+        addresses.insert(p->address);
+    }
+    EXPECT_EQ(addresses.size(), 246u);
+    EXPECT_FALSE(addresses.count(100));
+    EXPECT_EQ(*addresses.begin(), 1);
+    EXPECT_EQ(*addresses.rbegin(), 247);
+    EXPECT_EQ(planner.remaining(), 43u * 246u);
+}
+
+TEST(ProbePlanner, EachProbeWaitsAsLongAsItsRateNeedsAndNeverLongerThanThePanel)
+{
+    for (const auto &s : ProbePlanner::allSettings(line(9600))) {
+        SCOPED_TRACE(lineText(s));
+        const auto t = ProbePlanner::timeoutFor(s);
+        // The answer (7 characters) after the slave's turnaround.
+        const auto floor = Rtu::interFrameGap(s.baud, s.bitsPerCharacter()) +
+                           Rtu::characterTime(s.baud, s.bitsPerCharacter()) * 7;
+        EXPECT_GE(std::chrono::microseconds(t), floor);
+        EXPECT_LE(t.count(), ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(s.baud)));
+    }
+    EXPECT_LT(ProbePlanner::timeoutFor(line(1200, SerialParity::Even)), 150ms); // panel: 2500
+    EXPECT_LT(ProbePlanner::timeoutFor(line(115200)), ProbePlanner::timeoutFor(line(9600)));
+}
+
+// A ballast on a bus, as the probes meet it: the same settings answer; the same rate at another
+// parity answers in characters the master misreads (garbage); a bus heard at a neighbouring
+// rate is garbage too; anything else is silence.
+struct ModelBus
+{
+    LineSettings device;
+    int address;
+    bool talksAtNeighbours = false;
+
+    enum class Heard { Silence, Garbage, Answer };
+    Heard probe(const Probe &p) const
+    {
+        if (p.line.baud == device.baud) {
+            if (p.address != address)
+                return Heard::Silence;
+            return p.line.parity == device.parity ? Heard::Answer : Heard::Garbage;
+        }
+        const bool near = (p.line.baud == 9600 && device.baud == 14400) ||
+                          (p.line.baud == 19200 && device.baud == 14400);
+        return talksAtNeighbours && near ? Heard::Garbage : Heard::Silence;
+    }
+};
+
+struct Search
+{
+    int probes = 0;
+    std::optional<LineSettings> found;
+    std::vector<std::string> garbage;
+};
+
+Search search(const ModelBus &bus, bool listen)
+{
+    ProbePlanner planner;
+    Search s;
+    while (auto p = planner.next()) {
+        ++s.probes;
+        const auto heard = bus.probe(*p);
+        if (heard == ModelBus::Heard::Answer) {
+            s.found = p->line;
+            return s;
+        }
+        if (heard == ModelBus::Heard::Garbage) {
+            s.garbage.push_back(lineText(p->line));
+            if (listen)
+                planner.heardGarbage(p->line);
+        }
+    }
+    return s;
+}
+
+TEST(ProbePlanner, ParityMismatchHeardAsGarbageLeadsToTheRightFraming)
+{
+    const ModelBus bus{line(57600, SerialParity::Odd), 100};
+    const Search s = search(bus, true);
+    ASSERT_TRUE(s.found);
+    EXPECT_EQ(lineText(*s.found), "57600 8O1");
+    // 8N1 and 8E1 of that rate garbled the answer; the next probe after each stayed at the rate.
+    EXPECT_EQ(s.garbage, (std::vector<std::string>{"57600 8N1", "57600 8E1"}));
+}
+
+TEST(ProbePlanner, GarbageAtARateBringsThatRateAndItsNeighboursForward)
+{
+    const ModelBus bus{line(14400, SerialParity::Odd), 100, true};
+    const Search heeded = search(bus, true);
+    const Search ignored = search(bus, false);
+    ASSERT_TRUE(heeded.found);
+    ASSERT_TRUE(ignored.found);
+    EXPECT_EQ(lineText(*heeded.found), "14400 8O1");
+    EXPECT_LT(heeded.probes, 16);
+    EXPECT_GT(ignored.probes, 30);
+}
+
+TEST(ProbePlanner, GarbageDuringTheSweepPutsThatSettingsSweepFirst)
+{
+    ProbePlanner planner;
+    for (int i = 0; i < 44; ++i)
+        planner.next();
+    planner.next(); // 9600 8N1 address 1
+    planner.heardGarbage(line(38400, SerialParity::Even));
+    // The current sweep runs on; 38400 8E1 is swept next.
+    for (int i = 0; i < 245; ++i)
+        EXPECT_TRUE(sameLine(planner.next()->line, line(9600)));
+    EXPECT_TRUE(sameLine(planner.next()->line, line(38400, SerialParity::Even)));
+}
+
+TEST(ProbePlanner, AFoundDeviceNarrowsTheSearchToTheOtherAddressesAtItsSettings)
+{
+    ProbePlanner planner;
+    Probe p;
+    for (int i = 0; i < 3; ++i)
+        p = *planner.next();
+    ASSERT_TRUE(sameLine(p.line, line(9600, SerialParity::Odd)));
+    planner.found(p.line);
+    EXPECT_EQ(planner.remaining(), 246u);
+    int left = 0;
+    while (auto q = planner.next()) {
+        EXPECT_TRUE(sameLine(q->line, p.line));
+        EXPECT_NE(q->address, 100);
+        ++left;
+    }
+    EXPECT_EQ(left, 246);
+}
+
+TEST(ProbePlanner, TimeLeftCountsDownToNothingAndTheWholeSearchIsBounded)
+{
+    ProbePlanner::Options quick;
+    quick.everyAddress = false;
+    ProbePlanner factoryOnly(quick);
+    auto before = factoryOnly.timeLeft();
+    EXPECT_LT(before, 10s); // the factory address at every setting
+    while (factoryOnly.next()) {
+        EXPECT_LE(factoryOnly.timeLeft(), before);
+        before = factoryOnly.timeLeft();
+    }
+    EXPECT_EQ(factoryOnly.timeLeft(), 0ms);
+    EXPECT_EQ(factoryOnly.done(), 44u);
+
+    ProbePlanner whole;
+    EXPECT_EQ(whole.remaining(), 44u + 44u * 246u);
+    EXPECT_LT(whole.timeLeft(), 20min);
+}
+
+} // namespace
+} // namespace Project2

@@ -1,0 +1,76 @@
+// The windows around the form: the finder and the line view. They are non-modal and read the
+// link's frame log; the finder has the port to itself while it searches.
+#include "ui/MyForm.h"
+#include "ui/tools/FinderWindow.h"
+#include "ui/tools/LineViewWindow.h"
+#include "ui_MyForm.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+namespace Project2 {
+
+FinderWindow *MyForm::openFinder()
+{
+    if (serialPort1.PortName == QStringLiteral("NULL")) {
+        QMessageBox::warning(this, tr("Найти аппарат"), tr("Сначала выберите порт."));
+        return nullptr;
+    }
+    const QString port = serialPort1.PortName;
+    if (finderWindow && finderWindow->property("port").toString() != port &&
+        !finderWindow->running()) {
+        delete finderWindow;
+    }
+    if (!finderWindow) {
+        finderWindow = new FinderWindow(
+            port, [this] { return releaseLineForFinder(); }, &lineLog, this);
+        finderWindow->setProperty("port", port);
+        connect(finderWindow, &FinderWindow::connectRequested, this,
+                &MyForm::connectWithFoundSettings);
+    }
+    finderWindow->show();
+    finderWindow->raise();
+    finderWindow->activateWindow();
+    return finderWindow;
+}
+
+LineViewWindow *MyForm::openLineView()
+{
+    if (!lineViewWindow)
+        lineViewWindow = new LineViewWindow(lineLog, this);
+    lineViewWindow->show();
+    lineViewWindow->raise();
+    lineViewWindow->activateWindow();
+    return lineViewWindow;
+}
+
+// The exchange thread sends nothing while the link is closed, so closing it leaves the line to
+// the finder alone; the port is opened exclusively, so nothing else can take it meanwhile.
+bool MyForm::releaseLineForFinder()
+{
+    if (VexoModbus.Connected())
+        closeLinkFromPanel();
+    return !VexoModbus.Connected();
+}
+
+void MyForm::connectWithFoundSettings(const LineSettings &line, int address)
+{
+    if (VexoModbus.Connected())
+        closeLinkFromPanel();
+    serialPort1.BaudRate = line.baud;
+    serialPort1.Parity = line.parity;
+    serialPort1.StopBits = line.stopBits;
+    ui->numericUpDownMbAdr->setValueSilently(address);
+    VexoModbus.UnitIdentifier = address;
+    DisplayCOMPortSetting();
+    if (openLinkFromPanel())
+        showPanelConnected();
+}
+
+void MyForm::closeTools()
+{
+    delete finderWindow;
+    delete lineViewWindow;
+}
+
+} // namespace Project2

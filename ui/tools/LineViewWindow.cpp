@@ -1,0 +1,205 @@
+#include "ui/tools/LineViewWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace Project2 {
+
+LineViewWindow::LineViewWindow(const FrameLog &log, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , mLog(log)
+    , mModel(log)
+{
+    setWindowTitle(tr("Обмен по линии"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildLayout();
+    resize(1000, 560);
+    mBatchTimer.setInterval(BatchIntervalMs);
+    connect(&mBatchTimer, &QTimer::timeout, this, &LineViewWindow::refresh);
+    mBatchTimer.start();
+    refresh();
+}
+
+void LineViewWindow::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    mPause = new QPushButton(tr("Пауза"), this);
+    mPause->setCheckable(true);
+    auto *clear = new QPushButton(tr("Очистить"), this);
+    auto *copy = new QPushButton(tr("Копировать"), this);
+    auto *save = new QPushButton(tr("Сохранить…"), this);
+    mErrorsOnly = new QCheckBox(tr("Только ошибки"), this);
+    mFunction = new QComboBox(this);
+    mFunction->addItem(tr("Все функции"), 0);
+    mFunction->addItem(tr("03 чтение Holding"), 0x03);
+    mFunction->addItem(tr("04 чтение Input"), 0x04);
+    mFunction->addItem(tr("06 запись регистра"), 0x06);
+    mRangeOn = new QCheckBox(tr("Адреса с"), this);
+    mFirstRegister = new QSpinBox(this);
+    mLastRegister = new QSpinBox(this);
+    for (QSpinBox *box : {mFirstRegister, mLastRegister})
+        box->setRange(0, 65535);
+    mLastRegister->setValue(65535);
+    for (QWidget *w : std::initializer_list<QWidget *>{mPause, clear, copy, save, mErrorsOnly,
+                                                       mFunction, mRangeOn, mFirstRegister})
+        bar->addWidget(w);
+    bar->addWidget(new QLabel(tr("по"), this));
+    bar->addWidget(mLastRegister);
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    mTable = new QTableView(this);
+    mTable->setModel(&mModel);
+    mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mTable->setWordWrap(false);
+    mTable->setAlternatingRowColors(false);
+    mTable->verticalHeader()->setVisible(false);
+    // Uniform rows: the view never measures a row's contents.
+    mTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    mTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    mTable->horizontalHeader()->setStretchLastSection(true);
+    mTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    const int widths[] = {60, 100, 60, 40, 300, 400, 120};
+    for (int c = 0; c < LineViewModel::ColumnCount; ++c)
+        mTable->setColumnWidth(c, widths[c]);
+    QFont mono = mTable->font();
+    mono.setFamily(QStringLiteral("Liberation Mono"));
+    mono.setStyleHint(QFont::Monospace);
+    mTable->setFont(mono);
+    layout->addWidget(mTable, 1);
+
+    mStatistics = new QLabel(this);
+    mStatistics->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(mStatistics);
+
+    mErrorsOnly->setObjectName(QStringLiteral("checkBoxLineErrorsOnly"));
+    mPause->setObjectName(QStringLiteral("buttonLinePause"));
+    mStatistics->setObjectName(QStringLiteral("labelLineStatistics"));
+    connect(clear, &QPushButton::clicked, &mModel, &LineViewModel::clear);
+    connect(copy, &QPushButton::clicked, this, &LineViewWindow::copySelected);
+    connect(save, &QPushButton::clicked, this, &LineViewWindow::saveToFile);
+    connect(mErrorsOnly, &QCheckBox::toggled, this, &LineViewWindow::applyFilter);
+    connect(mFunction, &QComboBox::currentIndexChanged, this, &LineViewWindow::applyFilter);
+    connect(mRangeOn, &QCheckBox::toggled, this, &LineViewWindow::applyFilter);
+    connect(mFirstRegister, &QSpinBox::valueChanged, this, &LineViewWindow::applyFilter);
+    connect(mLastRegister, &QSpinBox::valueChanged, this, &LineViewWindow::applyFilter);
+    auto *copyKey = new QShortcut(QKeySequence::Copy, mTable);
+    connect(copyKey, &QShortcut::activated, this, &LineViewWindow::copySelected);
+    // Following stops when the user scrolls up, and resumes at the bottom.
+    connect(mTable->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { mFollow = value >= mTable->verticalScrollBar()->maximum(); });
+}
+
+void LineViewWindow::refresh()
+{
+    if (!mPause->isChecked() && mModel.takeNewFrames(BatchLimit) > 0 && mFollow &&
+        mTable->selectionModel()->selectedRows().isEmpty())
+        mTable->scrollToBottom();
+    showStatistics();
+}
+
+void LineViewWindow::showStatistics()
+{
+    const LineStatistics s = mLog.statistics();
+    const auto ms = [](std::chrono::microseconds us) {
+        return QString::number(static_cast<double>(us.count()) / 1000.0, 'f', 1);
+    };
+    mStatistics->setText(
+        tr("С подключения: запросов %1, ответов %2, исключений %3, ошибок CRC %4, неполных %5, "
+           "не тех ответов %6, шум %7, запоздалых %8, без ответа %9, эхо %10; время ответа: "
+           "среднее %11 мс, худшее %12 мс")
+            .arg(s.requests)
+            .arg(s.answers)
+            .arg(s.exceptions)
+            .arg(s.badCrc)
+            .arg(s.incomplete)
+            .arg(s.badReplies)
+            .arg(s.noise)
+            .arg(s.late)
+            .arg(s.noAnswer)
+            .arg(s.echoes)
+            .arg(ms(s.meanResponse()), ms(s.worstResponse)));
+}
+
+void LineViewWindow::applyFilter()
+{
+    LineViewFilter f;
+    f.errorsOnly = mErrorsOnly->isChecked();
+    if (const int fc = mFunction->currentData().toInt(); fc != 0)
+        f.function = static_cast<std::uint8_t>(fc);
+    if (mRangeOn->isChecked()) {
+        f.firstRegister = static_cast<std::uint16_t>(mFirstRegister->value());
+        f.lastRegister = static_cast<std::uint16_t>(mLastRegister->value());
+    }
+    mModel.setFilter(f);
+}
+
+void LineViewWindow::copySelected() const
+{
+    std::set<int> rows;
+    for (const QModelIndex &i : mTable->selectionModel()->selectedIndexes())
+        rows.insert(i.row());
+    QStringList lines;
+    for (const int row : rows)
+        lines << LineViewModel::rowText(mModel.frameAt(row));
+    if (!lines.isEmpty())
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+bool LineViewWindow::saveTo(const QString &path, QString *error) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QTextStream out(&file);
+    out << "# " << tr("UV VEXO Control: обмен по линии") << '\n';
+    out << "# "
+        << (mModel.filter().active() ? tr("показаны не все кадры: включён фильтр")
+                                     : tr("все кадры, что были показаны"))
+        << '\n';
+    for (int row = 0; row < mModel.rowCount(); ++row)
+        out << LineViewModel::rowText(mModel.frameAt(row)) << '\n';
+    out.flush();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void LineViewWindow::saveToFile()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Сохранить обмен по линии"), QStringLiteral("obmen.txt"), tr("Текст (*.txt)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveTo(path, &error))
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Не удалось сохранить %1: %2").arg(path, error));
+}
+
+} // namespace Project2

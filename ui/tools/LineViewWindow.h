@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/tools/LineViewModel.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace Project2 {
+
+// «Обмен по линии»: every frame the tool sends and receives, live, decoded and coloured by
+// outcome, with the line's statistics since connect. Non-modal; it reads the frame log only,
+// in batches, so an open view never slows the exchange.
+class LineViewWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BatchIntervalMs = 20;
+    static constexpr std::size_t BatchLimit = 500;
+
+    explicit LineViewWindow(const FrameLog &log, QWidget *parent = nullptr);
+
+    LineViewModel &model() { return mModel; }
+    QTableView *table() const { return mTable; }
+    // Takes the next batch now (the timer does it every BatchIntervalMs).
+    void refresh();
+    void copySelected() const;
+    // Writes the rows shown to `path`; false with the reason in `error`.
+    bool saveTo(const QString &path, QString *error) const;
+
+private:
+    void buildLayout();
+    void applyFilter();
+    void saveToFile();
+    void showStatistics();
+
+    const FrameLog &mLog;
+    LineViewModel mModel;
+    QTimer mBatchTimer;
+    QTableView *mTable = nullptr;
+    QPushButton *mPause = nullptr;
+    QCheckBox *mErrorsOnly = nullptr;
+    QComboBox *mFunction = nullptr;
+    QCheckBox *mRangeOn = nullptr;
+    QSpinBox *mFirstRegister = nullptr;
+    QSpinBox *mLastRegister = nullptr;
+    QLabel *mStatistics = nullptr;
+    bool mFollow = true; // auto-scroll while the view sits at its bottom
+};
+
+} // namespace Project2
