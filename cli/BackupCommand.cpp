@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli backup FILE: every setting read fresh from the ballast, into a settings file.
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsFileWriter.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli compare FILE: the settings that differ between the ballast and the file.
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsCompare.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What vexo-cli's exit status tells a script. Listed in --help and in the man page.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli read [--json]: every register cell's value, with the identity texts.
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsCatalog.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli restore FILE [--save] [--super]: the differing settings written in service mode, each
 // read back, optionally saved.
 #include "backup/DeviceSettings.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli watch [--csv] [--interval MS]: one line of measurements per pass until Ctrl-C.
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"

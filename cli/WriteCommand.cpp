@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli write CELL VALUE [--super]: one setting written in the level it needs, read back.
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli: the ballast from the command line, for scripts and production lines.
 #include "cli/CommandLine.h"
 #include "cli/ExitStatus.h"

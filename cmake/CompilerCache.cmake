@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every build of the project (tests, Release, sanitizer trees, fuzzers) goes through ccache
 # when it is installed. CI builds a fresh clone on the machine that just built the same
 # sources, so the cache lives outside the clone (ccache's own default, the user's cache

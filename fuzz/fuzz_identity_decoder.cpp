@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The identity text decoder: any register contents give valid UTF-8 of at most the allowed
 // number of characters, without a NUL.
 #include "FuzzInput.h"

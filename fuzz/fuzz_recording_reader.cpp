@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recording reader: any bytes are refused, read, or read up to a reported line; what it
 // gives back is in time order, and a written copy of it reads back the same.
 #include "record/CsvFormat.h"

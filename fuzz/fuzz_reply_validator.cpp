@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The master's reply checks: whatever arrives, a reply is either rejected with a ModbusError or
 // accepted only when it is exactly the answer to the request.
 #include "FuzzInput.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file reader: any bytes give either a file or a problem, never both or neither;
 // a file that was read has one value per setting and, written again, reads back the same.
 #include "FuzzInput.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulator's request side: any frame is parsed, and answered with a well-formed reply, an
 // exception or silence; never a crash, never a reply longer than a frame may be.
 #include "FuzzInput.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes the SVG sources of every picture of the window and the resources.qrc.
 
 The drawings share one set of colours and a few parts (lamp tube, ballast box, badges), so

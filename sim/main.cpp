@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-sim: a VEXO UV-lamp ballast on a serial line, for the demo, for trainers and for the
 // integration tests.
 

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Connection panel: port scan, line settings, connect and disconnect, the panel's defaults
 // button; and the status line.
 #include "ui/MyForm.h"

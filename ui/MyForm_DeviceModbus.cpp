@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ballast's own Modbus settings (address, line settings, auto-off) and their defaults button.
 #include "ui/MyForm.h"
 

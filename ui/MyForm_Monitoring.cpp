@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Monitoring: operating state, measured values, device identity, error flags, operating time and
 // marks. Display only: nothing here puts a value into a cell.
 #include "ui/MyForm.h"

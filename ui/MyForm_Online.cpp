@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Online control: switching the ballast on and off and setting its level while it runs. Works in
 // every service mode; the controls only put values into cells, the exchange thread sends them
 // and the refresh shows what the ballast reports back.

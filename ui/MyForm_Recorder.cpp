@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recorder's side of the window: the hook on the device link, the autosave, the trends
 // window, saving and opening recordings.
 #include "ui/MyForm.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Register dump of both blocks, with the registers behind the control under the pointer
 // highlighted.
 #include "ui/MyForm.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving the settings in the ballast (with the reconnection that follows new line settings),
 // the lamp-time and marks resets, and the calibration coefficients.
 #include "ui/MyForm.h"

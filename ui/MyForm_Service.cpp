@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Service mode: login and logout, the mode indicator and the save button's picture. The mode
 // lives in the ballast; the window only asks for it and reads back what the ballast reports.
 #include "ui/MyForm.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ballast's settings as a file: the backup, the compare window, and the save it offers after
 // a restore, which is the form's own save with its reconnection.
 #include "ui/MyForm.h"

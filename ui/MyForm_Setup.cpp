@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lamp setup editor: the ballast's stored start, lamp, heating and protection settings. Each edit
 // goes into its register at once; the ballast keeps it for good only after the save command.
 // Outside service mode the controls show the settings and refuse changes without a message.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-bench-link: the Modbus link at the wire-time limit, against two other masters, and the
 // exchange pass. Each measurement runs against its own vexo-sim with --line-timing, so the
 // simulator answers no earlier than a real line could deliver the reply.

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Times the two block reads of the ballast tool with pymodbus 3, in one process.
 
 usage: pymodbus_reads.py PORT BAUD SLAVE REPETITIONS TIMEOUT_MS

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recorder's cost: per exchange pass on the exchange thread, and the memory of a full
 // 8-hour ring. Rows for bench/run ("recorder").
 //   vexo-bench-record [--quick] [--sim PATH]

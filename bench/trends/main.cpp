@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Chart redraws of the trends window, offscreen, on an 8-hour ring: the live 5-minute view and
 // the whole ring. The same thinned data is drawn once more with Qt Charts, the other charting
 // library Debian packages, for the choice between the two. Rows for bench/run ("trends").

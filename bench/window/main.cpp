@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-bench-window: the real window on the offscreen platform, connected to the simulator at
 // 115200 baud as a user connects it (port list, rate list, connect button).
 #include "bench/support/Stats.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Backup, compare and restore through the device link against the simulator: exactly the
 // changed settings are found and written back, what the ballast refuses is reported, and a line
 // fault in the middle of a restore loses no setting.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli against the simulator: backup, compare and restore of changed settings, a restore
 // that moves the ballast to another rate and address and ends connected there, the password
 // from standard input, refused files, and Ctrl-C.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Disconnect() from another thread while the exchange thread is inside a request. Built and run
 // under ThreadSanitizer as well (label tsan).
 #include "tests/integration/clientScriptedSlave.h"

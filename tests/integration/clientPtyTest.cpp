@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Modbus client over a real pseudo-terminal against a slave thread that makes each line
 // fault on purpose.
 #include "tests/integration/clientScriptedSlave.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A slave thread on the master end of a real pseudo-terminal, answering from the codec, so that

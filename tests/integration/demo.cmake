@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The README's demo, headless: it must connect the window to the simulator and leave a
 # screenshot behind.
 if(VEXO_BUILD_UI AND TARGET vexo-control)

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The device link and the exchange cycle against the simulator on a pty.
 vexo_add_gtest(devlink_integration_tests
     SOURCES integration/devlinkExchangeTest.cpp integration/exchangeLoopTest.cpp

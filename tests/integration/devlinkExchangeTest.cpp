@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The device link and the exchange pass against the simulator on a pty.
 #include "devlinkSimFixture.h"
 #include "link/ExchangePass.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exchange thread: it runs passes by itself, and stopping it never cuts a request in half,
 // never hangs and never leaves the bus lock taken.
 #include "link/ExchangeLoop.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long a healthy pass takes when the simulator answers at the pace of a real line. Prints
 // the figure; asserts nothing about time (speed targets live in the benchmarks).
 #include "devlinkSimFixture.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exchange thread against a thread that behaves like the window: puts, gets, highlights,
 // reads the published state and reconnects under the bus lock, all at once. Meant to be run
 // under ThreadSanitizer (label tsan); in a plain build it still checks that nothing is lost.

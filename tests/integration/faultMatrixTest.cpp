@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every line fault a real RS-485 bus produces, on each request the tool makes (04 input block,
 // 03 holding block, 06 write, the identity read), against the simulator at 19200 baud with the
 // wire times of a real line. For each: the right message, no stale or short data in an image or

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opening a port: the reasons it can fail, and the rate the driver really runs at.
 #include "link/SerialLine.h"
 #include "tests/support/PtyPair.h"

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The recorder on the exchange thread against the simulator, its recording read by Python's
 # csv module, and an autosave that survives a kill -9.
 vexo_add_gtest(record_integration_tests

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A recording process to be killed: the device link on PORT, the exchange thread with the
 // recorder, and the autosave into DIR flushed every second, until it is killed.
 //   record_autosave_child PORT DIR

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A process killed in the middle of a session leaves an autosave that opens up to a few seconds
 // before the kill.
 #include "record/CsvReader.h"

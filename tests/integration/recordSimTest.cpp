@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The recorder on the real exchange thread against the simulator: a lamp start, a mains dip and
 // a flag are seen in the samples and the event log in the order they happened, and the recording
 // of that run reads the same in Python's csv module.

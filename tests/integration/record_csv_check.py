@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads a recording with nothing but Python's csv module, as a spreadsheet user's script would,
 and prints what it found as JSON: the columns, the good rows' values and the events in order."""
 import csv

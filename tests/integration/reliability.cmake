@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes under random line faults: none lost, none out of order.
 vexo_add_gtest(reliability_writes_tests
     SOURCES integration/reliabilityWritesTest.cpp

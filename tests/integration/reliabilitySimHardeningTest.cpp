@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Requests shaped like the known Modbus overflows, sent over the line to the running simulator:
 // each is refused with an exception or, when it is no frame at all, met with silence; the
 // simulator never crashes (its ASan build aborts on the first bad access) and answers a normal

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Judges the ballast's log of accepted writes against the values a user put into one cell.

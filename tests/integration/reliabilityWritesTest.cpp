@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A user keeps changing a setting while every kind of line fault hits 1 % of the replies: the
 // ballast must get every value whose acknowledgement came back, never a value after a newer
 // one, and end with the last value put.

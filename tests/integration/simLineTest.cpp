@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-sim as a process on a real pty, driven by the real RTU client and serial line.
 #include "link/ModbusClient.h"
 #include "link/RtuCodec.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-sim serving an existing terminal (--port), as it serves a USB adapter: the line settings
 // it saves are really programmed into the device. A pty stands in for the adapter; it keeps
 // the rate and the stop bits it is given but drops parity, so parity is not checked here.

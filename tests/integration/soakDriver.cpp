@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-soak: the device link and the exchange thread against the simulator for a long time, with
 // random line faults, a user who keeps changing a setting and a window that keeps reading.
 // Prints what it saw and exits 0 only if nothing was lost, nothing hung and nothing grew.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The adapter is pulled out in the middle of a frame and put back, a hundred times, while the
 // exchange thread runs at the window's pace: each time the link shows itself lost within a
 // second, fails without spinning while the port is dead, leaks no descriptor, and the connect

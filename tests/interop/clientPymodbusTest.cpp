@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client against a Modbus slave we did not write: pymodbus, run as a child process on one
 // pty, while the client opens a second pty whose master the test bridges to the first.
 #include "link/ModbusClient.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """An independent Modbus RTU slave (pymodbus) for the client's interop tests.
 
 usage: client_pymodbus_slave.py PORT UNIT

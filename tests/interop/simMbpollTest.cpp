@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-sim against a Modbus master we did not write: mbpoll (libmodbus).
 #include "link/IdentityText.h"
 #include "tests/support/ChildRun.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compare window opened from the form: a restore that changes the ballast's rate and
 // address, then the offered save, ends with the form connected at the new settings.
 #include "backup/SettingsFileReader.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The compare window on its own, against the simulator: the table marks exactly the changed
 // settings with the form's captions, follows the ballast live, and «Записать в аппарат» writes
 // exactly those, reports them and offers the save.

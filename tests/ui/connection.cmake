@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The connection panel: port names, the timeout table, connect and disconnect against the
 # simulator, the defaults button and the status line.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)

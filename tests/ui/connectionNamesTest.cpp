@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the port list shows and chooses, the reply timeout per rate, and the reasons a connect
 // failed: pure functions, no window.
 #include "link/LinkTiming.h"

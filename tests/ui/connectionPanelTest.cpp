@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The connection panel of the real window against the simulator on a pty: choosing a port and
 // line settings, connecting, a failed connect's error box, the address taking effect at once,
 // the defaults button, the status line, and closing the window while connected.

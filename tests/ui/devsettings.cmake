@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The ballast's own Modbus settings through the window against the simulator.
 include(${CMAKE_CURRENT_LIST_DIR}/setupFixture.cmake)
 

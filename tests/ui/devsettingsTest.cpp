@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The ballast's own Modbus settings through the window against the simulator: the lists with
 // their hold while open, the address box, the defaults button, the auto-off switch and time box,
 // and the group's looks by mode and link.

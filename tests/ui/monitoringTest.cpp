@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The monitoring areas of the real window, offscreen, against the simulator on a pty: what the
 // ballast reports reaches every area, and each area takes its look for a lost link and for a
 // closed port.

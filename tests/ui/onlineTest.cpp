@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Online control against the simulator: the on/off toggle, the level bar with its hold, the three
 // read-only bars, and the looks without a good link.
 #include "tests/ui/setupFixture.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Resets and calibration through the window against the simulator: what each service level
 // shows, the codes the reset buttons send, and the signed coefficients.
 #include "tests/ui/devsettingsFixture.h"

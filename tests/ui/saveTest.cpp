@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Saving the settings through the window against the simulator: the check of the outcome, the
 // reconnection with the ballast's new line settings, and what happens when it cannot be made.
 #include "tests/ui/devsettingsFixture.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Service-mode rules without a window: the level read back, the code a click asks for, the
 // password and the save button's picture.
 #include "ui/ServiceMode.h"

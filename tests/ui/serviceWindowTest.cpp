@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Service mode through the window against the simulator: entering and leaving each level, the
 // password box, the indicator and the save button, and the looks without a good link.
 #include "tests/ui/setupFixture.h"

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window-and-simulator fixture of the online-control, service-mode and setup-editor tests.
 # Each of their fragments includes this one first.
 include_guard(GLOBAL)

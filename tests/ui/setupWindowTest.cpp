@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lamp setup editor through the window against the simulator: what each control writes in
 // service mode, what it refuses outside it, the spin-box rule, and the looks without a link.
 #include "tests/ui/setupFixture.h"

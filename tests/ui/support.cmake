@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the window's end-to-end tests: the window with the simulator on a pty, waits that
 # keep the event loop running, a catcher for message boxes. A fragment that uses it includes this
 # file first (fragments are read in name order, and a test whose vexo_ library does not exist yet

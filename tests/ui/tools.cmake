@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The compare window on its own, against the simulator (offscreen).
 if(TARGET vexo_ui)
     find_package(Qt6 REQUIRED COMPONENTS Test)

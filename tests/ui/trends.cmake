@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The trends window against the simulator, its exports, replay and the autosave. The window's
 # data and settings directories are the build tree's, not the user's.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The trends window on the real window against the simulator: a lamp switched off and on from
 // the window, a mains dip and a flag are in the charts' data, the state band and the event log in
 // order; a click on a log line puts the cursor there; the view exports as PNG and SVG; a saved

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window while the adapter is pulled out and put back.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
 

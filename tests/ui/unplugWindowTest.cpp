@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real window, offscreen, while the simulator's pty is closed mid-frame and reopened: what
 // the user sees within a second is the lost link, and the connect button brings the ballast
 // back. The hundred-fold repetition runs against the device link (unplugTest.cpp); here each

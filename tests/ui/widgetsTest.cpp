@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's small custom widgets, each on its own, with real Qt events.
 #include "tests/support/WaitUntil.h"
 #include "ui/ImageList.h"

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window (offscreen): its layout, controls, custom widgets, start and end.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 

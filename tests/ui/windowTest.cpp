@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole window, offscreen: its fixed frame, the controls as they stand when it opens, text
 // that fits, tooltips, pictures, and the start and end of the exchange thread.
 #include "tests/support/SimProcess.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // main() of the window's tests: one QApplication for the whole run, offscreen unless the caller
 // chose a platform (test discovery at build time runs without any display).
 #include <QApplication>

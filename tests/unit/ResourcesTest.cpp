@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window selects pictures by list and index and loads them from the embedded resources by
 // path; a picture missing from the qrc, drawn at the wrong size or without an alpha channel
 // shows up only as a blank or misplaced control. These checks read the files the build embeds.

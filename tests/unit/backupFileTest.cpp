@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file's text and its reader: what is written comes back, and each kind of bad
 // file is refused with the key or line that is wrong.
 #include "backup/SettingsCatalog.h"

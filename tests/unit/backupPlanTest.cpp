@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Compare and the restore plan: exactly the differing settings, split by what the service level
 // may change, with an impossible value refusing the whole file.
 #include "backup/RestorePlan.h"

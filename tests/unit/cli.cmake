@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # vexo-cli's command line, on its own.
 if(TARGET vexo_cli)
     vexo_add_gtest(cli_unit_tests

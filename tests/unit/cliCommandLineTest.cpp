@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli's command line: line options before the command, the command's words after it, and
 // a clear message for each mistake.
 #include "cli/CommandLine.h"

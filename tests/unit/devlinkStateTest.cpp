@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Device link behaviour that needs no ballast: the bus lock guard, extraction from the block
 // images and a pass on a closed port.
 #include "link/ExchangePass.h"

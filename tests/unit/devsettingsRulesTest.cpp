@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rules of the ballast's Modbus settings and of the calibration coefficients, without a window.
 #include "ui/CalibrationCoefficient.h"
 #include "ui/DeviceModbusRules.h"

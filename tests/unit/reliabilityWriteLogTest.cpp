@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The judge of the write tests must itself catch a lost, a stale and a doubled write, or those
 // tests pass whatever the link does.
 #include "tests/integration/reliabilityWriteLog.h"

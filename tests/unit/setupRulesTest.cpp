@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rules of the lamp setup editor that need no window: spin-box conversions, the start-mode
 // selector's zones and looks, the switches and the power-up warning.
 #include "ui/SetupRules.h"

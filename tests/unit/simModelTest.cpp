@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulated ballast as the service tool relies on it: start sequence, levels, protections,
 // write rules, service login, save with its states, commands, counters and auto-off.
 #include "link/IdentityText.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-sim's command line: what each option sets, and a clear refusal of what it cannot take.
 #include "sim/Options.h"
 

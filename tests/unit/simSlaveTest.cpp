@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The simulator's Modbus slave, its fault injection and its console, without a line: frames in,
 // replies out, judged by the master side of the shared codec.
 #include "link/ModbusClient.h"
