@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli find [--factory-address] [--all]: looks for a ballast whose line settings are not
 // known, over every rate, framing and address, and prints the options that reach it.
 #include "cli/Command.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu bar above the form, and what hangs in it: the About box (also behind the form's
 // top-right link) and the user manual.
 #include "ui/MyForm.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows around the form: the finder and the line view. They are non-modal and read the
 // link's frame log; the finder has the port to itself while it searches.
 #include "ui/MyForm.h"

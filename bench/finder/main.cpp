@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-bench-finder: how long the finder takes against vexo-sim --strict-line --line-timing on a
 // pseudo-terminal.
 //

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-bench-tap: what the frame tap costs. Exchange passes over the device link against
 // vexo-sim --line-timing, alternating between no observer and a FrameLog attached, timed on
 // the wall clock and on the thread's CPU clock; the capture of one frame on its own; and the

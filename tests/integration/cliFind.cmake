@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # vexo-cli find and -v, against the simulator.
 if(TARGET vexo-cli)
     vexo_add_gtest(cli_find_tests

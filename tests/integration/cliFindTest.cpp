@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // vexo-cli find and -v as a program against vexo-sim --strict-line.
 #include "tests/support/ChildRun.h"
 #include "tests/support/SimProcess.h"

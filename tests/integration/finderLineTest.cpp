@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The finder over a real pty against vexo-sim --strict-line, which hears a master only at its
 // own rate and stop bits: the ballast is found where the connection panel would not look, and
 // what is heard when nothing can be read is reported as such.

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame tap on the real client over a pty against vexo-sim: each fault the simulator
 // injects comes out of the tap decoded as what it is, from the bytes as they were heard.
 #include "link/FrameLog.h"

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program's command line where there is no display at all (over SSH, in a script): the
 # environment is cleared of every display and of the platform the other window tests set.
 set(_vexo_no_display ${CMAKE_CURRENT_LIST_DIR}/commandline/noDisplay.cmake)

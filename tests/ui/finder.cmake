@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The windows around the form: the finder and the line view, against the simulator.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)
 

@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The menu bar above the form, the About box (from the menu and the form's top-right link), the
 # user manual, and Qt's own texts in Russian.
 include(${CMAKE_CURRENT_LIST_DIR}/support.cmake)

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu bar above the unchanged form, what its items open, and the form's top-right link.
 #include "tests/ui/support/WindowWithSim.h"
 

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's own texts in the window speak Russian once the program has loaded Qt's translation: the
 // context menus of the number boxes and of the password box, and the standard buttons.
 #include "ui/QtTranslation.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window while a save is on the line: the reconnection pause paints and keeps the event loop
 // turning but lets no second save, connect or refresh in; the deferred save is sent by the
 // refresh pass itself, after its displays.

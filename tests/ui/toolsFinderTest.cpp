@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // «Найти аппарат…» in the real window against vexo-sim --strict-line at settings and an address
 // the connection panel does not show: found, listed, and connected to with one button.
 #include "tests/ui/support/WindowWithSim.h"

@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // «Обмен по линии» in the real window against the simulator: the faults it injects show up
 // decoded as what they are; the filter, copying and saving work on what is shown.
 #include "tests/ui/support/WindowWithSim.h"

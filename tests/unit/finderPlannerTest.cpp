@@ -1,3 +1,6 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "link/LinkTiming.h"
 #include "link/ProbePlanner.h"
 #include "link/RtuCodec.h"

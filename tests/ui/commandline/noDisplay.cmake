@@ -1,3 +1,6 @@
+# Copyright (C) 2026 UV VEXO Control developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # cmake -DPROGRAM=<vexo-control> -DCASE=help|version|window -DVERSION=<x.y.z> -P this file
 # Runs the program with no display and no platform chosen and checks what it answers.
 set(arguments)
