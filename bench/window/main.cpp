@@ -179,6 +179,8 @@ int main(int argc, char **argv)
     // Every run starts from the factory line settings, whatever the user's own runs remembered.
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // Its autosaved recordings are measured as a user's are, but kept out of the user's folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(config.filePath(QStringLiteral("data"))));
     try {
         for (int i = 1; i < argc; ++i)
             if (std::strcmp(argv[i], Project2::Bench::StartupProbeOption) == 0)

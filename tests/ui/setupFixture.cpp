@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "tests/ui/setupFixture.h"
+#include "tests/ui/support/PrivateUserDirs.h"
 
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
@@ -43,9 +44,7 @@ void ControlWindowTest::SetUpTestSuite()
         static int argc = 1;
         static char name[] = "vexo-control-tests";
         static char *argv[] = {name, nullptr};
-        // The window's remembered line settings go to a directory of the tests' own.
-        static const QTemporaryDir config;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        static const PrivateUserDirs userDirs;
         // Lives until the process ends: Qt's own globals must not go before it.
         new QApplication(argc, argv);
     }

@@ -7,16 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/ui/support/PrivateUserDirs.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window keeps its last line settings in the user's configuration; the tests keep theirs
-    // in a directory of their own, never in the user's.
-    const QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const Project2::Test::PrivateUserDirs userDirs;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
