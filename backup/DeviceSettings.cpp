@@ -16,16 +16,16 @@ namespace {
 std::uint16_t firstRegister()
 {
     std::uint16_t first = 0xFFFF;
-    for (const SettingSpec &spec : Settings())
-        first = std::min(first, spec.registerNumber());
+    for (const StoredSetting &setting : Settings())
+        first = std::min(first, setting.registerNumber());
     return first;
 }
 
 std::uint16_t lastRegister()
 {
     std::uint16_t last = 0;
-    for (const SettingSpec &spec : Settings())
-        last = std::max(last, spec.registerNumber());
+    for (const StoredSetting &setting : Settings())
+        last = std::max(last, setting.registerNumber());
     return last;
 }
 
@@ -53,8 +53,8 @@ RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values, std
         link.ReadRegistersNow(first, lastRegister() - first + 1, registers, stop);
     values.assign(Settings().size(), std::nullopt);
     if (outcome.done())
-        for (const SettingSpec &spec : Settings())
-            values[SettingIndex(spec)] = registers[spec.registerNumber() - first];
+        for (const StoredSetting &setting : Settings())
+            values[SettingIndex(setting)] = registers[setting.registerNumber() - first];
     return outcome;
 }
 

@@ -13,20 +13,20 @@ RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Le
     // Every value is judged, not only those that differ: a file with one impossible value is
     // suspect as a whole.
     for (const ComparedSetting &row : CompareSettings(file, device))
-        if (!InRange(*row.spec, row.file))
-            plan.outOfRange.push_back({row.spec, row.device, row.file});
+        if (!InRange(*row.setting, row.file))
+            plan.outOfRange.push_back({row.setting, row.device, row.file});
     if (plan.refused())
         return plan;
 
     for (const ComparedSetting &row : Differences(file, device)) {
-        const Level required = RequiredLevel(*row.spec, row.file);
+        const Level required = RequiredLevel(*row.setting, row.file);
         if (LevelAllows(level, required))
-            plan.writes.push_back({row.spec, row.device, row.file});
+            plan.writes.push_back({row.setting, row.device, row.file});
         else
-            plan.skipped.push_back({row.spec, row.file, required});
+            plan.skipped.push_back({row.setting, row.file, required});
     }
     std::stable_partition(plan.writes.begin(), plan.writes.end(),
-                          [](const PlannedWrite &w) { return !IsLineSetting(*w.spec); });
+                          [](const PlannedWrite &w) { return !IsLineSetting(*w.setting); });
     return plan;
 }
 

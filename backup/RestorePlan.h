@@ -15,14 +15,14 @@ namespace Project2::Backup {
 
 struct PlannedWrite
 {
-    const SettingSpec *spec = nullptr;
+    const StoredSetting *setting = nullptr;
     std::optional<std::uint16_t> device; // what the ballast held when planned
     std::uint16_t value = 0;             // what the file asks for
 };
 
 struct SkippedSetting
 {
-    const SettingSpec *spec = nullptr;
+    const StoredSetting *setting = nullptr;
     std::uint16_t value = 0;
     Level required = Level::Service; // the level that would allow it
 };

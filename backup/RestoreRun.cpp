@@ -29,7 +29,7 @@ template <typename Request> RequestOutcome withRetries(int attempts, Request &&r
 // harmless, and the read-back says what the ballast holds in the end.
 void writeOne(VexoModbusClass &link, WriteResult &result, int attempts, const std::stop_token &stop)
 {
-    const std::uint16_t n = result.spec->registerNumber();
+    const std::uint16_t n = result.setting->registerNumber();
     const RequestOutcome written =
         withRetries(attempts, [&] { return link.WriteRegisterNow(n, result.value, stop); });
     result.detail = written.detail;
@@ -77,7 +77,7 @@ RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::st
     if (plan.refused())
         return report;
     for (const PlannedWrite &write : plan.writes)
-        report.writes.push_back({write.spec, write.value});
+        report.writes.push_back({write.setting, write.value});
     for (WriteResult &result : report.writes) {
         if (stop.stop_requested())
             report.stopped = true;

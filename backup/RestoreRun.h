@@ -25,7 +25,7 @@ struct WriteResult
         Unconfirmed,  // written, but the read-back failed on every try
         NotAttempted, // not tried: the line was lost before, or the restore was stopped
     };
-    const SettingSpec *spec = nullptr;
+    const StoredSetting *setting = nullptr;
     std::uint16_t value = 0;
     Outcome outcome = Outcome::NotAttempted;
     std::optional<std::uint16_t> readBack;

@@ -17,7 +17,7 @@ using K = ValueKind;
 using L = Level;
 
 // Limits are those of the window's editors, so a file never asks for what the window could not.
-const std::array<SettingSpec, 21> Catalog{{
+const std::array<StoredSetting, 21> Catalog{{
     {"DeviceModbusAddress", &DeviceModbusAddress, L::Service, K::Number, 1, 247, ""},
     {"DeviceModbusBaudRate", &DeviceModbusBaudRate, L::Service, K::BaudCode, 0, 10, "bit/s"},
     {"DeviceModbusParity", &DeviceModbusParity, L::Service, K::Parity, 0, 2, ""},
@@ -68,43 +68,44 @@ Level LevelFromLogin(std::optional<std::uint16_t> login)
     return Level::Normal;
 }
 
-std::span<const SettingSpec> Settings()
+std::span<const StoredSetting> Settings()
 {
     return Catalog;
 }
 
-const SettingSpec *FindSetting(std::string_view name)
+const StoredSetting *FindSetting(std::string_view name)
 {
-    for (const auto &spec : Catalog)
-        if (name == spec.name)
-            return &spec;
+    for (const auto &setting : Catalog)
+        if (name == setting.name)
+            return &setting;
     return nullptr;
 }
 
-std::size_t SettingIndex(const SettingSpec &spec)
+std::size_t SettingIndex(const StoredSetting &setting)
 {
-    return static_cast<std::size_t>(&spec - Catalog.data());
+    return static_cast<std::size_t>(&setting - Catalog.data());
 }
 
-bool InRange(const SettingSpec &spec, std::uint16_t raw)
+bool InRange(const StoredSetting &setting, std::uint16_t raw)
 {
-    const int v = spec.kind == ValueKind::Signed ? static_cast<std::int16_t>(raw) : raw;
-    if (spec.kind == ValueKind::AutoOff && v == 0)
+    const int v = setting.kind == ValueKind::Signed ? static_cast<std::int16_t>(raw) : raw;
+    if (setting.kind == ValueKind::AutoOff && v == 0)
         return true;
-    return v >= spec.min && v <= spec.max;
+    return v >= setting.min && v <= setting.max;
 }
 
-std::string RangeText(const SettingSpec &spec)
+std::string RangeText(const StoredSetting &setting)
 {
-    const std::string range = std::to_string(spec.min) + ".." + std::to_string(spec.max);
-    return spec.kind == ValueKind::AutoOff ? "0 or " + range : range;
+    const std::string range = std::to_string(setting.min) + ".." + std::to_string(setting.max);
+    return setting.kind == ValueKind::AutoOff ? "0 or " + range : range;
 }
 
-Level RequiredLevel(const SettingSpec &spec, std::uint16_t raw)
+Level RequiredLevel(const StoredSetting &setting, std::uint16_t raw)
 {
-    if (spec.kind == ValueKind::AutoOff && (raw == AutoOffSwitchedOff || raw == AutoOffSwitchedOn))
+    if (setting.kind == ValueKind::AutoOff &&
+        (raw == AutoOffSwitchedOff || raw == AutoOffSwitchedOn))
         return Level::Normal;
-    return spec.level;
+    return setting.level;
 }
 
 bool LevelAllows(Level current, Level required)
@@ -125,15 +126,15 @@ const char *LevelName(Level level)
     return "normal";
 }
 
-bool IsLineSetting(const SettingSpec &spec)
+bool IsLineSetting(const StoredSetting &setting)
 {
-    const std::uint16_t n = spec.registerNumber();
+    const std::uint16_t n = setting.registerNumber();
     return n >= DeviceModbusAddress.GetAddress() && n <= DeviceModbusStopBits.GetAddress();
 }
 
-std::string EngineeringText(const SettingSpec &spec, std::uint16_t raw)
+std::string EngineeringText(const StoredSetting &setting, std::uint16_t raw)
 {
-    switch (spec.kind) {
+    switch (setting.kind) {
     case ValueKind::Signed:
         return std::to_string(static_cast<std::int16_t>(raw));
     case ValueKind::Milliamp: {

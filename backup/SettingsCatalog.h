@@ -36,7 +36,7 @@ enum class ValueKind {
     StopBits, // 0 one, 1 two
 };
 
-struct SettingSpec
+struct StoredSetting
 {
     const char *name; // the cell's name: the setting's key in a file
     VexoDataClass *cell;
@@ -50,28 +50,28 @@ struct SettingSpec
 };
 
 // Every setting of a file, in register order; the ballast's line settings are among them.
-std::span<const SettingSpec> Settings();
-const SettingSpec *FindSetting(std::string_view name);
-std::size_t SettingIndex(const SettingSpec &spec);
+std::span<const StoredSetting> Settings();
+const StoredSetting *FindSetting(std::string_view name);
+std::size_t SettingIndex(const StoredSetting &setting);
 
 // A register value the window could have written: refused in a file before anything is sent.
-bool InRange(const SettingSpec &spec, std::uint16_t raw);
+bool InRange(const StoredSetting &setting, std::uint16_t raw);
 // The allowed values in words, e.g. "0..1000", "-20..20", "0 or 30..512".
-std::string RangeText(const SettingSpec &spec);
+std::string RangeText(const StoredSetting &setting);
 
 // The level needed to write `raw`. The auto-off switch works at every level but only sets 0 or
 // 30; any other time needs the time box, which service mode unlocks.
-Level RequiredLevel(const SettingSpec &spec, std::uint16_t raw);
+Level RequiredLevel(const StoredSetting &setting, std::uint16_t raw);
 bool LevelAllows(Level current, Level required);
 const char *LevelName(Level level); // "normal", "service", "super-service"
 
 // The ballast's line settings: written last in a restore, so that nothing after them depends on
 // when the ballast starts using them.
-bool IsLineSetting(const SettingSpec &spec);
+bool IsLineSetting(const StoredSetting &setting);
 
 // The value as the window shows it: amperes with one decimal for the currents, the rate for the
 // rate code, the parity's name, the number of stop bits, signed coefficients. Raw values the
 // lists do not know are shown as the raw number.
-std::string EngineeringText(const SettingSpec &spec, std::uint16_t raw);
+std::string EngineeringText(const StoredSetting &setting, std::uint16_t raw);
 
 } // namespace Project2::Backup

@@ -8,9 +8,9 @@ namespace Project2::Backup {
 std::vector<ComparedSetting> CompareSettings(const SettingsFile &file, const DeviceValues &device)
 {
     std::vector<ComparedSetting> rows;
-    const auto specs = Settings();
-    for (std::size_t i = 0; i < specs.size() && i < file.values.size(); ++i)
-        rows.push_back({&specs[i], i < device.size() ? device[i] : std::nullopt, file.values[i]});
+    const auto catalog = Settings();
+    for (std::size_t i = 0; i < catalog.size() && i < file.values.size(); ++i)
+        rows.push_back({&catalog[i], i < device.size() ? device[i] : std::nullopt, file.values[i]});
     return rows;
 }
 

@@ -18,7 +18,7 @@ using DeviceValues = std::vector<std::optional<std::uint16_t>>;
 
 struct ComparedSetting
 {
-    const SettingSpec *spec = nullptr;
+    const StoredSetting *setting = nullptr;
     std::optional<std::uint16_t> device;
     std::uint16_t file = 0;
     // A value not read from the ballast counts as differing: nothing says it is the same.

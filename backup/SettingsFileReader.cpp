@@ -204,13 +204,13 @@ private:
             for (const auto &item : settings.items())
                 if (!FindSetting(item.key()))
                     refuse(Kind::UnknownKey, join("settings", item.key()));
-        for (const SettingSpec &spec : Settings()) {
-            const std::string path = join("settings", spec.name);
-            const Json &entry = object(settings, "settings", spec.name);
+        for (const StoredSetting &setting : Settings()) {
+            const std::string path = join("settings", setting.name);
+            const Json &entry = object(settings, "settings", setting.name);
             onlyKeys(entry, path, {"register", "raw", "value", "unit"});
             const long number = integer(entry, path, "register", 0, 65535);
-            if (number != spec.registerNumber())
-                refuse(Kind::RegisterMismatch, path, std::to_string(spec.registerNumber()),
+            if (number != setting.registerNumber())
+                refuse(Kind::RegisterMismatch, path, std::to_string(setting.registerNumber()),
                        std::to_string(number));
             values.push_back(static_cast<std::uint16_t>(integer(entry, path, "raw", 0, 65535)));
             // The engineering value and unit are for people; their form is checked, their

@@ -20,12 +20,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The engineering value as a JSON number where it is one, else as text (parity's name).
-Json engineeringValue(const SettingSpec &spec, std::uint16_t raw)
+Json engineeringValue(const StoredSetting &setting, std::uint16_t raw)
 {
-    const std::string text = EngineeringText(spec, raw);
-    if (spec.kind == ValueKind::Parity && raw <= 2)
+    const std::string text = EngineeringText(setting, raw);
+    if (setting.kind == ValueKind::Parity && raw <= 2)
         return text;
-    if (spec.kind == ValueKind::Milliamp)
+    if (setting.kind == ValueKind::Milliamp)
         return raw / 1000.0;
     return std::stol(text);
 }
@@ -56,16 +56,16 @@ std::string WriteSettingsFile(const SettingsFile &file)
                     {"parity", file.line.parity},
                     {"stopBits", file.line.stopBits}};
     Json settings = Json::object();
-    const auto specs = Settings();
-    for (std::size_t i = 0; i < specs.size() && i < file.values.size(); ++i) {
-        const SettingSpec &spec = specs[i];
+    const auto catalog = Settings();
+    for (std::size_t i = 0; i < catalog.size() && i < file.values.size(); ++i) {
+        const StoredSetting &setting = catalog[i];
         Json entry;
-        entry["register"] = spec.registerNumber();
+        entry["register"] = setting.registerNumber();
         entry["raw"] = file.values[i];
-        entry["value"] = engineeringValue(spec, file.values[i]);
-        if (*spec.unit)
-            entry["unit"] = spec.unit;
-        settings[spec.name] = std::move(entry);
+        entry["value"] = engineeringValue(setting, file.values[i]);
+        if (*setting.unit)
+            entry["unit"] = setting.unit;
+        settings[setting.name] = std::move(entry);
     }
     root["settings"] = std::move(settings);
     // Names and firmware texts come from the ballast as ISO 8859-1 made UTF-8; anything else is

@@ -9,7 +9,7 @@ namespace Project2::Cli {
 
 namespace {
 
-const std::array<CommandSpec, 7> Table{{
+const std::array<CommandEntry, 7> Table{{
     {"read", "[--json]", "print every register value (a table, or JSON)", RunRead},
     {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
      RunBackup},
@@ -30,14 +30,14 @@ const std::array<CommandSpec, 7> Table{{
 
 } // namespace
 
-std::span<const CommandSpec> Commands()
+std::span<const CommandEntry> Commands()
 {
     return Table;
 }
 
-const CommandSpec *FindCommand(const std::string &name)
+const CommandEntry *FindCommand(const std::string &name)
 {
-    for (const CommandSpec &command : Table)
+    for (const CommandEntry &command : Table)
         if (name == command.name)
             return &command;
     return nullptr;

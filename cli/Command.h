@@ -25,7 +25,7 @@ struct CommandContext
 };
 
 // A command of vexo-cli. A new one is a file with its run function and one row in Commands().
-struct CommandSpec
+struct CommandEntry
 {
     const char *name;
     const char *synopsis; // the words after the name, for --help
@@ -33,8 +33,8 @@ struct CommandSpec
     int (*run)(CommandContext &context); // returns the exit status
 };
 
-std::span<const CommandSpec> Commands();
-const CommandSpec *FindCommand(const std::string &name);
+std::span<const CommandEntry> Commands();
+const CommandEntry *FindCommand(const std::string &name);
 
 // The commands, one file each.
 int RunRead(CommandContext &context);

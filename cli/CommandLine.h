@@ -19,7 +19,7 @@ struct CommandLine
     enum class Request { Run, Help, Version, Error };
     Request request = Request::Error;
     LineOptions line;
-    const CommandSpec *command = nullptr;
+    const CommandEntry *command = nullptr;
     std::vector<std::string> commandWords;
     std::string error; // for Error
 };

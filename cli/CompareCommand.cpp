@@ -16,12 +16,13 @@ namespace Project2::Cli {
 
 namespace {
 
-std::string shown(const Backup::SettingSpec &spec, std::optional<std::uint16_t> raw)
+std::string shown(const Backup::StoredSetting &setting, std::optional<std::uint16_t> raw)
 {
     if (!raw)
         return "(not read)";
-    return Backup::EngineeringText(spec, *raw) + (*spec.unit ? std::string(" ") + spec.unit : "") +
-           " [" + std::to_string(*raw) + "]";
+    return Backup::EngineeringText(setting, *raw) +
+           (*setting.unit ? std::string(" ") + setting.unit : "") + " [" + std::to_string(*raw) +
+           "]";
 }
 
 } // namespace
@@ -55,8 +56,8 @@ int RunCompare(CommandContext &c)
     c.out << std::left << std::setw(44) << "SETTING" << std::setw(22) << "BALLAST"
           << "FILE\n";
     for (const auto &row : differences)
-        c.out << std::setw(44) << row.spec->name << std::setw(22) << shown(*row.spec, row.device)
-              << shown(*row.spec, row.file) << "\n";
+        c.out << std::setw(44) << row.setting->name << std::setw(22)
+              << shown(*row.setting, row.device) << shown(*row.setting, row.file) << "\n";
     c.out << differences.size() << " of " << file->values.size() << " settings differ\n";
     return ExitDifferent;
 }

@@ -20,7 +20,7 @@ void PrintHelp(std::ostream &out)
            "compares and restores them. Line defaults: 9600 baud, parity none, 1 stop bit,\n"
            "address 100; the reply timeout follows the rate unless --timeout is given.\n\n"
            "Commands:\n";
-    for (const CommandSpec &command : Commands())
+    for (const CommandEntry &command : Commands())
         out << "  " << command.name << " " << command.synopsis << "\n      " << command.summary
             << "\n";
     out << "\nrestore and write enter service mode as the window's service button does and\n"

@@ -35,9 +35,9 @@ std::optional<std::uint16_t> valueOf(const std::vector<Block> &blocks, std::uint
 // The value as the window shows it where it is a setting, signed where the register is.
 std::string shown(const char *name, std::uint16_t raw)
 {
-    if (const Backup::SettingSpec *spec = Backup::FindSetting(name))
-        return Backup::EngineeringText(*spec, raw) +
-               (*spec->unit ? std::string(" ") + spec->unit : std::string());
+    if (const Backup::StoredSetting *setting = Backup::FindSetting(name))
+        return Backup::EngineeringText(*setting, raw) +
+               (*setting->unit ? std::string(" ") + setting->unit : std::string());
     if (std::string_view(name) == "Temperature_Deg")
         return std::to_string(static_cast<std::int16_t>(raw)) + " C";
     return std::to_string(raw);

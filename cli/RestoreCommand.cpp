@@ -24,13 +24,13 @@ using Backup::WriteResult;
 
 std::string describe(const WriteResult &w)
 {
-    const std::string target = Backup::EngineeringText(*w.spec, w.value);
+    const std::string target = Backup::EngineeringText(*w.setting, w.value);
     switch (w.outcome) {
     case WriteResult::Outcome::Took:
         return "took " + target;
     case WriteResult::Outcome::Changed:
         return "written " + target + ", the ballast holds " +
-               Backup::EngineeringText(*w.spec, *w.readBack);
+               Backup::EngineeringText(*w.setting, *w.readBack);
     case WriteResult::Outcome::Refused:
         return "refused by the ballast (exception " + std::to_string(w.exceptionCode) + ")";
     case WriteResult::Outcome::NotWritten:
@@ -49,8 +49,8 @@ bool reportRefusedPlan(const Backup::RestorePlan &plan, std::ostream &err)
     if (!plan.refused())
         return false;
     for (const auto &bad : plan.outOfRange)
-        err << "vexo-cli: " << bad.spec->name << " = " << bad.value << " in the file is out of "
-            << "range (" << Backup::RangeText(*bad.spec) << ")\n";
+        err << "vexo-cli: " << bad.setting->name << " = " << bad.value << " in the file is out of "
+            << "range (" << Backup::RangeText(*bad.setting) << ")\n";
     err << "vexo-cli: nothing was written\n";
     return true;
 }
@@ -109,16 +109,16 @@ int RunRestore(CommandContext &c)
         Backup::RestoreOptions options;
         options.progress = [&](const WriteResult &w) {
             // Flushed at once: a script or a person follows the restore as it goes.
-            c.out << w.spec->name << ": " << describe(w) << std::endl;
+            c.out << w.setting->name << ": " << describe(w) << std::endl;
         };
         const Backup::RestoreReport report =
             Backup::RunRestore(session.link(), plan, c.stop, options);
         for (const WriteResult &w : report.writes)
             if (w.outcome == WriteResult::Outcome::NotAttempted)
-                c.out << w.spec->name << ": " << describe(w) << "\n";
+                c.out << w.setting->name << ": " << describe(w) << "\n";
         for (const auto &s : plan.skipped)
-            c.out << s.spec->name << ": skipped, needs " << Backup::LevelName(s.required)
-                  << " mode (file: " << Backup::EngineeringText(*s.spec, s.value) << ")\n";
+            c.out << s.setting->name << ": skipped, needs " << Backup::LevelName(s.required)
+                  << " mode (file: " << Backup::EngineeringText(*s.setting, s.value) << ")\n";
         c.out << report.count(WriteResult::Outcome::Took) << " of " << report.writes.size()
               << " written settings took";
         if (!plan.skipped.empty())

@@ -22,19 +22,19 @@ int RunWrite(CommandContext &c)
         c.err << "vexo-cli: write: " << (name && text ? bad : "needs CELL and VALUE") << "\n";
         return ExitUsage;
     }
-    const Backup::SettingSpec *spec = Backup::FindSetting(*name);
-    if (!spec) {
+    const Backup::StoredSetting *setting = Backup::FindSetting(*name);
+    if (!setting) {
         c.err << "vexo-cli: write: " << *name
               << " is not a stored setting (see docs/settings-file.md for the names)\n";
         return ExitUsage;
     }
     const auto number = ParseInteger(*text, -32768, 65535);
     const auto raw = static_cast<std::uint16_t>(number.value_or(0));
-    if (!number || !Backup::InRange(*spec, raw)) {
-        c.err << "vexo-cli: write: " << *name << " takes " << Backup::RangeText(*spec) << "\n";
+    if (!number || !Backup::InRange(*setting, raw)) {
+        c.err << "vexo-cli: write: " << *name << " takes " << Backup::RangeText(*setting) << "\n";
         return ExitUsage;
     }
-    const Backup::Level required = Backup::RequiredLevel(*spec, raw);
+    const Backup::Level required = Backup::RequiredLevel(*setting, raw);
     if (required == Backup::Level::SuperService && !super) {
         c.err << "vexo-cli: write: " << *name << " needs super-service mode (--super)\n";
         return ExitLevel;
@@ -60,7 +60,7 @@ int RunWrite(CommandContext &c)
     }
     if (c.stop.stop_requested())
         return ExitInterrupted;
-    const std::uint16_t n = spec->registerNumber();
+    const std::uint16_t n = setting->registerNumber();
     RequestOutcome outcome = session.link().WriteRegisterNow(n, raw, c.stop);
     if (!outcome.done())
         return ReportFailure(c.err, "write " + *name, outcome);
@@ -69,11 +69,11 @@ int RunWrite(CommandContext &c)
     if (!outcome.done())
         return ReportFailure(c.err, "read back " + *name, outcome);
     if (back[0] != raw) {
-        c.out << *name << ": written " << Backup::EngineeringText(*spec, raw)
-              << ", the ballast holds " << Backup::EngineeringText(*spec, back[0]) << "\n";
+        c.out << *name << ": written " << Backup::EngineeringText(*setting, raw)
+              << ", the ballast holds " << Backup::EngineeringText(*setting, back[0]) << "\n";
         return ExitDifferent;
     }
-    c.out << *name << ": took " << Backup::EngineeringText(*spec, raw) << " (not saved)\n";
+    c.out << *name << ": took " << Backup::EngineeringText(*setting, raw) << " (not saved)\n";
     return ExitOk;
 }
 

@@ -23,7 +23,7 @@ std::vector<std::string> names(const auto &rows)
 {
     std::vector<std::string> out;
     for (const auto &row : rows)
-        out.push_back(row.spec->name);
+        out.push_back(row.setting->name);
     return out;
 }
 

@@ -25,8 +25,8 @@ SettingsFile sampleFile()
     file.toolName = "vexo-cli";
     file.toolVersion = "0.1.0";
     file.line = {"/dev/ttyUSB0", 100, 19200, "even", 2};
-    for (const SettingSpec &spec : Settings())
-        file.values.push_back(static_cast<std::uint16_t>(spec.min < 0 ? 0xFFFB : spec.min));
+    for (const StoredSetting &setting : Settings())
+        file.values.push_back(static_cast<std::uint16_t>(setting.min < 0 ? 0xFFFB : setting.min));
     file.values[SettingIndex(*FindSetting("NominalLampCurrent_mA"))] = 800;
     return file;
 }

@@ -27,8 +27,8 @@ struct Fixture
 
     Fixture()
     {
-        for (const SettingSpec &spec : Settings()) {
-            const auto v = static_cast<std::uint16_t>(spec.min < 0 ? 0 : spec.min);
+        for (const StoredSetting &setting : Settings()) {
+            const auto v = static_cast<std::uint16_t>(setting.min < 0 ? 0 : setting.min);
             file.values.push_back(v);
             device.push_back(v);
         }
@@ -40,7 +40,7 @@ std::vector<std::string> names(const auto &rows)
 {
     std::vector<std::string> out;
     for (const auto &row : rows)
-        out.push_back(row.spec->name);
+        out.push_back(row.setting->name);
     return out;
 }
 

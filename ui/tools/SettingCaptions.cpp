@@ -78,10 +78,10 @@ constexpr Caption Captions[] = {
      QT_TRANSLATE_NOOP("SettingCaptions", "Защита от утечки внутри  кабеля лампы")},
 };
 
-const Caption *find(const Backup::SettingSpec &spec)
+const Caption *find(const Backup::StoredSetting &setting)
 {
     for (const Caption &c : Captions)
-        if (std::string_view(c.name) == spec.name)
+        if (std::string_view(c.name) == setting.name)
             return &c;
     return nullptr;
 }
@@ -102,30 +102,30 @@ QString startMode(std::uint16_t raw)
 
 } // namespace
 
-QString group(const Backup::SettingSpec &spec)
+QString group(const Backup::StoredSetting &setting)
 {
-    const Caption *c = find(spec);
+    const Caption *c = find(setting);
     return c ? tr(c->group) : QString();
 }
 
-QString caption(const Backup::SettingSpec &spec)
+QString caption(const Backup::StoredSetting &setting)
 {
-    const Caption *c = find(spec);
-    return c ? tr(c->caption) : QString::fromLatin1(spec.name);
+    const Caption *c = find(setting);
+    return c ? tr(c->caption) : QString::fromLatin1(setting.name);
 }
 
-QString value(const Backup::SettingSpec &spec, std::uint16_t raw, const QLocale &locale)
+QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale)
 {
-    const std::string_view name = spec.name;
+    const std::string_view name = setting.name;
     if (name == "LampStartMode")
         return startMode(raw);
     if (name == "LampStabMode")
         return raw == 0 ? tr("Мощн.") : tr("Ток");
-    if (spec.kind == Backup::ValueKind::Milliamp)
+    if (setting.kind == Backup::ValueKind::Milliamp)
         // One decimal, cut as the form's current boxes show it, with the user's separator.
         return locale.toString(raw / 1000) + locale.decimalPoint() +
                QString::number(raw % 1000 / 100);
-    return QString::fromStdString(Backup::EngineeringText(spec, raw));
+    return QString::fromStdString(Backup::EngineeringText(setting, raw));
 }
 
 QString levelName(Backup::Level level)

@@ -15,9 +15,9 @@
 // control shows it.
 namespace Project2::SettingCaptions {
 
-QString group(const Backup::SettingSpec &spec);
-QString caption(const Backup::SettingSpec &spec);
-QString value(const Backup::SettingSpec &spec, std::uint16_t raw, const QLocale &locale);
+QString group(const Backup::StoredSetting &setting);
+QString caption(const Backup::StoredSetting &setting);
+QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale);
 
 // Words for what the restore and the file reader report.
 QString levelName(Backup::Level level);

@@ -71,28 +71,28 @@ QVariant SettingsCompareModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const auto i = static_cast<std::size_t>(index.row());
-    const Backup::SettingSpec &spec = Backup::Settings()[i];
+    const Backup::StoredSetting &setting = Backup::Settings()[i];
     const bool different = differs(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case GroupColumn:
-            return SettingCaptions::group(spec);
+            return SettingCaptions::group(setting);
         case CaptionColumn:
-            return SettingCaptions::caption(spec);
+            return SettingCaptions::caption(setting);
         case DeviceColumn:
-            return mDevice[i] ? SettingCaptions::value(spec, *mDevice[i], mLocale)
+            return mDevice[i] ? SettingCaptions::value(setting, *mDevice[i], mLocale)
                               : QStringLiteral("—");
         case FileColumn:
-            return SettingCaptions::value(spec, mFile.values[i], mLocale);
+            return SettingCaptions::value(setting, mFile.values[i], mLocale);
         case MarkColumn:
             return different ? QStringLiteral("≠") : QString();
         }
         break;
     case Qt::ToolTipRole:
         return QStringLiteral("%1 (%2)")
-            .arg(QString::fromLatin1(spec.name))
-            .arg(spec.registerNumber());
+            .arg(QString::fromLatin1(setting.name))
+            .arg(setting.registerNumber());
     case Qt::BackgroundRole:
         return different ? QBrush(DifferBackground) : QVariant();
     case Qt::ForegroundRole:

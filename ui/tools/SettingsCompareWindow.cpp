@@ -28,14 +28,15 @@ namespace {
 // As often as the form refreshes itself.
 constexpr int RefreshMs = 500;
 
-QString name(const Backup::SettingSpec &spec)
+QString name(const Backup::StoredSetting &setting)
 {
-    return SettingCaptions::group(spec) + QStringLiteral(" / ") + SettingCaptions::caption(spec);
+    return SettingCaptions::group(setting) + QStringLiteral(" / ") +
+           SettingCaptions::caption(setting);
 }
 
-QString shown(const Backup::SettingSpec &spec, std::uint16_t raw)
+QString shown(const Backup::StoredSetting &setting, std::uint16_t raw)
 {
-    return SettingCaptions::value(spec, raw, QLocale());
+    return SettingCaptions::value(setting, raw, QLocale());
 }
 
 // The settings as the holding block image holds them; empty while the link is not good.
@@ -45,10 +46,10 @@ Backup::DeviceValues valuesFromImage(const VexoModbusClass &link)
     if (!link.Connected() || !link.bConnectStatus)
         return values;
     const auto image = link.WorkHoldingInputRegister();
-    for (const Backup::SettingSpec &spec : Backup::Settings()) {
-        const std::size_t i = spec.registerNumber() - RegisterMap::FirstHoldingRegister;
+    for (const Backup::StoredSetting &setting : Backup::Settings()) {
+        const std::size_t i = setting.registerNumber() - RegisterMap::FirstHoldingRegister;
         if (i < image.size())
-            values[Backup::SettingIndex(spec)] = image[i];
+            values[Backup::SettingIndex(setting)] = image[i];
     }
     return values;
 }
@@ -166,9 +167,9 @@ void SettingsCompareWindow::restoreToDevice()
     if (plan.refused()) {
         for (const auto &bad : plan.outOfRange)
             report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
-                       .arg(name(*bad.spec))
+                       .arg(name(*bad.setting))
                        .arg(bad.value)
-                       .arg(QString::fromStdString(Backup::RangeText(*bad.spec))));
+                       .arg(QString::fromStdString(Backup::RangeText(*bad.setting))));
         report(tr("Файл отклонен, ничего не записано."));
         return;
     }
@@ -176,16 +177,16 @@ void SettingsCompareWindow::restoreToDevice()
     mReport = Backup::RunRestore(mLink, plan);
     mLineSettingsWritten = false;
     for (const Backup::WriteResult &w : mReport.writes) {
-        const QString setting = name(*w.spec);
+        const QString setting = name(*w.setting);
         switch (w.outcome) {
         case Outcome::Took:
-            report(tr("%1: записано %2").arg(setting, shown(*w.spec, w.value)));
-            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.spec);
+            report(tr("%1: записано %2").arg(setting, shown(*w.setting, w.value)));
+            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.setting);
             break;
         case Outcome::Changed:
             report(tr("%1: записано %2, аппарат хранит %3")
-                       .arg(setting, shown(*w.spec, w.value), shown(*w.spec, *w.readBack)));
-            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.spec);
+                       .arg(setting, shown(*w.setting, w.value), shown(*w.setting, *w.readBack)));
+            mLineSettingsWritten = mLineSettingsWritten || Backup::IsLineSetting(*w.setting);
             break;
         case Outcome::Refused:
             report(tr("%1: аппарат отказал (код %2)").arg(setting).arg(w.exceptionCode));
@@ -203,7 +204,7 @@ void SettingsCompareWindow::restoreToDevice()
     }
     for (const auto &s : plan.skipped)
         report(tr("%1: пропущено, изменяется только в %2")
-                   .arg(name(*s.spec), SettingCaptions::levelName(s.required)));
+                   .arg(name(*s.setting), SettingCaptions::levelName(s.required)));
     const auto took = mReport.count(Outcome::Took) + mReport.count(Outcome::Changed);
     report(tr("Записано %1 из %2.").arg(took).arg(mReport.writes.size()));
     if (mReport.lineLost)
