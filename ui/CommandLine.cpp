@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Project2::CommandLine {
@@ -18,6 +20,11 @@ Options::Options()
            QStringLiteral("Show the recording FILE (.csv) in the trends window; no ballast "
                           "needed."),
            QStringLiteral("FILE"))
+    , language(QStringLiteral("lang"),
+               QStringLiteral("The window's language for this run: ru (Russian, the default) or en "
+                              "(English). Without it, the language last chosen in the window's "
+                              "Help menu."),
+               QStringLiteral("ru|en"))
 {
     parser.setApplicationDescription(QStringLiteral(
         "UV VEXO Control: service and monitoring of one VEXO UV-lamp ballast over Modbus RTU."));
@@ -25,9 +32,30 @@ Options::Options()
     parser.addVersionOption();
     parser.addOption(port);
     parser.addOption(open);
+    parser.addOption(language);
 }
 
-void answerHelpAndVersion(int argc, char *argv[])
+std::optional<Language> Options::chosenLanguage() const
+{
+    if (!parser.isSet(language))
+        return std::nullopt;
+    return languageFromCode(parser.value(language));
+}
+
+QString Options::languageError() const
+{
+    if (!parser.isSet(language) || chosenLanguage())
+        return {};
+    return QStringLiteral("vexo-control: --lang %1: the window speaks ru (Russian) or en (English)")
+        .arg(parser.value(language));
+}
+
+Language languageForRun(const Options &options)
+{
+    return options.chosenLanguage().value_or(rememberedLanguage());
+}
+
+void answerEarlyOptions(int argc, char *argv[])
 {
     // A core application only: it needs no display, and it gives the help its program name.
     int count = argc;
@@ -39,6 +67,10 @@ void answerHelpAndVersion(int argc, char *argv[])
         options.parser.showHelp(0);
     if (options.parser.isSet(QStringLiteral("version")))
         options.parser.showVersion();
+    if (const QString error = options.languageError(); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::exit(1);
+    }
 }
 
 QString missingDisplayMessage(int argc, char *argv[])

@@ -3,32 +3,37 @@
 
 #include "ui/ConnectFailure.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace Project2 {
 
 namespace {
 
+// The context of this file's texts in the translations.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(ConnectFailure)
+};
+
 QString reason(int systemError)
 {
     switch (systemError) {
     case EBUSY:
-        return QStringLiteral(
-            "Порт уже открыт другой программой. Закройте её и подключитесь снова.");
+        return Text::tr("Порт уже открыт другой программой. Закройте её и подключитесь снова.");
     case EACCES:
     case EPERM:
-        return QStringLiteral(
-            "Нет прав на доступ к порту. Пользователь должен входить в группу dialout: "
-            "sudo usermod -aG dialout $USER, затем выйти из системы и войти снова.");
+        return Text::tr("Нет прав на доступ к порту. Пользователь должен входить в группу dialout: "
+                        "sudo usermod -aG dialout $USER, затем выйти из системы и войти снова.");
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral(
-            "Такого устройства нет: адаптер отключён или путь к порту указан неверно.");
+        return Text::tr("Такого устройства нет: адаптер отключён или путь к порту указан неверно.");
     case ENOTTY:
-        return QStringLiteral("Это не последовательный порт: устройство не является терминалом.");
+        return Text::tr("Это не последовательный порт: устройство не является терминалом.");
     default:
-        return QStringLiteral("Порт не удалось открыть.");
+        return Text::tr("Порт не удалось открыть.");
     }
 }
 

@@ -5,11 +5,20 @@
 
 #include "model/RegisterMap.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 
 #include <algorithm>
 
 namespace Project2::DisplayFormat {
+
+namespace {
+// The context of this file's texts in the translations; the Russian texts are their source.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(DisplayFormat)
+};
+} // namespace
 
 LinkCondition linkCondition(bool connected, bool connectStatus)
 {
@@ -77,8 +86,8 @@ int percentBarPosition(std::uint16_t value)
 
 QString timeText(std::uint16_t hours, std::uint16_t minutes)
 {
-    return QString::number(hours) + QStringLiteral("ч : ") +
-           QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')) + u'м';
+    //: Operating time: hours, then minutes with two digits ("12ч : 05м").
+    return Text::tr("%1ч : %2м").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
 }
 
 // ---- operating state -------------------------------------------------------------------------
@@ -86,29 +95,33 @@ QString timeText(std::uint16_t hours, std::uint16_t minutes)
 namespace {
 struct StateRow
 {
-    const char16_t *text;
+    const char *text;
     TextColour colour;
 };
 
 // Index = state code = picture. Waiting for mains and the two faults are red, a burning lamp is
 // green, every step on the way is dark blue.
 constexpr std::array<StateRow, StateCount> StateTable{{
-    {u"Ожидание установления напряжения сети", TextColour::Red},
-    {u"Выключено", TextColour::DarkBlue},
-    {u"Ожидание паузы перед запуском", TextColour::DarkBlue},
-    {u"Подготовка к запуску лампы", TextColour::DarkBlue},
-    {u"Прогрев электродов лампы", TextColour::DarkBlue},
-    {u"Поджиг лампы", TextColour::DarkBlue},
-    {u"Удержание разряда в лампе", TextColour::DarkBlue},
-    {u"Работа лампы", TextColour::Green},
-    {u"Критическая ошибка", TextColour::Red},
-    {u"Перегрев аппарата", TextColour::Red},
-    {u"Проверка утечки с кабеля лампы на землю и/или другие цепи", TextColour::DarkBlue},
-    {u"Включение реле по сети", TextColour::DarkBlue},
-    {u"Проверка утечки внутри кабеля лампы", TextColour::DarkBlue},
-    {u"Включение реле в цепи лампы", TextColour::DarkBlue},
-    {u"Проверка целостности электродов лампы", TextColour::DarkBlue},
-    {u"Выключение реле в цепи лампы", TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Ожидание установления напряжения сети"), TextColour::Red},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Выключено"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Ожидание паузы перед запуском"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Подготовка к запуску лампы"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Прогрев электродов лампы"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Поджиг лампы"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Удержание разряда в лампе"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Работа лампы"), TextColour::Green},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Критическая ошибка"), TextColour::Red},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Перегрев аппарата"), TextColour::Red},
+    {QT_TRANSLATE_NOOP("DisplayFormat",
+                       "Проверка утечки с кабеля лампы на землю и/или другие цепи"),
+     TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Включение реле по сети"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Проверка утечки внутри кабеля лампы"),
+     TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Включение реле в цепи лампы"), TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Проверка целостности электродов лампы"),
+     TextColour::DarkBlue},
+    {QT_TRANSLATE_NOOP("DisplayFormat", "Выключение реле в цепи лампы"), TextColour::DarkBlue},
 }};
 } // namespace
 
@@ -116,10 +129,10 @@ std::optional<StateLook> systemStateLook(LinkCondition link, std::optional<std::
 {
     switch (link) {
     case LinkCondition::PortClosed:
-        return StateLook{QStringLiteral("Соединение не создано"), TextColour::DesktopText,
+        return StateLook{Text::tr("Соединение не создано"), TextColour::DesktopText,
                          PortClosedPicture};
     case LinkCondition::LinkLost:
-        return StateLook{QStringLiteral("Нет связи с VEXO"), TextColour::Red, LinkLostPicture};
+        return StateLook{Text::tr("Нет связи с VEXO"), TextColour::Red, LinkLostPicture};
     case LinkCondition::LinkGood:
         break;
     }
@@ -127,7 +140,7 @@ std::optional<StateLook> systemStateLook(LinkCondition link, std::optional<std::
     if (!code || *code >= StateCount)
         return std::nullopt;
     const StateRow &row = StateTable[*code];
-    return StateLook{QString::fromUtf16(row.text), row.colour, *code};
+    return StateLook{Text::tr(row.text), row.colour, *code};
 }
 
 // ---- measured values -------------------------------------------------------------------------
@@ -135,16 +148,22 @@ std::optional<StateLook> systemStateLook(LinkCondition link, std::optional<std::
 const std::array<MeasuredValue, 8> &measuredValues()
 {
     // The time before start ends in a Latin "c"; the current in a Cyrillic "А"; the temperature
-    // in an apostrophe and a Latin "C".
+    // in an apostrophe and a Latin "C". Each unit is translated where it is shown.
     static const std::array<MeasuredValue, 8> table{{
-        {"textBoxVoltage", &ACVoltage_V, NumberFormat::Unsigned, u" В"},
-        {"textBoxPower", &LoadACPower_Wt, NumberFormat::Unsigned, u" Вт"},
-        {"textBoxLampCurrent", &LampCurrent_mA, NumberFormat::Amperes, u" А"},
-        {"textBoxTemperature", &Temperature_Deg, NumberFormat::Signed, u" 'C"},
-        {"textBoxTimeBeforStart", &TimeBeforStart_Sec, NumberFormat::Unsigned, u" c"},
-        {"textBoxFreqCathodes", &CathodesFrequency_kHz, NumberFormat::Unsigned, u" кГц"},
-        {"textBoxFreqLamp", &DischargeFrequency_kHz, NumberFormat::Unsigned, u" кГц"},
-        {"textBoxUARTErrors", &UartErrors_Pcs, NumberFormat::Unsigned, u""},
+        {"textBoxVoltage", &ACVoltage_V, NumberFormat::Unsigned,
+         QT_TRANSLATE_NOOP("DisplayFormat", " В")},
+        {"textBoxPower", &LoadACPower_Wt, NumberFormat::Unsigned,
+         QT_TRANSLATE_NOOP("DisplayFormat", " Вт")},
+        {"textBoxLampCurrent", &LampCurrent_mA, NumberFormat::Amperes,
+         QT_TRANSLATE_NOOP("DisplayFormat", " А")},
+        {"textBoxTemperature", &Temperature_Deg, NumberFormat::Signed, " 'C"},
+        {"textBoxTimeBeforStart", &TimeBeforStart_Sec, NumberFormat::Unsigned,
+         QT_TRANSLATE_NOOP("DisplayFormat", " c")},
+        {"textBoxFreqCathodes", &CathodesFrequency_kHz, NumberFormat::Unsigned,
+         QT_TRANSLATE_NOOP("DisplayFormat", " кГц")},
+        {"textBoxFreqLamp", &DischargeFrequency_kHz, NumberFormat::Unsigned,
+         QT_TRANSLATE_NOOP("DisplayFormat", " кГц")},
+        {"textBoxUARTErrors", &UartErrors_Pcs, NumberFormat::Unsigned, ""},
     }};
     return table;
 }
@@ -163,7 +182,7 @@ QString measuredText(const MeasuredValue &value, std::uint16_t raw, const QLocal
         number = amperesText(raw, locale);
         break;
     }
-    return number + QString::fromUtf16(value.suffix);
+    return number + (*value.suffix ? Text::tr(value.suffix) : QString());
 }
 
 // ---- error flags -----------------------------------------------------------------------------
@@ -207,8 +226,8 @@ MarkLook maxTemperatureLook(std::uint16_t degrees, std::uint16_t hours, std::uin
 
 MarkLook maxVoltageLook(std::uint16_t volts, std::uint16_t hours, std::uint16_t minutes)
 {
-    return MarkLook{QString::number(volts) + QStringLiteral("В (") + timeText(hours, minutes) +
-                        u')',
+    //: The highest mains voltage and when it was seen: "290В (12ч : 05м)".
+    return MarkLook{Text::tr("%1В (%2)").arg(volts).arg(timeText(hours, minutes)),
                     volts >= HighVoltageMark ? TextColour::DarkRed : TextColour::DesktopText};
 }
 

@@ -74,7 +74,7 @@ struct MeasuredValue
     const char *box; // object name of its text box
     VexoDataClass *cell;
     NumberFormat format;
-    const char16_t *suffix;
+    const char *suffix; // UTF-8; translated where it is shown
 };
 
 // The eight boxes of the monitoring panel, in the order they are filled.

@@ -14,6 +14,7 @@
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
+#include "ui/Language.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
@@ -289,17 +290,20 @@ private:
     void showAboutBox();
     void showUserManual();
     void syncToolTipAction();
+    void buildLanguageMenu();
+    void chooseLanguage(Language language);
     QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
     QMenuBar *menuBar = nullptr;
-    QMenu *menuFile = nullptr;    // «Файл»
-    QMenu *menuView = nullptr;    // «Вид»
-    QMenu *menuService = nullptr; // «Сервис»
-    QMenu *menuHelp = nullptr;    // «Справка»
+    QMenu *menuFile = nullptr;                   // «Файл»
+    QMenu *menuView = nullptr;                   // «Вид»
+    QMenu *menuService = nullptr;                // «Сервис»
+    QMenu *menuHelp = nullptr;                   // «Справка»
+    QMenu *menuLanguage = nullptr;               // «Справка» → «Язык»
     QAction *actionSaveDeviceSettings = nullptr; // «Сохранить настройки аппарата…»
-    QAction *actionCompareWithFile = nullptr;    // «Сравнить с файлом…»
+    QAction *actionCompareWithFile = nullptr; // «Сравнить с файлом…»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
-    QAction *actionLineView = nullptr;   // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionLineView = nullptr; // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
     QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/ConnectFailure.h"
 #include "ui/LastConnection.h"
 #include "ui/PortNames.h"
+#include "ui/StatusText.h"
 #include "ui_MyForm.h"
 
 #include <QFile>
@@ -322,9 +323,8 @@ void MyForm::showPanelDisconnected()
 
 void MyForm::showConnectFailure(const QString &port, int systemError, const QString &technical)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
-                    QStringLiteral("Возможно ") + port + QStringLiteral(" занят"), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка"), tr("Возможно %1 занят").arg(port),
+                    QMessageBox::Ok, this);
     box.setDetailedText(ConnectFailureDetail(systemError, technical));
     box.exec();
 }
@@ -390,7 +390,7 @@ void MyForm::buttonSetMBAdr100_Click()
         showPanelDisconnected();
         // The port may have been taken or unplugged during the pause; the status line says why
         // the link is now closed, since nothing else would.
-        VexoModbus.SetStatus(QStringLiteral("Не удалось снова открыть %1, соединение закрыто")
+        VexoModbus.SetStatus(tr("Не удалось снова открыть %1, соединение закрыто")
                                  .arg(serialPort1.PortName)
                                  .toStdString(),
                              StatusColor::Red);
@@ -404,7 +404,7 @@ void MyForm::ShowStatusMessage()
     const LinkStatus status = VexoModbus.Status();
     // The text grows to the right up to the packet counter's caption; a longer one (a by-id path)
     // loses its middle, and the whole text is a hover away.
-    const QString text = QString::fromStdString(status.text);
+    const QString text = statusText(status.text);
     const int room = ui->label38->x() - StatusGap - ui->labelSoftState->x();
     const QString shown = ui->labelSoftState->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
     ui->labelSoftState->setText(shown);

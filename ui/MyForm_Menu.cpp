@@ -10,9 +10,11 @@
 #include "ui_MyForm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace Project2 {
@@ -93,6 +95,7 @@ void MyForm::buildMenuBar()
     actionUserManual =
         menuHelp->addAction(tr("&Руководство пользователя"), this, &MyForm::showUserManual);
     actionUserManual->setShortcut(QKeySequence::HelpContents);
+    buildLanguageMenu();
     menuHelp->addSeparator();
     actionAbout = menuHelp->addAction(tr("&О программе"), this, &MyForm::showAboutBox);
     actionAbout->setMenuRole(QAction::AboutRole);
@@ -110,6 +113,40 @@ void MyForm::buildMenuBar()
     layout->activate();
 
     connectAboutLink();
+}
+
+// «Справка» → «Язык»: each language named in itself, so whoever cannot read the window's
+// present language still finds their own. The window takes its language at its start: the
+// choice is remembered for the next one, and a note in the chosen language says so.
+void MyForm::buildLanguageMenu()
+{
+    menuLanguage = menuHelp->addMenu(tr("&Язык"));
+    menuLanguage->setObjectName(QStringLiteral("menuLanguage"));
+    auto *choices = new QActionGroup(menuLanguage);
+    const std::pair<Language, QString> languages[] = {
+        {Language::Russian, QStringLiteral("Русский")},
+        {Language::English, QStringLiteral("English")},
+    };
+    for (const auto &[language, name] : languages) {
+        QAction *action = menuLanguage->addAction(name);
+        action->setObjectName(QStringLiteral("actionLanguage_") + languageCode(language));
+        action->setCheckable(true);
+        action->setChecked(language == languageInUse());
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
+    }
+}
+
+void MyForm::chooseLanguage(Language language)
+{
+    rememberLanguage(language);
+    if (language == languageInUse())
+        return;
+    QMessageBox::information(
+        this, QStringLiteral("UV VEXO Control"),
+        textIn(language, "Project2::MyForm",
+               QT_TRANSLATE_NOOP("Project2::MyForm",
+                                 "Язык окна сменится при следующем запуске программы.")));
 }
 
 void MyForm::syncToolTipAction()

@@ -7,6 +7,7 @@
 
 #include "BuildConfig.h"
 #include "record/CsvFormat.h"
+#include "ui/StatusText.h"
 #include "ui/trends/TrendsWindow.h"
 
 #include <QAction>
@@ -188,10 +189,9 @@ Trends::TrendsWindow *MyForm::openRecording(const QString &path)
 // The save sequence ends with a message on the status line; the log keeps it.
 void MyForm::recordSaveOutcome()
 {
-    recorder.addEvent(Record::EventKind::Note, 0, {}, {},
-                      tr("Сохранение настроек: %1")
-                          .arg(QString::fromStdString(VexoModbus.StatusString()))
-                          .toStdString());
+    recorder.addEvent(
+        Record::EventKind::Note, 0, {}, {},
+        tr("Сохранение настроек: %1").arg(statusText(VexoModbus.StatusString())).toStdString());
 }
 
 } // namespace Project2

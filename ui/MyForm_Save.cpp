@@ -36,18 +36,24 @@ constexpr int ConnectPictureBusy = 2;
 // reconnection waits it out with the link closed.
 constexpr auto BallastSwitchOverPause = std::chrono::milliseconds(2000);
 
-const char *const SavedText = "Настройки сохранены успешно";
-const char *const VerifyFailedText = "Ошибка сохранения настроек #2";
-const char *const LinkLostText = "Связь потерена так как сменились настройки Modbus";
-const char *const SaveFailedText = "Ошибка сохранения настроек #1";
-const char *const PortClosedText = "Настройки не сохранены: соединение не открыто";
-const char *const WaitingForLinkText =
-    "Нет связи с аппаратом: настройки будут сохранены, когда связь восстановится";
-const char *const PendingDroppedText = "Сохранение настроек отменено: соединение закрыто";
-const char *const AddressZeroText =
-    "Переподключение не выполнено: адрес 0 не может быть адресом подключения";
-const char *const NoSelectionText =
-    "Переподключение не выполнено: у аппарата не выбраны скорость, стоп-биты или четность";
+// Status texts: the link keeps them as they are, the status line translates them (StatusText).
+const char *const SavedText = QT_TRANSLATE_NOOP("LinkStatus", "Настройки сохранены успешно");
+const char *const VerifyFailedText =
+    QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #2");
+const char *const LinkLostText =
+    QT_TRANSLATE_NOOP("LinkStatus", "Связь потерена так как сменились настройки Modbus");
+const char *const SaveFailedText = QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #1");
+const char *const PortClosedText =
+    QT_TRANSLATE_NOOP("LinkStatus", "Настройки не сохранены: соединение не открыто");
+const char *const WaitingForLinkText = QT_TRANSLATE_NOOP(
+    "LinkStatus", "Нет связи с аппаратом: настройки будут сохранены, когда связь восстановится");
+const char *const PendingDroppedText =
+    QT_TRANSLATE_NOOP("LinkStatus", "Сохранение настроек отменено: соединение закрыто");
+const char *const AddressZeroText = QT_TRANSLATE_NOOP(
+    "LinkStatus", "Переподключение не выполнено: адрес 0 не может быть адресом подключения");
+const char *const NoSelectionText = QT_TRANSLATE_NOOP(
+    "LinkStatus",
+    "Переподключение не выполнено: у аппарата не выбраны скорость, стоп-биты или четность");
 
 bool linkGood(const VexoModbusClass &link)
 {

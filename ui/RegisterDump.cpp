@@ -41,7 +41,8 @@ Listing listing(std::span<const std::optional<std::uint16_t>> image, std::uint16
                 HighlightRange range)
 {
     Listing out;
-    out.text = QString::fromUtf16(Header) + u'\n' + QString(RuleLength, u'-');
+    out.text =
+        QCoreApplication::translate("RegisterDump", Header) + u'\n' + QString(RuleLength, u'-');
     bool inRun = false;
     bool runDone = false;
     for (std::size_t k = 0; k < image.size(); ++k) {

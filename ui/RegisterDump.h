@@ -5,6 +5,7 @@
 
 #include "link/VexoModbusClass.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -42,7 +43,8 @@ struct Listing
     bool operator==(const Listing &) const = default;
 };
 
-inline constexpr char16_t Header[] = u"Aдрес:  Данные"; // a Latin A, then Cyrillic
+// A Latin A, then Cyrillic; translated where the list is made.
+inline constexpr char Header[] = QT_TRANSLATE_NOOP("RegisterDump", "Aдрес:  Данные");
 inline constexpr int RuleLength = 26;
 inline constexpr int HeaderLines = 2;
 inline constexpr char16_t EmptyValue[] = u"---";

@@ -5,11 +5,19 @@
 
 #include "model/RegisterMap.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace Project2::SetupRules {
 
 namespace {
+// The context of this file's texts in the translations.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(SetupRules)
+};
+
 constexpr double MilliPerUnit = 1000.0;
 // A held value such as 0.445 is 444.99999999999994 mA in binary; far below one milliampere, far
 // above the error of any product of the box's three decimals.
@@ -66,17 +74,17 @@ std::optional<StartModeLook> startModeLook(std::uint16_t mode)
 {
     switch (mode) {
     case 0:
-        return StartModeLook{0, QStringLiteral("Прогрев -> Поджиг -> Работа")};
+        return StartModeLook{0, Text::tr("Прогрев -> Поджиг -> Работа")};
     case 1:
     case 2:
     case 3:
-        return StartModeLook{1, QStringLiteral("Прогрев -> Поджиг -> Выключение")};
+        return StartModeLook{1, Text::tr("Прогрев -> Поджиг -> Выключение")};
     case 4:
     case 5:
     case 6:
-        return StartModeLook{2, QStringLiteral("Прогрев  -> Выключение")};
+        return StartModeLook{2, Text::tr("Прогрев  -> Выключение")};
     case StartForbidden:
-        return StartModeLook{3, QStringLiteral("Запуск запрещен")};
+        return StartModeLook{3, Text::tr("Запуск запрещен")};
     default:
         return std::nullopt;
     }

@@ -3,8 +3,8 @@
 
 #include "BuildConfig.h"
 #include "ui/CommandLine.h"
+#include "ui/Language.h"
 #include "ui/MyForm.h"
-#include "ui/QtTranslation.h"
 
 #include <QApplication>
 
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("vexo-control"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Project2::BuildConfig::Version));
-    Project2::CommandLine::answerHelpAndVersion(argc, argv);
+    Project2::CommandLine::answerEarlyOptions(argc, argv);
     // Without this check Qt aborts with a core dump when it finds no display.
     if (const QString reason = Project2::CommandLine::missingDisplayMessage(argc, argv);
         !reason.isEmpty()) {
@@ -25,7 +25,6 @@ int main(int argc, char *argv[])
 
     // The platform's own style and text rendering: no style is forced here.
     QApplication app(argc, argv);
-    Project2::installQtRussianTexts(app);
 
     Project2::CommandLine::Options options;
     options.parser.process(app);
@@ -34,6 +33,8 @@ int main(int argc, char *argv[])
                      qPrintable(options.parser.positionalArguments().constFirst()));
         return 2;
     }
+    // Russian, the window's own, unless --lang or the menu chose otherwise; never the desktop's.
+    Project2::useLanguage(Project2::CommandLine::languageForRun(options));
 
     try {
         Project2::MyForm window(options.parser.values(options.port));

@@ -3,7 +3,7 @@
 
 // Qt's own texts in the window speak Russian once the program has loaded Qt's translation: the
 // context menus of the number boxes and of the password box, and the standard buttons.
-#include "ui/QtTranslation.h"
+#include "ui/Language.h"
 #include "ui/MyForm.h"
 
 #include <QAbstractSpinBox>
@@ -65,7 +65,7 @@ TEST(QtTranslation, ContextMenusAndStandardButtonsSpeakRussian)
     ASSERT_NE(spinBox, nullptr);
     ASSERT_NE(password, nullptr);
 
-    ASSERT_TRUE(installQtRussianTexts(*qApp));
+    ASSERT_TRUE(useLanguage(Language::Russian));
 
     const QStringList spinMenu = contextMenuOf(spinBox);
     EXPECT_TRUE(spinMenu.contains("В&ставить")) << spinMenu.join('|').toStdString();

@@ -5,6 +5,7 @@
 // that fits, tooltips, pictures, and the start and end of the exchange thread.
 #include "tests/support/SimProcess.h"
 #include "tests/support/WaitUntil.h"
+#include "ui/Language.h"
 #include "ui/LastConnection.h"
 #include "ui/MyForm.h"
 #include "ui/widgets/AutoSizeLabel.h"
@@ -14,8 +15,10 @@
 #include "ui/widgets/SettledScrollBar.h"
 #include "ui/widgets/UserSpinBox.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +28,10 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -89,6 +94,44 @@ protected:
     std::unique_ptr<MyForm> form;
 };
 
+// The window in each language it speaks, installed before the window is built, as at a start.
+class WindowInLanguageTest : public WindowTest, public ::testing::WithParamInterface<Language>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(useLanguage(GetParam()));
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        useLanguage(Language::Russian);
+    }
+
+    // Shown, with the first refresh's texts in place (the state area's, the status line's).
+    void showRefreshedForm()
+    {
+        showForm();
+        ASSERT_TRUE(
+            eventually([&] { return !control<QLabel>("labelVEXOStatus")->text().isEmpty(); }));
+    }
+
+    // In English nothing of the window is left in Russian: a text missed by the translation
+    // system, or looked up in another context than the one it was translated in, shows here.
+    void expectSpoken(const QString &text, const QString &where) const
+    {
+        static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        if (GetParam() == Language::English)
+            EXPECT_FALSE(text.contains(cyrillic))
+                << where.toStdString() << ": " << text.toStdString();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowInLanguageTest,
+                         ::testing::Values(Language::Russian, Language::English),
+                         [](const auto &info) { return languageCode(info.param).toStdString(); });
+
 // ---- frame and placement -----------------------------------------------------------------------
 
 TEST_F(WindowTest, FixedClientAreaTitleAndNoMaximize)
@@ -111,9 +154,9 @@ TEST_F(WindowTest, FixedClientAreaTitleAndNoMaximize)
     EXPECT_FALSE(form->windowIcon().isNull());
 }
 
-TEST_F(WindowTest, EveryControlLiesInsideItsContainer)
+TEST_P(WindowInLanguageTest, EveryControlLiesInsideItsContainer)
 {
-    showForm();
+    showRefreshedForm();
     const QList<QWidget *> controls = controlsOf(form.get());
     EXPECT_GT(controls.size(), 190);
     for (QWidget *w : controls) {
@@ -366,12 +409,26 @@ TEST_F(WindowTest, FontsArePixelSizedFromTheirDesignPoints)
     }
 }
 
-TEST_F(WindowTest, EveryTextFitsItsControl)
+TEST_P(WindowInLanguageTest, EveryTextFitsItsControl)
 {
-    showForm();
+    showRefreshedForm();
+    expectSpoken(form->windowTitle(), QStringLiteral("title"));
+    // The language menu names each language in itself.
+    for (const QAction *action : form->findChildren<QAction *>())
+        if (!action->objectName().startsWith(u"actionLanguage_"))
+            expectSpoken(action->text(), QStringLiteral("menu item"));
     for (QWidget *w : controlsOf(form.get())) {
         const std::string name = w->objectName().toStdString();
         const QFontMetrics metrics(w->font());
+        expectSpoken(w->toolTip(), w->objectName() + QStringLiteral(" tooltip"));
+        if (auto *label = qobject_cast<QLabel *>(w))
+            expectSpoken(label->text(), w->objectName());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            expectSpoken(button->text(), w->objectName());
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            expectSpoken(group->title(), w->objectName());
+        else if (auto *text = qobject_cast<QTextEdit *>(w))
+            expectSpoken(text->toPlainText(), w->objectName());
         if (auto *label = qobject_cast<QLabel *>(w)) {
             if (label->text().isEmpty() || qobject_cast<FittingLabel *>(w) ||
                 label->textFormat() == Qt::RichText)
@@ -396,9 +453,11 @@ TEST_F(WindowTest, EveryTextFitsItsControl)
             option.editable = combo->isEditable();
             const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                                QStyle::SC_ComboBoxEditField, combo);
-            for (int i = 0; i < combo->count(); ++i)
+            for (int i = 0; i < combo->count(); ++i) {
                 EXPECT_LE(metrics.horizontalAdvance(combo->itemText(i)), field.width())
                     << name << " item " << combo->itemText(i).toStdString();
+                expectSpoken(combo->itemText(i), w->objectName());
+            }
         } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
             auto *box = static_cast<UserSpinBox *>(spin);
             QStyleOptionSpinBox option;
@@ -413,13 +472,14 @@ TEST_F(WindowTest, EveryTextFitsItsControl)
                     << name << " showing " << bound;
         } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
             EXPECT_LE(metrics.horizontalAdvance(line->text()) + 8, line->width()) << name;
+            expectSpoken(line->text(), w->objectName());
         }
     }
 }
 
-TEST_F(WindowTest, FittedLabelsDoNotRunIntoTheControlsBesideThem)
+TEST_P(WindowInLanguageTest, FittedLabelsDoNotRunIntoTheControlsBesideThem)
 {
-    showForm();
+    showRefreshedForm();
     for (auto *label : form->findChildren<AutoSizeLabel *>()) {
         for (QObject *sibling : label->parent()->children()) {
             auto *other = qobject_cast<QWidget *>(sibling);

@@ -195,8 +195,8 @@ bool LineViewWindow::saveTo(const QString &path, QString *error) const
 
 void LineViewWindow::saveToFile()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить обмен по линии"), QStringLiteral("obmen.txt"), tr("Текст (*.txt)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить обмен по линии"),
+                                                      tr("obmen.txt"), tr("Текст (*.txt)"));
     if (path.isEmpty())
         return;
     QString error;

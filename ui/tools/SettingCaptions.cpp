@@ -11,10 +11,11 @@ namespace Project2::SettingCaptions {
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the translations.
+struct Text
 {
-    return QCoreApplication::translate("SettingCaptions", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SettingCaptions)
+};
 
 struct Caption
 {
@@ -90,13 +91,13 @@ const Caption *find(const Backup::StoredSetting &setting)
 QString startMode(std::uint16_t raw)
 {
     if (raw == 0)
-        return tr("Прогрев -> Поджиг -> Работа");
+        return Text::tr("Прогрев -> Поджиг -> Работа");
     if (raw <= 3)
-        return tr("Прогрев -> Поджиг -> Выключение");
+        return Text::tr("Прогрев -> Поджиг -> Выключение");
     if (raw <= 6)
-        return tr("Прогрев  -> Выключение");
+        return Text::tr("Прогрев  -> Выключение");
     if (raw == 7)
-        return tr("Запуск запрещен");
+        return Text::tr("Запуск запрещен");
     return QString::number(raw);
 }
 
@@ -105,13 +106,13 @@ QString startMode(std::uint16_t raw)
 QString group(const Backup::StoredSetting &setting)
 {
     const Caption *c = find(setting);
-    return c ? tr(c->group) : QString();
+    return c ? Text::tr(c->group) : QString();
 }
 
 QString caption(const Backup::StoredSetting &setting)
 {
     const Caption *c = find(setting);
-    return c ? tr(c->caption) : QString::fromLatin1(setting.name);
+    return c ? Text::tr(c->caption) : QString::fromLatin1(setting.name);
 }
 
 QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale)
@@ -120,7 +121,7 @@ QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLo
     if (name == "LampStartMode")
         return startMode(raw);
     if (name == "LampStabMode")
-        return raw == 0 ? tr("Мощн.") : tr("Ток");
+        return raw == 0 ? Text::tr("Мощн.") : Text::tr("Ток");
     if (setting.kind == Backup::ValueKind::Milliamp)
         // One decimal, cut as the form's current boxes show it, with the user's separator.
         return locale.toString(raw / 1000) + locale.decimalPoint() +
@@ -132,11 +133,11 @@ QString levelName(Backup::Level level)
 {
     switch (level) {
     case Backup::Level::Normal:
-        return tr("обычном режиме");
+        return Text::tr("обычном режиме");
     case Backup::Level::Service:
-        return tr("сервисном режиме");
+        return Text::tr("сервисном режиме");
     case Backup::Level::SuperService:
-        return tr("суперсервисном режиме");
+        return Text::tr("суперсервисном режиме");
     }
     return {};
 }

@@ -17,10 +17,11 @@ namespace Project2::SettingsFileDialogs {
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the translations.
+struct Text
 {
-    return QCoreApplication::translate("SettingsFileDialogs", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SettingsFileDialogs)
+};
 
 QString key(const Backup::FileProblem &p)
 {
@@ -49,37 +50,39 @@ QString DescribeProblem(const Backup::FileProblem &p)
     const QString found = QString::fromStdString(p.found);
     switch (p.kind) {
     case K::Unreadable:
-        return tr("Файл не удалось прочитать: %1").arg(found);
+        return Text::tr("Файл не удалось прочитать: %1").arg(found);
     case K::TooLarge:
-        return tr("Файл слишком велик для файла настроек (%1 байт)").arg(found);
+        return Text::tr("Файл слишком велик для файла настроек (%1 байт)").arg(found);
     case K::Syntax:
-        return tr("Строка %1, позиция %2: ошибка в записи JSON (%3)")
+        return Text::tr("Строка %1, позиция %2: ошибка в записи JSON (%3)")
             .arg(p.line)
             .arg(p.column)
             .arg(found);
     case K::NotSettingsFile:
-        return tr("Это не файл настроек аппарата");
+        return Text::tr("Это не файл настроек аппарата");
     case K::NewerSchema:
-        return tr("Файл записан более новой программой (версия формата %1, эта программа "
-                  "читает до %2)")
+        return Text::tr("Файл записан более новой программой (версия формата %1, эта программа "
+                        "читает до %2)")
             .arg(found, expected);
     case K::MissingKey:
-        return tr("В файле нет ключа %1").arg(key(p));
+        return Text::tr("В файле нет ключа %1").arg(key(p));
     case K::UnknownKey:
-        return tr("Неизвестный ключ %1").arg(key(p));
+        return Text::tr("Неизвестный ключ %1").arg(key(p));
     case K::DuplicateKey:
-        return tr("Ключ %1 указан дважды").arg(key(p));
+        return Text::tr("Ключ %1 указан дважды").arg(key(p));
     case K::WrongType:
-        return tr("Ключ %1: неверный тип значения (нужно: %2)").arg(key(p), expected);
+        return Text::tr("Ключ %1: неверный тип значения (нужно: %2)").arg(key(p), expected);
     case K::BadValue:
-        return tr("Ключ %1: недопустимое значение %2 (допустимо: %3)").arg(key(p), found, expected);
+        return Text::tr("Ключ %1: недопустимое значение %2 (допустимо: %3)")
+            .arg(key(p), found, expected);
     case K::RegisterMismatch:
-        return tr("Ключ %1: номер регистра %2 не соответствует параметру (должен быть %3)")
+        return Text::tr("Ключ %1: номер регистра %2 не соответствует параметру (должен быть %3)")
             .arg(key(p), found, expected);
     case K::OtherDevice:
-        return tr("Файл сохранен с аппарата «%1», подключен аппарат «%2»").arg(found, expected);
+        return Text::tr("Файл сохранен с аппарата «%1», подключен аппарат «%2»")
+            .arg(found, expected);
     }
-    return tr("Файл не прочитан");
+    return Text::tr("Файл не прочитан");
 }
 
 QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, const QString &path)
@@ -87,11 +90,11 @@ QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, con
     const BusyCursor busy;
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link);
     if (!snapshot.outcome.done())
-        return tr("Настройки не прочитаны: аппарат не ответил");
+        return Text::tr("Настройки не прочитаны: аппарат не ответил");
     const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-control");
     const std::string why = Backup::SaveSettingsFile(file, path.toStdString());
     if (!why.empty())
-        return tr("Файл не записан: %1").arg(QString::fromStdString(why));
+        return Text::tr("Файл не записан: %1").arg(QString::fromStdString(why));
     return {};
 }
 
@@ -100,22 +103,22 @@ void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Backup::Li
     const QString name = DefaultBackupName(QString::fromStdString(link.sDeviceName()), line.address,
                                            QDate::currentDate());
     const QString path =
-        QFileDialog::getSaveFileName(parent, tr("Сохранить настройки аппарата"), name,
-                                     tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+        QFileDialog::getSaveFileName(parent, Text::tr("Сохранить настройки аппарата"), name,
+                                     Text::tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
     if (path.isEmpty())
         return;
     const QString failure = WriteBackup(link, line, path);
     if (failure.isEmpty())
-        QMessageBox::information(parent, tr("Сохранить настройки аппарата"),
-                                 tr("Настройки аппарата сохранены в файл %1").arg(path));
+        QMessageBox::information(parent, Text::tr("Сохранить настройки аппарата"),
+                                 Text::tr("Настройки аппарата сохранены в файл %1").arg(path));
     else
-        QMessageBox::critical(parent, tr("Сохранить настройки аппарата"), failure);
+        QMessageBox::critical(parent, Text::tr("Сохранить настройки аппарата"), failure);
 }
 
 Confirm AskWithMessageBox(QWidget *parent)
 {
     return [parent](const QString &question) {
-        return QMessageBox::warning(parent, tr("Файл настроек"), question,
+        return QMessageBox::warning(parent, Text::tr("Файл настроек"), question,
                                     QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
     };
@@ -135,14 +138,15 @@ std::optional<Backup::SettingsFile> OpenForDevice(QWidget *parent, const QString
         if (kind == K::OtherDevice || kind == K::NewerSchema) {
             const QString question =
                 SettingsFileDialogs::DescribeProblem(*result.problem) +
-                tr(".\n\nНастройки другого аппарата или более новой программы могут не подойти "
-                   "этому аппарату. Всё равно открыть файл?");
+                Text::tr(
+                    ".\n\nНастройки другого аппарата или более новой программы могут не подойти "
+                    "этому аппарату. Всё равно открыть файл?");
             if (!confirm(question))
                 return std::nullopt;
             (kind == K::OtherDevice ? options.acceptOtherDevice : options.acceptNewerSchema) = true;
             continue;
         }
-        QMessageBox::critical(parent, tr("Файл настроек"),
+        QMessageBox::critical(parent, Text::tr("Файл настроек"),
                               SettingsFileDialogs::DescribeProblem(*result.problem));
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/trends/EventText.h"
 
+#include "ui/StatusText.h"
 #include "ui/trends/TrendSeries.h"
 
 #include <QCoreApplication>
@@ -12,10 +13,11 @@ namespace Project2::Trends {
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the translations.
+struct Text
 {
-    return QCoreApplication::translate("Trends", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Trends)
+};
 
 QString valueText(const std::optional<std::int32_t> &value)
 {
@@ -30,33 +32,36 @@ QString eventText(const Record::Event &e)
     const QString text = QString::fromStdString(e.text);
     switch (e.kind) {
     case EventKind::Connected:
-        return tr("Соединение открыто: %1").arg(text);
+        return Text::tr("Соединение открыто: %1").arg(text);
     case EventKind::Disconnected:
-        return tr("Соединение закрыто");
+        return Text::tr("Соединение закрыто");
     case EventKind::LinkLost:
-        return text.isEmpty() ? tr("Связь потеряна") : tr("Связь потеряна: %1").arg(text);
+        return text.isEmpty() ? Text::tr("Связь потеряна")
+                              : Text::tr("Связь потеряна: %1").arg(statusText(e.text));
     case EventKind::LinkBack:
-        return tr("Связь восстановлена");
+        return Text::tr("Связь восстановлена");
     case EventKind::State:
-        return tr("Состояние: %1").arg(stateText(e.newValue.value_or(-1)));
+        return Text::tr("Состояние: %1").arg(stateText(e.newValue.value_or(-1)));
     case EventKind::FlagSet:
-        return tr("Флаг %1 установлен").arg(flagName(e.code));
+        return Text::tr("Флаг %1 установлен").arg(flagName(e.code));
     case EventKind::FlagCleared:
-        return tr("Флаг %1 снят").arg(flagName(e.code));
+        return Text::tr("Флаг %1 снят").arg(flagName(e.code));
     case EventKind::CapturedSet:
-        return tr("Захваченный флаг %1 установлен").arg(flagName(e.code));
+        return Text::tr("Захваченный флаг %1 установлен").arg(flagName(e.code));
     case EventKind::CapturedCleared:
-        return tr("Захваченный флаг %1 снят").arg(flagName(e.code));
+        return Text::tr("Захваченный флаг %1 снят").arg(flagName(e.code));
     case EventKind::ServiceEntered:
-        return e.newValue == 2 ? tr("Вход в режим суперсервиса") : tr("Вход в сервисный режим");
+        return e.newValue == 2 ? Text::tr("Вход в режим суперсервиса")
+                               : Text::tr("Вход в сервисный режим");
     case EventKind::ServiceLeft:
-        return tr("Выход из сервисного режима");
+        return Text::tr("Выход из сервисного режима");
     case EventKind::Write:
-        return tr("Запись %1: %2 → %3")
+        return Text::tr("Запись %1: %2 → %3")
             .arg(e.code)
             .arg(valueText(e.oldValue), valueText(e.newValue));
     case EventKind::Save:
-        return (e.newValue == 1 ? tr("Сохранение выполнено") : tr("Сохранение не выполнено")) +
+        return (e.newValue == 1 ? Text::tr("Сохранение выполнено")
+                                : Text::tr("Сохранение не выполнено")) +
                (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     case EventKind::Note:
         return text;

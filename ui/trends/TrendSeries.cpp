@@ -14,10 +14,11 @@ namespace Project2::Trends {
 
 namespace {
 
-QString tr(const char *text)
+// The context of this file's texts in the translations.
+struct Text
 {
-    return QCoreApplication::translate("Trends", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Trends)
+};
 
 } // namespace
 
@@ -25,18 +26,21 @@ const std::vector<PlotGroup> &plotGroups()
 {
     using Record::S;
     static const std::vector<PlotGroup> groups{
-        {tr("Напряжение сети, В"),
-         {{S::ACVoltage_V, 1, QColor(0, 0, 139), tr("Напряжение сети"), tr("В")}}},
-        {tr("Мощность, Вт"), {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), tr("Мощность"), tr("Вт")}}},
-        {tr("Ток лампы, А"),
-         {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), tr("Ток лампы"), tr("А")}}},
-        {tr("Температура, °C"),
-         {{S::Temperature_Deg, 1, QColor(205, 92, 92), tr("Температура"), tr("°C")}}},
-        {tr("Частота, кГц"),
-         {{S::DischargeFrequency_kHz, 1, QColor(25, 25, 112), tr("Частота (разряд)"), tr("кГц")},
-          {S::CathodesFrequency_kHz, 1, QColor(255, 140, 0), tr("Частота (катоды)"), tr("кГц")}}},
-        {tr("Уровень, %"),
-         {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), tr("Уровень лампы"), tr("%")}}},
+        {Text::tr("Напряжение сети, В"),
+         {{S::ACVoltage_V, 1, QColor(0, 0, 139), Text::tr("Напряжение сети"), Text::tr("В")}}},
+        {Text::tr("Мощность, Вт"),
+         {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), Text::tr("Мощность"), Text::tr("Вт")}}},
+        {Text::tr("Ток лампы, А"),
+         {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), Text::tr("Ток лампы"), Text::tr("А")}}},
+        {Text::tr("Температура, °C"),
+         {{S::Temperature_Deg, 1, QColor(205, 92, 92), Text::tr("Температура"), Text::tr("°C")}}},
+        {Text::tr("Частота, кГц"),
+         {{S::DischargeFrequency_kHz, 1, QColor(25, 25, 112), Text::tr("Частота (разряд)"),
+           Text::tr("кГц")},
+          {S::CathodesFrequency_kHz, 1, QColor(255, 140, 0), Text::tr("Частота (катоды)"),
+           Text::tr("кГц")}}},
+        {Text::tr("Уровень, %"),
+         {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), Text::tr("Уровень лампы"), Text::tr("%")}}},
     };
     return groups;
 }
@@ -44,10 +48,10 @@ const std::vector<PlotGroup> &plotGroups()
 QString stateText(int code)
 {
     if (code < 0)
-        return tr("Нет данных");
+        return Text::tr("Нет данных");
     const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
                                                      static_cast<std::uint16_t>(code));
-    return look ? look->text : tr("Состояние %1").arg(code);
+    return look ? look->text : Text::tr("Состояние %1").arg(code);
 }
 
 // The state area's colours, lightened for a band the lines are read against.
@@ -69,10 +73,11 @@ QColor stateColour(int code)
 QString flagName(int bit)
 {
     static const std::array<const char *, 16> names{
-        "ACU_MIN",   "ACU_MAX",     "ACU",          "DISCH_IGN", "LAMP_BRC", "LAMP_SHC",
-        "LEAKAGE",   "INVERTOR",    "LAMP_DIODE",   "LAMP_STAB", "OVERHEAT", "CAT_HEAT",
-        "HW_EEPROM", "DATA_EEPROM", "MB_CON_BREAK", "Резерв"};
-    return bit >= 0 && bit < 16 ? QString::fromUtf8(names[static_cast<std::size_t>(bit)])
+        "ACU_MIN",    "ACU_MAX",     "ACU",          "DISCH_IGN",
+        "LAMP_BRC",   "LAMP_SHC",    "LEAKAGE",      "INVERTOR",
+        "LAMP_DIODE", "LAMP_STAB",   "OVERHEAT",     "CAT_HEAT",
+        "HW_EEPROM",  "DATA_EEPROM", "MB_CON_BREAK", QT_TRANSLATE_NOOP("Trends", "Резерв")};
+    return bit >= 0 && bit < 16 ? Text::tr(names[static_cast<std::size_t>(bit)])
                                 : QString::number(bit);
 }
 

@@ -1,7 +1,7 @@
 # Copyright (C) 2026 UV VEXO Control developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# cmake -DPROGRAM=<vexo-control> -DCASE=help|version|window -DVERSION=<x.y.z> -P this file
+# cmake -DPROGRAM=<vexo-control> -DCASE=help|version|window|language -DVERSION=<x.y.z> -P this file
 # Runs the program with no display and no platform chosen and checks what it answers.
 set(arguments)
 if(CASE STREQUAL "help")
@@ -12,6 +12,11 @@ elseif(CASE STREQUAL "version")
     set(arguments --version)
     set(expected_status 0)
     set(expected_output "vexo-control ${VERSION}")
+elseif(CASE STREQUAL "language")
+    # A language the window does not speak is refused before the display is looked for.
+    set(arguments --lang de)
+    set(expected_status 1)
+    set(expected_output "--lang de: the window speaks ru (Russian) or en (English)")
 else()
     set(expected_status 1)
     set(expected_output "QT_QPA_PLATFORM=offscreen")

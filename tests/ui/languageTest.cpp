@@ -1,0 +1,204 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window's language: «Справка» → «Язык» remembers a choice for the next start, --lang
+// overrides it for one run, and a window started in English speaks it everywhere, Qt's own
+// texts included.
+#include "tests/ui/support/WindowWithSim.h"
+
+#include "ui/CommandLine.h"
+#include "ui/Language.h"
+#include "ui/tools/FinderWindow.h"
+#include "ui/tools/LineViewWindow.h"
+#include "ui/trends/TrendsWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+#include <initializer_list>
+
+namespace Project2::Test {
+namespace {
+
+bool isRussian(const QString &text)
+{
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return text.contains(cyrillic);
+}
+
+// Every text that `top` and its children show, with where it is; the language menu, which names
+// each language in itself, is left out.
+QStringList textsOf(QWidget *top)
+{
+    QStringList texts;
+    const auto add = [&texts](const QObject *where, const QString &text) {
+        if (!text.isEmpty())
+            texts << where->objectName() + QStringLiteral(": ") + text;
+    };
+    add(top, top->windowTitle());
+    QList<QWidget *> widgets = top->findChildren<QWidget *>();
+    widgets << top;
+    for (QWidget *w : widgets) {
+        add(w, w->toolTip());
+        if (auto *label = qobject_cast<QLabel *>(w))
+            add(w, label->text());
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            add(w, button->text());
+        else if (auto *group = qobject_cast<QGroupBox *>(w))
+            add(w, group->title());
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            add(w, line->text() + line->placeholderText());
+        else if (auto *edit = qobject_cast<QTextEdit *>(w))
+            add(w, edit->toPlainText() + edit->placeholderText());
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                add(w, combo->itemText(i));
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model())
+            for (int column = 0; column < view->model()->columnCount(); ++column)
+                add(w, view->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    for (const QAction *action : top->findChildren<QAction *>())
+        if (!action->objectName().startsWith(u"actionLanguage_"))
+            add(action, action->text());
+    return texts;
+}
+
+void expectEnglish(QWidget *top)
+{
+    QStringList russian;
+    for (const QString &text : textsOf(top))
+        if (isRussian(text))
+            russian << text;
+    EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
+}
+
+// The language of a run started with `arguments`, and the complaint about its --lang, if any.
+Language languageForRun(const QStringList &arguments)
+{
+    CommandLine::Options options;
+    options.parser.parse(QStringList{QStringLiteral("vexo-control")} + arguments);
+    return CommandLine::languageForRun(options);
+}
+
+QString languageError(const QStringList &arguments)
+{
+    CommandLine::Options options;
+    options.parser.parse(QStringList{QStringLiteral("vexo-control")} + arguments);
+    return options.languageError();
+}
+
+class LanguageTest : public WindowWithSim
+{
+protected:
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        window.reset();
+        useLanguage(Language::Russian);
+    }
+
+    QAction *languageItem(Language language)
+    {
+        return control<QAction>(
+            qPrintable(QStringLiteral("actionLanguage_") + languageCode(language)));
+    }
+
+    // Chooses `language` in the menu and returns the note it showed, if any.
+    QStringList choose(Language language)
+    {
+        const MessageBoxCatcher boxes;
+        languageItem(language)->trigger();
+        QCoreApplication::processEvents();
+        QStringList notes;
+        for (const auto &seen : boxes.seen())
+            notes << seen.text;
+        return notes;
+    }
+};
+
+TEST_F(LanguageTest, MenuChoiceIsRememberedLangOverridesItAndTheWindowSpeaksIt)
+{
+    // A first start speaks Russian, whatever the desktop's language.
+    EXPECT_EQ(rememberedLanguage(), Language::Russian);
+    EXPECT_EQ(languageForRun({}), Language::Russian);
+    EXPECT_EQ(control<QMenu>("menuLanguage")->menuAction()->text(), "&Язык");
+    EXPECT_TRUE(languageItem(Language::Russian)->isChecked());
+
+    // English in the menu: remembered, and the note says when, in English.
+    EXPECT_EQ(choose(Language::English),
+              QStringList{"The window's language changes at the next start of the program."});
+    EXPECT_EQ(rememberedLanguage(), Language::English);
+    EXPECT_EQ(languageForRun({}), Language::English);
+    // --lang wins for its run and leaves the choice alone.
+    EXPECT_EQ(languageForRun({"--lang", "ru"}), Language::Russian);
+    EXPECT_EQ(rememberedLanguage(), Language::English);
+    EXPECT_TRUE(languageError({"--lang", "en"}).isEmpty());
+    EXPECT_TRUE(languageError({"--lang", "de"}).contains("--lang de"));
+
+    // The next start, in English, connected to the ballast.
+    window->close();
+    window.reset();
+    ASSERT_TRUE(useLanguage(languageForRun({})));
+    window = std::make_unique<MyForm>(QStringList{simPort()});
+    window->show();
+    EXPECT_TRUE(languageItem(Language::English)->isChecked());
+    QStringList titles;
+    for (QAction *menu : control<QMenuBar>("menuBar")->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&View", "&Tools", "&Help"}));
+    connectToSim();
+    ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == "Data received"; }))
+        << text("labelSoftState").toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return !text("labelDeviceName").contains('?'); }));
+    expectEnglish(window.get());
+
+    // The windows around the form speak it too.
+    for (QWidget *tool :
+         std::initializer_list<QWidget *>{window->showTrends(), window->openLineView()}) {
+        ASSERT_NE(tool, nullptr);
+        expectEnglish(tool);
+    }
+    const auto topLevel = [](const char *name) -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(name) && top->isVisible())
+                return top;
+        return nullptr;
+    };
+    for (QAction *action : control<QMenu>("menuHelp")->actions())
+        if (action->text() == "&About" || action->text() == "User &manual")
+            action->trigger();
+    ASSERT_NE(topLevel("aboutBox"), nullptr);
+    expectEnglish(topLevel("aboutBox"));
+    // The manual is the README, which names the Russian menus; its window speaks English.
+    ASSERT_NE(topLevel("manualWindow"), nullptr);
+    EXPECT_EQ(topLevel("manualWindow")->windowTitle(), "User manual — UV VEXO Control");
+    // Last: the search takes the port over.
+    FinderWindow *finder = window->openFinder();
+    ASSERT_NE(finder, nullptr);
+    expectEnglish(finder);
+
+    // Qt's own texts follow: no Russian ones loaded.
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancel");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Close)->text(), "Close");
+
+    // Back to Russian: the note speaks Russian, and the choice is kept.
+    EXPECT_EQ(choose(Language::Russian),
+              QStringList{"Язык окна сменится при следующем запуске программы."});
+    EXPECT_EQ(rememberedLanguage(), Language::Russian);
+}
+
+} // namespace
+} // namespace Project2::Test

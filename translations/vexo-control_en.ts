@@ -1,0 +1,1899 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>ConnectFailure</name>
+    <message>
+        <source>Порт уже открыт другой программой. Закройте её и подключитесь снова.</source>
+        <translation>The port is open in another program. Close it and connect again.</translation>
+    </message>
+    <message>
+        <source>Нет прав на доступ к порту. Пользователь должен входить в группу dialout: sudo usermod -aG dialout $USER, затем выйти из системы и войти снова.</source>
+        <translation>No permission to open the port. The user must be in the dialout group: sudo usermod -aG dialout $USER, then log out and in again.</translation>
+    </message>
+    <message>
+        <source>Такого устройства нет: адаптер отключён или путь к порту указан неверно.</source>
+        <translation>No such device: the adapter is unplugged or the port path is wrong.</translation>
+    </message>
+    <message>
+        <source>Это не последовательный порт: устройство не является терминалом.</source>
+        <translation>This is not a serial port: the device is not a terminal.</translation>
+    </message>
+    <message>
+        <source>Порт не удалось открыть.</source>
+        <translation>The port could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>DisplayFormat</name>
+    <message>
+        <source>%1ч : %2м</source>
+        <extracomment>Operating time: hours, then minutes with two digits (&quot;12ч : 05м&quot;).</extracomment>
+        <translation>%1h : %2m</translation>
+    </message>
+    <message>
+        <source>Ожидание установления напряжения сети</source>
+        <translation>Waiting for mains voltage</translation>
+    </message>
+    <message>
+        <source>Выключено</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Ожидание паузы перед запуском</source>
+        <translation>Start delay</translation>
+    </message>
+    <message>
+        <source>Подготовка к запуску лампы</source>
+        <translation>Preparing lamp start</translation>
+    </message>
+    <message>
+        <source>Прогрев электродов лампы</source>
+        <translation>Electrode preheating</translation>
+    </message>
+    <message>
+        <source>Поджиг лампы</source>
+        <translation>Ignition</translation>
+    </message>
+    <message>
+        <source>Удержание разряда в лампе</source>
+        <translation>Holding the discharge</translation>
+    </message>
+    <message>
+        <source>Работа лампы</source>
+        <translation>Lamp on</translation>
+    </message>
+    <message>
+        <source>Критическая ошибка</source>
+        <translation>Critical fault</translation>
+    </message>
+    <message>
+        <source>Перегрев аппарата</source>
+        <translation>Ballast overheated</translation>
+    </message>
+    <message>
+        <source>Проверка утечки с кабеля лампы на землю и/или другие цепи</source>
+        <translation>Checking leakage from the lamp cable to earth or other circuits</translation>
+    </message>
+    <message>
+        <source>Включение реле по сети</source>
+        <translation>Switching on the mains relay</translation>
+    </message>
+    <message>
+        <source>Проверка утечки внутри кабеля лампы</source>
+        <translation>Checking leakage inside the lamp cable</translation>
+    </message>
+    <message>
+        <source>Включение реле в цепи лампы</source>
+        <translation>Switching on the lamp relay</translation>
+    </message>
+    <message>
+        <source>Проверка целостности электродов лампы</source>
+        <translation>Checking the lamp electrodes</translation>
+    </message>
+    <message>
+        <source>Выключение реле в цепи лампы</source>
+        <translation>Switching off the lamp relay</translation>
+    </message>
+    <message>
+        <source>Соединение не создано</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <source>Нет связи с VEXO</source>
+        <translation>No link to VEXO</translation>
+    </message>
+    <message>
+        <source> В</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source> Вт</source>
+        <translation> W</translation>
+    </message>
+    <message>
+        <source> А</source>
+        <translation> A</translation>
+    </message>
+    <message>
+        <source> c</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source> кГц</source>
+        <translation> kHz</translation>
+    </message>
+    <message>
+        <source>%1В (%2)</source>
+        <extracomment>The highest mains voltage and when it was seen: &quot;290В (12ч : 05м)&quot;.</extracomment>
+        <translation>%1V (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>LinkStatus</name>
+    <message>
+        <source>Настройки сохранены успешно</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения настроек #2</source>
+        <translation>Settings save error #2</translation>
+    </message>
+    <message>
+        <source>Связь потерена так как сменились настройки Modbus</source>
+        <translation>Link lost: the Modbus settings have changed</translation>
+    </message>
+    <message>
+        <source>Ошибка сохранения настроек #1</source>
+        <translation>Settings save error #1</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены: соединение не открыто</source>
+        <translation>Settings not saved: the connection is not open</translation>
+    </message>
+    <message>
+        <source>Нет связи с аппаратом: настройки будут сохранены, когда связь восстановится</source>
+        <translation>No link to the ballast: the settings will be saved when the link is back</translation>
+    </message>
+    <message>
+        <source>Сохранение настроек отменено: соединение закрыто</source>
+        <translation>Saving the settings cancelled: the connection was closed</translation>
+    </message>
+    <message>
+        <source>Переподключение не выполнено: адрес 0 не может быть адресом подключения</source>
+        <translation>Not reconnected: address 0 cannot be used to connect</translation>
+    </message>
+    <message>
+        <source>Переподключение не выполнено: у аппарата не выбраны скорость, стоп-биты или четность</source>
+        <translation>Not reconnected: the ballast&apos;s baud rate, stop bits or parity is not chosen</translation>
+    </message>
+    <message>
+        <source>Данные получены успешно</source>
+        <translation>Data received</translation>
+    </message>
+    <message>
+        <source>Ошибка обработки принятых данных</source>
+        <translation>Error processing the received data</translation>
+    </message>
+    <message>
+        <source>Ошибка отправки данных по адресу: %1</source>
+        <translation>Error writing register: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения типа аппарата</source>
+        <translation>Error reading the ballast type</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения версии ПО VEXO</source>
+        <translation>Error reading the VEXO firmware version</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения Analog Input регистров</source>
+        <translation>Error reading the input registers</translation>
+    </message>
+    <message>
+        <source>Ошибка чтения Holding регистров</source>
+        <translation>Error reading the holding registers</translation>
+    </message>
+</context>
+<context>
+    <name>MyForm</name>
+    <message>
+        <source>Настройки подключения</source>
+        <translation>Connection settings</translation>
+    </message>
+    <message>
+        <source>Бит/с</source>
+        <translation>Baud</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Скорость передачи данных</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Количество стоп бит</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>COM-Порт</source>
+        <translation>Serial port</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Бит четности</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Четность</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Адрес Modbus устройства с которым устанавливается связь</source>
+        <translation>Modbus address of the ballast to connect to</translation>
+    </message>
+    <message>
+        <source>Подключить/отключить соединение по Modbus</source>
+        <translation>Open/close the Modbus connection</translation>
+    </message>
+    <message>
+        <source>Адрес Modbus</source>
+        <translation>Modbus address</translation>
+    </message>
+    <message>
+        <source>Сброс настроек подключения  Modbus по умолчанию</source>
+        <translation>Back to the default Modbus connection settings</translation>
+    </message>
+    <message>
+        <source>Сбр.</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Мониторинг</source>
+        <translation>Monitoring</translation>
+    </message>
+    <message>
+        <source>Время до запуска лампы, с</source>
+        <translation>Time until the lamp starts, s</translation>
+    </message>
+    <message>
+        <source>--- с</source>
+        <translation>--- s</translation>
+    </message>
+    <message>
+        <source>Время до старта:</source>
+        <translation>Time to start:</translation>
+    </message>
+    <message>
+        <source>Напряж. сети:</source>
+        <translation>Mains voltage:</translation>
+    </message>
+    <message>
+        <source>Напряжение сети, В</source>
+        <translation>Mains voltage, V</translation>
+    </message>
+    <message>
+        <source>--- В</source>
+        <translation>--- V</translation>
+    </message>
+    <message>
+        <source>Мощность потр.:</source>
+        <translation>Input power:</translation>
+    </message>
+    <message>
+        <source>Мощность потребляемая от сети, Вт</source>
+        <translation>Power drawn from the mains, W</translation>
+    </message>
+    <message>
+        <source>--- Вт</source>
+        <translation>--- W</translation>
+    </message>
+    <message>
+        <source>Ток лампы:</source>
+        <translation>Lamp current:</translation>
+    </message>
+    <message>
+        <source>Ток лампы, А</source>
+        <translation>Lamp current, A</translation>
+    </message>
+    <message>
+        <source>--- А</source>
+        <translation>--- A</translation>
+    </message>
+    <message>
+        <source>Температура:</source>
+        <translation>Temperature:</translation>
+    </message>
+    <message>
+        <source>Температура измеренная на датчике аппарата</source>
+        <translation>Temperature at the ballast&apos;s sensor</translation>
+    </message>
+    <message>
+        <source>Колчиество ошибок приема/передачи данных</source>
+        <translation>Number of receive/transmit errors</translation>
+    </message>
+    <message>
+        <source>Ошибки UART:</source>
+        <translation>UART errors:</translation>
+    </message>
+    <message>
+        <source>Частота тока через разряд лампы, кГц</source>
+        <translation>Frequency of the lamp discharge current, kHz</translation>
+    </message>
+    <message>
+        <source>--- кГц</source>
+        <translation>--- kHz</translation>
+    </message>
+    <message>
+        <source>Частота  (разряд):</source>
+        <translation>Discharge freq.:</translation>
+    </message>
+    <message>
+        <source>Частота тока прогрева катодов, кГц</source>
+        <translation>Frequency of the cathode heating current, kHz</translation>
+    </message>
+    <message>
+        <source>Частота (катоды):</source>
+        <translation>Cathode freq.:</translation>
+    </message>
+    <message>
+        <source>Состояние:</source>
+        <translation>State:</translation>
+    </message>
+    <message>
+        <source>Состояние системы</source>
+        <translation>System state</translation>
+    </message>
+    <message>
+        <source>Текущее состояние аппарата</source>
+        <translation>Present state of the ballast</translation>
+    </message>
+    <message>
+        <source>Настройка параметров</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Добавить настройки в шаблоны</source>
+        <translation>Add the settings to the templates</translation>
+    </message>
+    <message>
+        <source>Применить шаблон настроек</source>
+        <translation>Apply the settings template</translation>
+    </message>
+    <message>
+        <source>Удалить шаблон</source>
+        <translation>Delete the template</translation>
+    </message>
+    <message>
+        <source>Выбор ранее сохраненых настроек лампы</source>
+        <translation>Choose lamp settings saved earlier</translation>
+    </message>
+    <message>
+        <source>Пользовательские настройки</source>
+        <translation>User settings</translation>
+    </message>
+    <message>
+        <source>Лампа 1 (P=450Вт, Iкат = 5А, Tкат = 20сек)</source>
+        <translation>Lamp 1 (P=450W, Icat = 5A, Tcat = 20s)</translation>
+    </message>
+    <message>
+        <source>Лампа 2 (P=800Вт, Iкат = 8А, Tкат = 15сек)</source>
+        <translation>Lamp 2 (P=800W, Icat = 8A, Tcat = 15s)</translation>
+    </message>
+    <message>
+        <source>Лампа 3 (P=127Вт, Iкат = 4А, Tкат = 10сек)</source>
+        <translation>Lamp 3 (P=127W, Icat = 4A, Tcat = 10s)</translation>
+    </message>
+    <message>
+        <source>Шаблон:</source>
+        <translation>Template:</translation>
+    </message>
+    <message>
+        <source>Параметры запуска после подачи питания</source>
+        <translation>Start after power-up</translation>
+    </message>
+    <message>
+        <source>Уставка  тока (мощности) на лампе с которой аппарат начнет работу после подачи питания, %</source>
+        <translation>Lamp current (power) setpoint the ballast starts with after power-up, %</translation>
+    </message>
+    <message>
+        <source>Уровень тока (мощности)</source>
+        <translation>Current (power) level</translation>
+    </message>
+    <message>
+        <source>Выбор режима запуска лампы (используется при настройки параметров прогрева электродов лампы)</source>
+        <translation>Lamp start mode (used while setting up the electrode preheating)</translation>
+    </message>
+    <message>
+        <source>Состояние включено/выключено в котором будет находится аппарат после подачи питания</source>
+        <translation>Whether the ballast is on or off after power-up</translation>
+    </message>
+    <message>
+        <source>Пауза:</source>
+        <translation>Delay:</translation>
+    </message>
+    <message>
+        <source>Задержка перед запуском лампы с момента подачи питания, c</source>
+        <translation>Delay from power-up to the lamp start, s</translation>
+    </message>
+    <message>
+        <source>Внимание!!! После подачи питания аппарат будет находиться в выключенном состоянии!</source>
+        <translation>Warning! After power-up the ballast will stay switched off!</translation>
+    </message>
+    <message>
+        <source>Настройки Modbus</source>
+        <translation>Modbus settings</translation>
+    </message>
+    <message>
+        <source>Настройка бита четности</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Настройка количества стоп бит</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>Настройка адреса Modbus</source>
+        <translation>Modbus address</translation>
+    </message>
+    <message>
+        <source>Настройка скорости передачи данных</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Сброс настроек параметров Modbus по умолчанию</source>
+        <translation>Back to the default Modbus settings</translation>
+    </message>
+    <message>
+        <source>Сбр</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Таймаут [с]</source>
+        <translation>Timeout [s]</translation>
+    </message>
+    <message>
+        <source>Включить/выключить режим автовыключения аппарата в случае если пропадает связь по Modbus </source>
+        <translation>Switch the ballast off by itself when the Modbus link is lost: on/off</translation>
+    </message>
+    <message>
+        <source>Автовыкл.</source>
+        <translation>Auto-off</translation>
+    </message>
+    <message>
+        <source>Время автовыключения аппарата в случае если пропадает связь по Modbus (0-выкл, 30…512с)</source>
+        <translation>Time before the ballast switches off by itself when the Modbus link is lost (0: never, 30…512 s)</translation>
+    </message>
+    <message>
+        <source>Автоматически переподключаться с новыми настройками Modbus</source>
+        <translation>Reconnect with the new Modbus settings by itself</translation>
+    </message>
+    <message>
+        <source>Основные параметры лампы</source>
+        <translation>Lamp ratings</translation>
+    </message>
+    <message>
+        <source>Режим стабилизации:</source>
+        <translation>Stabilization:</translation>
+    </message>
+    <message>
+        <source>Режим стабилизации лампы</source>
+        <translation>Lamp stabilization mode</translation>
+    </message>
+    <message>
+        <source>Номинальный ток [А]:</source>
+        <translation>Rated current [A]:</translation>
+    </message>
+    <message>
+        <source>Номинальный ток лампы, А</source>
+        <translation>Rated lamp current, A</translation>
+    </message>
+    <message>
+        <source>Мощн.</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Номинальная мощность лампы, Вт</source>
+        <translation>Rated lamp power, W</translation>
+    </message>
+    <message>
+        <source>Номинальная мощность [Вт]:</source>
+        <translation>Rated power [W]:</translation>
+    </message>
+    <message>
+        <source>Ток</source>
+        <translation>Curr.</translation>
+    </message>
+    <message>
+        <source>Прогрев лампы после поджига</source>
+        <translation>Lamp warm-up after ignition</translation>
+    </message>
+    <message>
+        <source>Время прогрева лампы на заданном уровне после ее пуска, с</source>
+        <translation>Warm-up time at the set level after the lamp starts, s</translation>
+    </message>
+    <message>
+        <source>Время прогрева [с]:</source>
+        <translation>Warm-up time [s]:</translation>
+    </message>
+    <message>
+        <source>Уровень тока (мощности) [%]:</source>
+        <translation>Current (power) level [%]:</translation>
+    </message>
+    <message>
+        <source>Уровень тока(мощности) удерживаемый на лампе после ее пуска, %</source>
+        <translation>Current (power) level held on the lamp after it starts, %</translation>
+    </message>
+    <message>
+        <source>Предварит.  прогрев электродов</source>
+        <translation>Electrode preheating</translation>
+    </message>
+    <message>
+        <source>Ток предварительного прогрева электродов лампы перед ее пуском, А</source>
+        <translation>Electrode preheating current before the lamp starts, A</translation>
+    </message>
+    <message>
+        <source>Ток прогрева [А]:</source>
+        <translation>Current [A]:</translation>
+    </message>
+    <message>
+        <source>Время предварительного прогрева электродов лампы перед ее пуском, с</source>
+        <translation>Electrode preheating time before the lamp starts, s</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Калибровочный коэффициент по напряжению </source>
+        <translation>Mains voltage calibration factor</translation>
+    </message>
+    <message>
+        <source>Калибровочный коэффициент по току лампы</source>
+        <translation>Lamp current calibration factor</translation>
+    </message>
+    <message>
+        <source>Калибровочный коэффициент по мощности</source>
+        <translation>Input power calibration factor</translation>
+    </message>
+    <message>
+        <source>Мощн. потр.:</source>
+        <translation>Power:</translation>
+    </message>
+    <message>
+        <source>Защитные функции</source>
+        <translation>Protection</translation>
+    </message>
+    <message>
+        <source>Включить/выключить защиту от утечки с кабеля лампы или цепей лампы на цепь заземления или другие цепи</source>
+        <translation>Protection against leakage from the lamp cable or lamp circuits to earth or other circuits: on/off</translation>
+    </message>
+    <message>
+        <source>Защита от утечки с кабеля лампы :</source>
+        <translation>Leakage from the lamp cable:</translation>
+    </message>
+    <message>
+        <source>Защита от утечки внутри  кабеля лампы:</source>
+        <translation>Leakage inside the lamp cable:</translation>
+    </message>
+    <message>
+        <source>Включить/выключить защиту от утечки внутри кабеля лампы</source>
+        <translation>Protection against leakage inside the lamp cable: on/off</translation>
+    </message>
+    <message>
+        <source>Управление в реальном времени</source>
+        <translation>Live control</translation>
+    </message>
+    <message>
+        <source>Установка текущего уровня тока(мощности) на лампе, %</source>
+        <translation>Present lamp current (power) level, %</translation>
+    </message>
+    <message>
+        <source>Уровень тока(мощности) используемый для стабилизации</source>
+        <translation>Current (power) level used for stabilization</translation>
+    </message>
+    <message>
+        <source>Уров. стаб.:</source>
+        <translation>Setpoint:</translation>
+    </message>
+    <message>
+        <source>Потребляемая от сети мощность относительно номинальной</source>
+        <translation>Input power relative to the rated power</translation>
+    </message>
+    <message>
+        <source>Ток лампы относительно номинального</source>
+        <translation>Lamp current relative to the rated current</translation>
+    </message>
+    <message>
+        <source>Включение/выключение аппарата</source>
+        <translation>Switch the ballast on/off</translation>
+    </message>
+    <message>
+        <source>Данные о типе аппарата и версии программного обеспечения</source>
+        <translation>Ballast type and firmware version</translation>
+    </message>
+    <message>
+        <source>Общая информация об аппарате</source>
+        <translation>Ballast information</translation>
+    </message>
+    <message>
+        <source>Тип:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>ПО:</source>
+        <translation>FW:</translation>
+    </message>
+    <message>
+        <source>Modbus регистры</source>
+        <translation>Modbus registers</translation>
+    </message>
+    <message>
+        <source>Analog Input регистры</source>
+        <translation>Input registers</translation>
+    </message>
+    <message>
+        <source>Holding регистры</source>
+        <translation>Holding registers</translation>
+    </message>
+    <message>
+        <source>Флаги ошибок. Красным цветом обозначены текущие ошибки, черным- захваченные, серым - нет ошибок</source>
+        <translation>Error flags: red, present errors; black, captured; grey, no error</translation>
+    </message>
+    <message>
+        <source>Флаги ошибок</source>
+        <translation>Error flags</translation>
+    </message>
+    <message>
+        <source>Ошибка силового преобразователя</source>
+        <translation>Power converter fault</translation>
+    </message>
+    <message>
+        <source>Утечка тока в цепи лампы</source>
+        <translation>Current leakage in the lamp circuit</translation>
+    </message>
+    <message>
+        <source>Короткое замыкание в цепи лампы</source>
+        <translation>Short circuit in the lamp circuit</translation>
+    </message>
+    <message>
+        <source>Обрыв в цепи лампы</source>
+        <translation>Open lamp circuit</translation>
+    </message>
+    <message>
+        <source>Ошибка поджига лампы</source>
+        <translation>Lamp ignition failure</translation>
+    </message>
+    <message>
+        <source>Напряжение сети выходит за пределы рабочего диапазона</source>
+        <translation>Mains voltage outside the operating range</translation>
+    </message>
+    <message>
+        <source>Напряжение сети выше максимального порога</source>
+        <translation>Mains voltage above the upper limit</translation>
+    </message>
+    <message>
+        <source>Флаг зарезервирован</source>
+        <translation>Reserved flag</translation>
+    </message>
+    <message>
+        <source>Резерв</source>
+        <translation>Spare</translation>
+    </message>
+    <message>
+        <source>Напряжение сети ниже минимального порога</source>
+        <translation>Mains voltage below the lower limit</translation>
+    </message>
+    <message>
+        <source>Ошибка подключения по Modbus</source>
+        <translation>Modbus connection fault</translation>
+    </message>
+    <message>
+        <source>Ошибка в данных EEPROM</source>
+        <translation>EEPROM data error</translation>
+    </message>
+    <message>
+        <source>Аппаратная ошибка EEPROM</source>
+        <translation>EEPROM hardware fault</translation>
+    </message>
+    <message>
+        <source>Ошибка предварительного прогрева электродов лампы</source>
+        <translation>Electrode preheating failure</translation>
+    </message>
+    <message>
+        <source>Перегрев аппарата</source>
+        <translation>Ballast overheated</translation>
+    </message>
+    <message>
+        <source>Ошибка стабилизации тока (мощности) на лампе</source>
+        <translation>Lamp current (power) stabilization failure</translation>
+    </message>
+    <message>
+        <source>Ошибка &quot;Диодный&quot; эффект лампы</source>
+        <translation>Lamp rectification (&quot;diode&quot;) effect</translation>
+    </message>
+    <message>
+        <source>Войти/выйти в сервисный режим</source>
+        <translation>Enter/leave service mode</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки</source>
+        <translation>Save the settings</translation>
+    </message>
+    <message>
+        <source>Наработка</source>
+        <translation>Operating time</translation>
+    </message>
+    <message>
+        <source>Лампа:</source>
+        <translation>Lamp:</translation>
+    </message>
+    <message>
+        <source>Время работы лампы</source>
+        <translation>Lamp operating time</translation>
+    </message>
+    <message>
+        <source>Время работы аппарата</source>
+        <translation>Ballast operating time</translation>
+    </message>
+    <message>
+        <source>Зарезервировано</source>
+        <translation>Reserved</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Показывать подсказки</source>
+        <translation>Show tooltips</translation>
+    </message>
+    <message>
+        <source>Сервисный режим</source>
+        <translation>Service mode</translation>
+    </message>
+    <message>
+        <source>Метки макс. значений</source>
+        <translation>Maximum marks</translation>
+    </message>
+    <message>
+        <source>Напряжение:</source>
+        <translation>Voltage:</translation>
+    </message>
+    <message>
+        <source>Максимальное зафиксированное напряжение сети на аппарате</source>
+        <translation>Highest mains voltage recorded by the ballast</translation>
+    </message>
+    <message>
+        <source>Максимальная зафиксированная температура аппарата</source>
+        <translation>Highest ballast temperature recorded</translation>
+    </message>
+    <message>
+        <source>Метки утечек</source>
+        <translation>Leakage marks</translation>
+    </message>
+    <message>
+        <source>С кабеля [ч:м]:</source>
+        <translation>From cable [h:m]:</translation>
+    </message>
+    <message>
+        <source>Момент времени когда обнаружена утечка с кабеля лампы</source>
+        <translation>When a leakage from the lamp cable was found</translation>
+    </message>
+    <message>
+        <source>Внутри кабеля [ч:м]:</source>
+        <translation>In cable [h:m]:</translation>
+    </message>
+    <message>
+        <source>Момент времени когда обнаружена утечка внутри кабеля лампы</source>
+        <translation>When a leakage inside the lamp cable was found</translation>
+    </message>
+    <message>
+        <source>Сбросить ресурс лампы</source>
+        <translation>Reset lamp hours</translation>
+    </message>
+    <message>
+        <source>Сбросить метки</source>
+        <translation>Reset marks</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;#about&quot; style=&quot;color: #00008b;&quot;&gt;О программе&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;#about&quot; style=&quot;color: #00008b;&quot;&gt;About&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Число переданных/принятых пакетов:</source>
+        <translation>Packets sent/received:</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::AboutBox</name>
+    <message>
+        <source>О программе</source>
+        <translation>About UV VEXO Control</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;UV VEXO Control&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Сервисная программа для аппаратов VEXO (ЭПРА УФ-ламп): контроль, управление и настройка по Modbus RTU.&lt;/p&gt;&lt;p&gt;Версия: %1&lt;br&gt;Сборка: %2, %3&lt;br&gt;Qt: %4 (собрана с %5)&lt;/p&gt;&lt;p&gt;Лицензия: GNU GPL версии 3 или более поздней (GPL-3.0-or-later). Программа поставляется без каких-либо гарантий.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;UV VEXO Control&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Service tool for VEXO UV-lamp ballasts: monitoring, control and setup over Modbus RTU.&lt;/p&gt;&lt;p&gt;Version: %1&lt;br&gt;Build: %2, %3&lt;br&gt;Qt: %4 (built with %5)&lt;/p&gt;&lt;p&gt;Licence: GNU GPL version 3 or later (GPL-3.0-or-later). The program comes with no warranty of any kind.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>не найдены</source>
+        <translation>none found</translation>
+    </message>
+    <message>
+        <source>не открыто</source>
+        <translation>not open</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>тип %1, ПО %2</source>
+        <translation>type %1, firmware %2</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Порты: %1&lt;br&gt;Подключение: %2&lt;br&gt;Аппарат: %3&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ports: %1&lt;br&gt;Connection: %2&lt;br&gt;Ballast: %3&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::FinderWindow</name>
+    <message>
+        <source>%1 с</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 мин %2 с</source>
+        <translation>%1 min %2 s</translation>
+    </message>
+    <message>
+        <source>Найти аппарат</source>
+        <translation>Find the ballast</translation>
+    </message>
+    <message>
+        <source>Порт: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>Перебирать все адреса (1…247), не только заводской 100</source>
+        <translation>Try every address (1…247), not only the factory 100</translation>
+    </message>
+    <message>
+        <source>Начать поиск</source>
+        <translation>Start search</translation>
+    </message>
+    <message>
+        <source>Подключиться с этими настройками</source>
+        <translation>Connect with these settings</translation>
+    </message>
+    <message>
+        <source>Найдено: %1, %2, адрес %3</source>
+        <translation>Found: %1, %2, address %3</translation>
+    </message>
+    <message>
+        <source> (ответил исключением)</source>
+        <translation> (answered with an exception)</translation>
+    </message>
+    <message>
+        <source>Порт не открывается: %1</source>
+        <translation>The port does not open: %1</translation>
+    </message>
+    <message>
+        <source>Ни при каких настройках никто не ответил. Проверьте подключение и питание аппарата; первым делом поменяйте местами провода A и B.</source>
+        <translation>Nothing answered at any setting. Check the wiring and the power of the ballast; first of all swap the A and B wires.</translation>
+    </message>
+    <message>
+        <source>На линии кто-то отвечает, но ответы не читаются (%1): аппарат работает с другими настройками линии (чётность?) или линия зашумлена.</source>
+        <translation>Something answers on the line, but the answers cannot be read (%1): the ballast uses other line settings (parity?) or the line is noisy.</translation>
+    </message>
+    <message>
+        <source>Возвращаются только собственные запросы: у адаптера включено эхо, а аппарат не отвечает. Проверьте подключение и питание аппарата.</source>
+        <translation>Only the requests come back: the adapter echoes, and the ballast does not answer. Check the wiring and the power of the ballast.</translation>
+    </message>
+    <message>
+        <source> У адаптера включено эхо: запросы возвращаются обратно.</source>
+        <translation> The adapter echoes: the requests come back.</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Начинаю…</source>
+        <translation>Starting…</translation>
+    </message>
+    <message>
+        <source>Останавливаю…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>Пробую: %1, %2, адрес %3</source>
+        <translation>Trying: %1, %2, address %3</translation>
+    </message>
+    <message>
+        <source>Осталось не больше: %1</source>
+        <translation>At most %1 left</translation>
+    </message>
+    <message>
+        <source>Поиск прерван.</source>
+        <translation>Search cancelled.</translation>
+    </message>
+    <message>
+        <source>Поиск окончен: %1 проб.</source>
+        <translation>Search finished: %1 probes.</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::LineViewModel</name>
+    <message>
+        <source>запрос</source>
+        <translation>request</translation>
+    </message>
+    <message>
+        <source>ответ</source>
+        <translation>answer</translation>
+    </message>
+    <message>
+        <source>исключение</source>
+        <translation>exception</translation>
+    </message>
+    <message>
+        <source>ошибка CRC</source>
+        <translation>bad CRC</translation>
+    </message>
+    <message>
+        <source>неполный кадр</source>
+        <translation>incomplete frame</translation>
+    </message>
+    <message>
+        <source>не тот ответ</source>
+        <translation>not the answer</translation>
+    </message>
+    <message>
+        <source>шум</source>
+        <translation>noise</translation>
+    </message>
+    <message>
+        <source>запоздал</source>
+        <translation>late</translation>
+    </message>
+    <message>
+        <source>нет ответа</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source> + шум</source>
+        <translation> + noise</translation>
+    </message>
+    <message>
+        <source> + эхо</source>
+        <translation> + echo</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Δt, мс</source>
+        <translation>Δt, ms</translation>
+    </message>
+    <message>
+        <source>Напр.</source>
+        <translation>Dir.</translation>
+    </message>
+    <message>
+        <source>Байты</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Расшифровка</source>
+        <translation>Decoded</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Outcome</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::LineViewWindow</name>
+    <message>
+        <source>Обмен по линии</source>
+        <translation>Line traffic</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Сохранить…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Только ошибки</source>
+        <translation>Errors only</translation>
+    </message>
+    <message>
+        <source>Все функции</source>
+        <translation>All functions</translation>
+    </message>
+    <message>
+        <source>03 чтение Holding</source>
+        <translation>03 read holding</translation>
+    </message>
+    <message>
+        <source>04 чтение Input</source>
+        <translation>04 read input</translation>
+    </message>
+    <message>
+        <source>06 запись регистра</source>
+        <translation>06 write register</translation>
+    </message>
+    <message>
+        <source>Адреса с</source>
+        <translation>Registers from</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>С подключения: запросов %1, ответов %2, исключений %3, ошибок CRC %4, неполных %5, не тех ответов %6, шум %7, запоздалых %8, без ответа %9, эхо %10; время ответа: среднее %11 мс, худшее %12 мс</source>
+        <translation>Since connect: requests %1, answers %2, exceptions %3, bad CRC %4, incomplete %5, not the answer %6, noise %7, late %8, no answer %9, echo %10; response time: mean %11 ms, worst %12 ms</translation>
+    </message>
+    <message>
+        <source>UV VEXO Control: обмен по линии</source>
+        <translation>UV VEXO Control: line traffic</translation>
+    </message>
+    <message>
+        <source>показаны не все кадры: включён фильтр</source>
+        <translation>not every frame shown: a filter is on</translation>
+    </message>
+    <message>
+        <source>все кадры, что были показаны</source>
+        <translation>every frame that was shown</translation>
+    </message>
+    <message>
+        <source>Сохранить обмен по линии</source>
+        <translation>Save the line traffic</translation>
+    </message>
+    <message>
+        <source>obmen.txt</source>
+        <translation>line-traffic.txt</translation>
+    </message>
+    <message>
+        <source>Текст (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить %1: %2</source>
+        <translation>Could not save %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::ManualWindow</name>
+    <message>
+        <source>Руководство пользователя — UV VEXO Control</source>
+        <translation>User manual — UV VEXO Control</translation>
+    </message>
+    <message>
+        <source>Руководство не найдено в программе.</source>
+        <translation>The manual is missing from the program.</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::MyForm</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Возможно %1 занят</source>
+        <translation>%1 may be busy</translation>
+    </message>
+    <message>
+        <source>Не удалось снова открыть %1, соединение закрыто</source>
+        <translation>Could not open %1 again; the connection is closed</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>четн.</source>
+        <translation>even</translation>
+    </message>
+    <message>
+        <source>нечетн.</source>
+        <translation>odd</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть запись…</source>
+        <translation>&amp;Open recording…</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить запись…</source>
+        <translation>&amp;Save recording…</translation>
+    </message>
+    <message>
+        <source>&amp;Автозапись</source>
+        <translation>&amp;Autosave</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;настройки аппарата…</source>
+        <translation>Save &amp;ballast settings…</translation>
+    </message>
+    <message>
+        <source>С&amp;равнить с файлом…</source>
+        <translation>Co&amp;mpare with file…</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Показывать подсказки</source>
+        <translation>&amp;Show tooltips</translation>
+    </message>
+    <message>
+        <source>&amp;Тренды</source>
+        <translation>&amp;Trends</translation>
+    </message>
+    <message>
+        <source>&amp;Обмен по линии</source>
+        <translation>&amp;Line traffic</translation>
+    </message>
+    <message>
+        <source>С&amp;ервис</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Найти аппарат…</source>
+        <translation>&amp;Find ballast…</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Руководство пользователя</source>
+        <translation>User &amp;manual</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Язык окна сменится при следующем запуске программы.</source>
+        <translation>The window&apos;s language changes at the next start of the program.</translation>
+    </message>
+    <message>
+        <source>%1, %2 бит/с, четность %3, стоп-бит %4, адрес %5</source>
+        <translation>%1, %2 baud, parity %3, stop bits %4, address %5</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть %1: %2</source>
+        <translation>Could not open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 — не запись UV VEXO Control.</source>
+        <translation>%1 is not a UV VEXO Control recording.</translation>
+    </message>
+    <message>
+        <source>%1 записан в формате версии %2, эта программа его не знает.</source>
+        <translation>%1 is written in format version %2, which this program does not know.</translation>
+    </message>
+    <message>
+        <source>В %1 нет строки с названиями столбцов.</source>
+        <translation>%1 has no line with the column names.</translation>
+    </message>
+    <message>
+        <source>Автозапись</source>
+        <translation>Autosave</translation>
+    </message>
+    <message>
+        <source>Автозапись остановлена: %1</source>
+        <translation>Autosave stopped: %1</translation>
+    </message>
+    <message>
+        <source>Сохранить запись</source>
+        <translation>Save recording</translation>
+    </message>
+    <message>
+        <source>Запись CSV (*.csv)</source>
+        <translation>CSV recording (*.csv)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать: %1</source>
+        <translation>Could not write: %1</translation>
+    </message>
+    <message>
+        <source>Открыть запись</source>
+        <translation>Open recording</translation>
+    </message>
+    <message>
+        <source>Запись CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV recording (*.csv);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Запись прочитана до строки %1: дальше файл повреждён (%2).</source>
+        <translation>Recording read up to line %1: the file is damaged after it (%2).</translation>
+    </message>
+    <message>
+        <source>Сохранение настроек: %1</source>
+        <translation>Saving the settings: %1</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата</source>
+        <translation>Ballast settings</translation>
+    </message>
+    <message>
+        <source>Нет связи с аппаратом. Подключитесь к аппарату и повторите.</source>
+        <translation>No link to the ballast. Connect to the ballast and try again.</translation>
+    </message>
+    <message>
+        <source>Сравнить с файлом</source>
+        <translation>Compare with file</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата (*.vexo.json);;Все файлы (*)</source>
+        <translation>Ballast settings (*.vexo.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Найти аппарат</source>
+        <translation>Find the ballast</translation>
+    </message>
+    <message>
+        <source>Сначала выберите порт.</source>
+        <translation>Choose a port first.</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::SettingsCompareModel</name>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>В аппарате</source>
+        <translation>In the ballast</translation>
+    </message>
+    <message>
+        <source>В файле</source>
+        <translation>In the file</translation>
+    </message>
+    <message>
+        <source>Отличие</source>
+        <translation>Differs</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::SettingsCompareWindow</name>
+    <message>
+        <source>Записать в аппарат</source>
+        <translation>Write to the ballast</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки в аппарате</source>
+        <translation>Save the settings in the ballast</translation>
+    </message>
+    <message>
+        <source>Сравнение с файлом настроек</source>
+        <translation>Compare with a settings file</translation>
+    </message>
+    <message>
+        <source>Здесь будет отчет о записи в аппарат</source>
+        <translation>The report of the writes to the ballast appears here</translation>
+    </message>
+    <message>
+        <source>Файл: %1 — аппарат «%2», ПО «%3», прочитан %4</source>
+        <translation>File: %1 — ballast “%2”, firmware “%3”, read %4</translation>
+    </message>
+    <message>
+        <source>Нет связи с аппаратом</source>
+        <translation>No link to the ballast</translation>
+    </message>
+    <message>
+        <source>Все настройки совпадают с файлом</source>
+        <translation>Every setting matches the file</translation>
+    </message>
+    <message>
+        <source>Отличаются: %1 из %2</source>
+        <translation>Differing: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано.</source>
+        <translation>The ballast settings were not read: the ballast did not answer. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1: значение %2 в файле вне допустимого диапазона (%3)</source>
+        <translation>%1: the value %2 in the file is out of range (%3)</translation>
+    </message>
+    <message>
+        <source>Файл отклонен, ничего не записано.</source>
+        <translation>File refused, nothing written.</translation>
+    </message>
+    <message>
+        <source>%1: записано %2</source>
+        <translation>%1: wrote %2</translation>
+    </message>
+    <message>
+        <source>%1: записано %2, аппарат хранит %3</source>
+        <translation>%1: wrote %2, the ballast keeps %3</translation>
+    </message>
+    <message>
+        <source>%1: аппарат отказал (код %2)</source>
+        <translation>%1: the ballast refused (code %2)</translation>
+    </message>
+    <message>
+        <source>%1: не записано, аппарат не ответил</source>
+        <translation>%1: not written, the ballast did not answer</translation>
+    </message>
+    <message>
+        <source>%1: записано, но не прочитано обратно: аппарат не ответил</source>
+        <translation>%1: written, but not read back: the ballast did not answer</translation>
+    </message>
+    <message>
+        <source>%1: не записано</source>
+        <translation>%1: not written</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, изменяется только в %2</source>
+        <translation>%1: skipped, it changes only in %2</translation>
+    </message>
+    <message>
+        <source>Записано %1 из %2.</source>
+        <translation>Written %1 of %2.</translation>
+    </message>
+    <message>
+        <source>Связь с аппаратом прервалась; незаписанные настройки можно записать снова.</source>
+        <translation>The link to the ballast broke off; the settings not written can be written again.</translation>
+    </message>
+    <message>
+        <source>Записанные настройки действуют до выключения аппарата, пока их не сохранить.</source>
+        <translation>The settings written last until the ballast is switched off unless they are saved.</translation>
+    </message>
+    <message>
+        <source>Сохранить в аппарате и переподключиться</source>
+        <translation>Save in the ballast and reconnect</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::Trends::TrendPlot</name>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Тренды</source>
+        <translation>Trends</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::Trends::TrendsWindow</name>
+    <message>
+        <source>Тренды</source>
+        <translation>Trends</translation>
+    </message>
+    <message>
+        <source>Тренды — %1</source>
+        <translation>Trends — %1</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Показать всю запись</source>
+        <translation>Show the whole recording</translation>
+    </message>
+    <message>
+        <source>Следовать за новыми данными</source>
+        <translation>Follow the new data</translation>
+    </message>
+    <message>
+        <source>Ряды</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Экспорт…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Сохранить вид как PNG или SVG</source>
+        <translation>Save the view as PNG or SVG</translation>
+    </message>
+    <message>
+        <source>Сохранить вид…</source>
+        <translation>Save view…</translation>
+    </message>
+    <message>
+        <source>Записать видимый отрезок в файл CSV</source>
+        <translation>Write the visible span to a CSV file</translation>
+    </message>
+    <message>
+        <source>События</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Курсор: нет данных</source>
+        <translation>Cursor: no data</translation>
+    </message>
+    <message>
+        <source>нет связи</source>
+        <translation>no link</translation>
+    </message>
+    <message>
+        <source>Состояние: %1</source>
+        <translation>State: %1</translation>
+    </message>
+    <message>
+        <source>Экспорт графиков</source>
+        <translation>Export charts</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png);;Рисунок SVG (*.svg)</source>
+        <translation>PNG image (*.png);;SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1</source>
+        <translation>Could not write %1</translation>
+    </message>
+    <message>
+        <source>Сохранить вид</source>
+        <translation>Save view</translation>
+    </message>
+    <message>
+        <source>Запись CSV (*.csv)</source>
+        <translation>CSV recording (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterDump</name>
+    <message>
+        <source>Aдрес:  Данные</source>
+        <translation>Address: Data</translation>
+    </message>
+</context>
+<context>
+    <name>SettingCaptions</name>
+    <message>
+        <source>Настройки Modbus</source>
+        <translation>Modbus settings</translation>
+    </message>
+    <message>
+        <source>Адрес Modbus</source>
+        <translation>Modbus address</translation>
+    </message>
+    <message>
+        <source>Бит/с</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Четность</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>Основные параметры лампы</source>
+        <translation>Lamp ratings</translation>
+    </message>
+    <message>
+        <source>Номинальная мощность [Вт]</source>
+        <translation>Rated power [W]</translation>
+    </message>
+    <message>
+        <source>Параметры запуска после подачи питания</source>
+        <translation>Start after power-up</translation>
+    </message>
+    <message>
+        <source>Пауза [с]</source>
+        <translation>Delay [s]</translation>
+    </message>
+    <message>
+        <source>Прогрев лампы после поджига</source>
+        <translation>Lamp warm-up after ignition</translation>
+    </message>
+    <message>
+        <source>Уровень тока (мощности) [%]</source>
+        <translation>Current (power) level [%]</translation>
+    </message>
+    <message>
+        <source>Время прогрева [с]</source>
+        <translation>Warm-up time [s]</translation>
+    </message>
+    <message>
+        <source>Калибровка</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Напряж. сети</source>
+        <translation>Mains voltage</translation>
+    </message>
+    <message>
+        <source>Мощн. потр.</source>
+        <translation>Input power</translation>
+    </message>
+    <message>
+        <source>Предварит.  прогрев электродов</source>
+        <translation>Electrode preheating</translation>
+    </message>
+    <message>
+        <source>Режим запуска</source>
+        <translation>Start mode</translation>
+    </message>
+    <message>
+        <source>Включение после подачи питания</source>
+        <translation>On after power-up</translation>
+    </message>
+    <message>
+        <source>Автовыкл. Таймаут [с]</source>
+        <translation>Auto-off timeout [s]</translation>
+    </message>
+    <message>
+        <source>Режим стабилизации</source>
+        <translation>Stabilization mode</translation>
+    </message>
+    <message>
+        <source>Номинальный ток [А]</source>
+        <translation>Rated current [A]</translation>
+    </message>
+    <message>
+        <source>Ток прогрева [А]</source>
+        <translation>Preheating current [A]</translation>
+    </message>
+    <message>
+        <source>Ток лампы</source>
+        <translation>Lamp current</translation>
+    </message>
+    <message>
+        <source>Защитные функции</source>
+        <translation>Protection</translation>
+    </message>
+    <message>
+        <source>Защита от утечки с кабеля лампы</source>
+        <translation>Leakage from the lamp cable</translation>
+    </message>
+    <message>
+        <source>Защита от утечки внутри  кабеля лампы</source>
+        <translation>Leakage inside the lamp cable</translation>
+    </message>
+    <message>
+        <source>Прогрев -&gt; Поджиг -&gt; Работа</source>
+        <translation>Preheat -&gt; Ignition -&gt; On</translation>
+    </message>
+    <message>
+        <source>Прогрев -&gt; Поджиг -&gt; Выключение</source>
+        <translation>Preheat -&gt; Ignition -&gt; Off</translation>
+    </message>
+    <message>
+        <source>Прогрев  -&gt; Выключение</source>
+        <translation>Preheat -&gt; Off</translation>
+    </message>
+    <message>
+        <source>Запуск запрещен</source>
+        <translation>Start disabled</translation>
+    </message>
+    <message>
+        <source>Мощн.</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Ток</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>обычном режиме</source>
+        <translation>normal mode</translation>
+    </message>
+    <message>
+        <source>сервисном режиме</source>
+        <translation>service mode</translation>
+    </message>
+    <message>
+        <source>суперсервисном режиме</source>
+        <translation>super-service mode</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileDialogs</name>
+    <message>
+        <source>Файл не удалось прочитать: %1</source>
+        <translation>The file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Файл слишком велик для файла настроек (%1 байт)</source>
+        <translation>The file is too large for a settings file (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>Строка %1, позиция %2: ошибка в записи JSON (%3)</source>
+        <translation>Line %1, column %2: JSON error (%3)</translation>
+    </message>
+    <message>
+        <source>Это не файл настроек аппарата</source>
+        <translation>This is not a ballast settings file</translation>
+    </message>
+    <message>
+        <source>Файл записан более новой программой (версия формата %1, эта программа читает до %2)</source>
+        <translation>The file was written by a newer program (format version %1, this program reads up to %2)</translation>
+    </message>
+    <message>
+        <source>В файле нет ключа %1</source>
+        <translation>The file has no key %1</translation>
+    </message>
+    <message>
+        <source>Неизвестный ключ %1</source>
+        <translation>Unknown key %1</translation>
+    </message>
+    <message>
+        <source>Ключ %1 указан дважды</source>
+        <translation>Key %1 is given twice</translation>
+    </message>
+    <message>
+        <source>Ключ %1: неверный тип значения (нужно: %2)</source>
+        <translation>Key %1: wrong type of value (expected: %2)</translation>
+    </message>
+    <message>
+        <source>Ключ %1: недопустимое значение %2 (допустимо: %3)</source>
+        <translation>Key %1: value %2 not allowed (allowed: %3)</translation>
+    </message>
+    <message>
+        <source>Ключ %1: номер регистра %2 не соответствует параметру (должен быть %3)</source>
+        <translation>Key %1: register number %2 does not match the setting (it must be %3)</translation>
+    </message>
+    <message>
+        <source>Файл сохранен с аппарата «%1», подключен аппарат «%2»</source>
+        <translation>The file was saved from ballast “%1”, the ballast connected is “%2”</translation>
+    </message>
+    <message>
+        <source>Файл не прочитан</source>
+        <translation>The file was not read</translation>
+    </message>
+    <message>
+        <source>Настройки не прочитаны: аппарат не ответил</source>
+        <translation>The settings were not read: the ballast did not answer</translation>
+    </message>
+    <message>
+        <source>Файл не записан: %1</source>
+        <translation>The file was not written: %1</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки аппарата</source>
+        <translation>Save the ballast settings</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата (*.vexo.json);;Все файлы (*)</source>
+        <translation>Ballast settings (*.vexo.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата сохранены в файл %1</source>
+        <translation>The ballast settings are saved in %1</translation>
+    </message>
+    <message>
+        <source>Файл настроек</source>
+        <translation>Settings file</translation>
+    </message>
+    <message>
+        <source>.
+
+Настройки другого аппарата или более новой программы могут не подойти этому аппарату. Всё равно открыть файл?</source>
+        <translation>.
+
+Settings of another ballast or of a newer program may not suit this ballast. Open the file anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>SetupRules</name>
+    <message>
+        <source>Прогрев -&gt; Поджиг -&gt; Работа</source>
+        <translation>Preheat -&gt; Ignition -&gt; On</translation>
+    </message>
+    <message>
+        <source>Прогрев -&gt; Поджиг -&gt; Выключение</source>
+        <translation>Preheat -&gt; Ignition -&gt; Off</translation>
+    </message>
+    <message>
+        <source>Прогрев  -&gt; Выключение</source>
+        <translation>Preheat -&gt; Off</translation>
+    </message>
+    <message>
+        <source>Запуск запрещен</source>
+        <translation>Start disabled</translation>
+    </message>
+</context>
+<context>
+    <name>Trends</name>
+    <message>
+        <source>Соединение открыто: %1</source>
+        <translation>Connection opened: %1</translation>
+    </message>
+    <message>
+        <source>Соединение закрыто</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message>
+        <source>Связь потеряна</source>
+        <translation>Link lost</translation>
+    </message>
+    <message>
+        <source>Связь потеряна: %1</source>
+        <translation>Link lost: %1</translation>
+    </message>
+    <message>
+        <source>Связь восстановлена</source>
+        <translation>Link back</translation>
+    </message>
+    <message>
+        <source>Состояние: %1</source>
+        <translation>State: %1</translation>
+    </message>
+    <message>
+        <source>Флаг %1 установлен</source>
+        <translation>Flag %1 set</translation>
+    </message>
+    <message>
+        <source>Флаг %1 снят</source>
+        <translation>Flag %1 cleared</translation>
+    </message>
+    <message>
+        <source>Захваченный флаг %1 установлен</source>
+        <translation>Captured flag %1 set</translation>
+    </message>
+    <message>
+        <source>Захваченный флаг %1 снят</source>
+        <translation>Captured flag %1 cleared</translation>
+    </message>
+    <message>
+        <source>Вход в режим суперсервиса</source>
+        <translation>Super-service mode entered</translation>
+    </message>
+    <message>
+        <source>Вход в сервисный режим</source>
+        <translation>Service mode entered</translation>
+    </message>
+    <message>
+        <source>Выход из сервисного режима</source>
+        <translation>Service mode left</translation>
+    </message>
+    <message>
+        <source>Запись %1: %2 → %3</source>
+        <translation>Write %1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Сохранение выполнено</source>
+        <translation>Save done</translation>
+    </message>
+    <message>
+        <source>Сохранение не выполнено</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>Напряжение сети, В</source>
+        <translation>Mains voltage, V</translation>
+    </message>
+    <message>
+        <source>Напряжение сети</source>
+        <translation>Mains voltage</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Ток лампы, А</source>
+        <translation>Lamp current, A</translation>
+    </message>
+    <message>
+        <source>Ток лампы</source>
+        <translation>Lamp current</translation>
+    </message>
+    <message>
+        <source>А</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>Температура, °C</source>
+        <translation>Temperature, °C</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>Частота, кГц</source>
+        <translation>Frequency, kHz</translation>
+    </message>
+    <message>
+        <source>Частота (разряд)</source>
+        <translation>Frequency (discharge)</translation>
+    </message>
+    <message>
+        <source>кГц</source>
+        <translation>kHz</translation>
+    </message>
+    <message>
+        <source>Частота (катоды)</source>
+        <translation>Frequency (cathodes)</translation>
+    </message>
+    <message>
+        <source>Уровень, %</source>
+        <translation>Level, %</translation>
+    </message>
+    <message>
+        <source>Уровень лампы</source>
+        <translation>Lamp level</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>Нет данных</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>Состояние %1</source>
+        <translation>State %1</translation>
+    </message>
+    <message>
+        <source>Резерв</source>
+        <translation>Spare</translation>
+    </message>
+</context>
+</TS>
