@@ -810,6 +810,16 @@
         <source>Число переданных/принятых пакетов:</source>
         <translation>Packets sent/received:</translation>
     </message>
+    <message>
+        <source>Ток лампы:</source>
+        <comment>calibration</comment>
+        <translation>Current:</translation>
+    </message>
+    <message>
+        <source>Ток лампы:</source>
+        <comment>live control</comment>
+        <translation>Current:</translation>
+    </message>
 </context>
 <context>
     <name>Project2::AboutBox</name>

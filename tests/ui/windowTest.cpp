@@ -483,8 +483,12 @@ TEST_P(WindowInLanguageTest, FittedLabelsDoNotRunIntoTheControlsBesideThem)
     for (auto *label : form->findChildren<AutoSizeLabel *>()) {
         for (QObject *sibling : label->parent()->children()) {
             auto *other = qobject_cast<QWidget *>(sibling);
-            if (other == nullptr || other == label || qobject_cast<QLabel *>(other) ||
-                other->isHidden() || qobject_cast<QGroupBox *>(other))
+            // Another fitted label is as large as its text, so touching it is touching the
+            // text; other labels' boxes are larger than what they show.
+            auto *fitted = qobject_cast<AutoSizeLabel *>(other);
+            if (other == nullptr || other == label || other->isHidden() ||
+                qobject_cast<QGroupBox *>(other) ||
+                (qobject_cast<QLabel *>(other) && (!fitted || fitted->text().isEmpty())))
                 continue;
             EXPECT_FALSE(label->geometry().intersects(other->geometry()))
                 << label->objectName().toStdString() << " runs into "
