@@ -3,11 +3,11 @@
 
 #pragma once
 
+#include "ui/Language.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
-
-#include "ui/Language.h"
 
 #include <optional>
 

@@ -78,7 +78,7 @@ struct SerialPortSettings
 //   MyForm_DeviceModbus.cpp the ballast's own Modbus settings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
-//   MyForm_Menu.cpp         the menu bar above the form, the About box and the manual
+//   MyForm_Menu.cpp         the menu bar above the form, the About box, the manual, the language
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
 // register cells and the link's published state with it.

@@ -41,6 +41,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+namespace Project2 {
+// Test names and messages say "ru" and "en".
+void PrintTo(Language language, std::ostream *out)
+{
+    *out << languageCode(language).toStdString();
+}
+} // namespace Project2
 
 using namespace Project2;
 
