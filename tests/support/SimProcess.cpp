@@ -64,6 +64,34 @@ SimProcess::SimProcess(std::vector<std::string> extraArgs, std::string program)
     start({"--pty", mLinkPath}, extraArgs, std::move(program));
 }
 
+const char *simLineName(SimLine line)
+{
+    switch (line) {
+    case SimLine::Pty:
+        return "Pty";
+    case SimLine::Tcp:
+        return "Tcp";
+    case SimLine::Mbap:
+        return "Mbap";
+    }
+    return "?";
+}
+
+SimProcess::SimProcess(SimLine line, std::vector<std::string> extraArgs, std::string program)
+{
+    mDirectory = makePrivateDirectory();
+    if (line == SimLine::Pty) {
+        mLinkPath = mDirectory + "/port";
+        start({"--pty", mLinkPath}, extraArgs, std::move(program));
+        return;
+    }
+    // The ready line names the address with the port the system chose.
+    std::vector<std::string> lineArgs{"--listen", "127.0.0.1:0"};
+    if (line == SimLine::Mbap)
+        lineArgs.push_back("--mbap");
+    start(lineArgs, extraArgs, std::move(program));
+}
+
 SimProcess::SimProcess(OnPort, std::string device, std::vector<std::string> extraArgs,
                        std::string program)
 {
@@ -124,8 +152,11 @@ void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std:
             cleanUp();
             throw std::runtime_error(std::string("SimProcess: no ready line: ") + e.what());
         }
-        if (line.rfind(ReadyPrefix, 0) == 0)
+        if (line.rfind(ReadyPrefix, 0) == 0) {
+            if (mLinkPath.empty())
+                mLinkPath = line.substr(ReadyPrefix.size());
             break;
+        }
     }
 }
 
