@@ -26,9 +26,12 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -168,6 +171,40 @@ private:
     void takePanelStopBits();
     void takePanelParity();
     void showConnectFailure(const QString &port, int systemError, const QString &technical);
+    // The port box takes a typed port: a device path, or a gateway's network address.
+    void cmbCommPort_TextEntered();
+    bool portIsNetwork() const;
+    void enableLineBoxes(bool enabled);
+    // Copies the panel's choices into the link before a connect.
+    void preparePanelConnect();
+    // A gateway's address is connected on the exchange thread, so the window never waits for a
+    // host that does not answer; the outcome is picked up by connectPoll.
+    struct ConnectOutcome
+    {
+        bool connected = false;
+        bool abandoned = false; // a press or the window's closing came first
+        std::string message;
+        int systemError = 0;
+    };
+    // Opens the link with the panel's choices, on this thread (a serial port opens at once).
+    ConnectOutcome connectNow();
+    void startConnect(bool byUser);
+    void pollConnect();
+    void connectFinished(const ConnectOutcome &outcome, bool byUser);
+    // Gives up a connect in flight: it ends at once (or closes again if it got through).
+    void abandonConnect();
+    bool connectInFlight() const { return pendingConnect.has_value(); }
+    struct PendingConnect
+    {
+        std::future<ConnectOutcome> outcome;
+        bool byUser = true;
+        QString port;
+    };
+    std::optional<PendingConnect> pendingConnect;
+    std::atomic<std::uint64_t> connectGeneration{0};
+    QTimer connectPoll;
+    QStringList typedPorts; // typed into the port box (and the remembered address), newest first
+    int networkResponseTimeoutMs = 1000;
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
@@ -291,15 +328,15 @@ private:
     void syncToolTipAction();
     QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
     QMenuBar *menuBar = nullptr;
-    QMenu *menuFile = nullptr;    // «Файл»
-    QMenu *menuView = nullptr;    // «Вид»
-    QMenu *menuService = nullptr; // «Сервис»
-    QMenu *menuHelp = nullptr;    // «Справка»
+    QMenu *menuFile = nullptr;                   // «Файл»
+    QMenu *menuView = nullptr;                   // «Вид»
+    QMenu *menuService = nullptr;                // «Сервис»
+    QMenu *menuHelp = nullptr;                   // «Справка»
     QAction *actionSaveDeviceSettings = nullptr; // «Сохранить настройки аппарата…»
-    QAction *actionCompareWithFile = nullptr;    // «Сравнить с файлом…»
+    QAction *actionCompareWithFile = nullptr; // «Сравнить с файлом…»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
-    QAction *actionLineView = nullptr;   // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionLineView = nullptr; // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
     QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;

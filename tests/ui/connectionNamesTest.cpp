@@ -77,6 +77,32 @@ TEST(ResponseTimeout, FollowsTheBaudRate)
         EXPECT_EQ(ResponseTimeoutForBaudrate(c.baudrate), c.timeoutMs) << c.baudrate;
 }
 
+TEST(AddressProblemText, NamesTheProblemAndShowsHowAnAddressIsWritten)
+{
+    using Problem = ParsedNetworkAddress::Problem;
+    const struct
+    {
+        const char *typed;
+        Problem problem;
+        const char *says;
+    } cases[] = {
+        {"http://gw:80", Problem::UnknownScheme, "начинается с tcp://"},
+        {"tcp://:502", Problem::NoHost, "нет имени"},
+        {"tcp://g w:502", Problem::BadHost, "недопустимые знаки"},
+        {"mbap://::1", Problem::BadIpv6, "квадратных скобках"},
+        {"tcp://gw", Problem::NoPort, "не указан порт"},
+        {"tcp://gw:99999", Problem::BadPort, "от 1 до 65535"},
+    };
+    for (const auto &c : cases) {
+        // The parser finds the same problem the text is chosen for.
+        EXPECT_EQ(parseNetworkAddress(c.typed).problem, c.problem) << c.typed;
+        const QString text = AddressProblemText(QString::fromUtf8(c.typed), c.problem);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.typed))) << text.toStdString();
+        EXPECT_TRUE(text.contains("mbap://192.168.0.10:502")) << text.toStdString();
+    }
+}
+
 TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
 {
     const struct
@@ -84,10 +110,20 @@ TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
         int error;
         const char *says;
     } cases[] = {
-        {EBUSY, "открыт другой программой"}, {EACCES, "группу dialout"},
-        {EPERM, "группу dialout"},           {ENOENT, "Такого устройства нет"},
-        {ENODEV, "Такого устройства нет"},   {ENOTTY, "не является терминалом"},
-        {EIO, "не удалось открыть"},         {0, "не удалось открыть"},
+        {EBUSY, "открыт другой программой"},
+        {EACCES, "группу dialout"},
+        {EPERM, "группу dialout"},
+        {ENOENT, "Такого устройства нет"},
+        {ENODEV, "Такого устройства нет"},
+        {ENOTTY, "не является терминалом"},
+        {EIO, "не удалось открыть"},
+        {0, "не удалось открыть"},
+        // A gateway's address: refused, out of reach, and a name nobody knows, each its own.
+        {ECONNREFUSED, "отказал в соединении"},
+        {ETIMEDOUT, "Шлюз недоступен"},
+        {EHOSTUNREACH, "Шлюз недоступен"},
+        {ENETUNREACH, "Шлюз недоступен"},
+        {-2, "именем не найден"},
     };
     for (const auto &c : cases) {
         const QString detail = ConnectFailureDetail(c.error, "tty: technical words");
