@@ -14,6 +14,7 @@
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
+#include "ui/PortReturn.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
@@ -27,6 +28,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -125,6 +127,11 @@ public:
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
+    // --- MyForm_Reconnect.cpp ----------------------------------------------------------------
+    // Links brought back by themselves after their port went away and came back.
+    std::uint64_t automaticReconnects() const { return reconnects; }
+    bool waitingForPort() const { return lostPort.has_value(); }
+
     // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
     void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
     void compareWithFile();          // «Сравнить с файлом…»
@@ -205,6 +212,24 @@ private:
     QTimer connectPoll;
     QStringList typedPorts; // typed into the port box (and the remembered address), newest first
     int networkResponseTimeoutMs = 1000;
+
+    // --- MyForm_Reconnect.cpp: links that come back --------------------------------------------
+    // A link whose port went away (not one the user closed) is closed, its port watched for,
+    // and opened again when the port is back; a press of the connect button ends the waiting.
+    void connectReconnect();
+    void watchLink();
+    void lineLost();
+    void tryLostPort();
+    void stopWaitingForPort();
+    void rememberConnectedPort();
+    void reconnectFailed();
+    QTimer linkWatch;
+    std::optional<LostPort> lostPort;
+    QString connectedUsbSerialNumber;
+    int failedReconnects = 0;
+    std::chrono::steady_clock::time_point nextReconnect{};
+    std::chrono::steady_clock::time_point nextPortListScan{};
+    std::uint64_t reconnects = 0;
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();

@@ -82,6 +82,7 @@ void MyForm::connectConnection()
             &MyForm::cmbCommPort_TextEntered);
     connectPoll.setInterval(ConnectPollInterval);
     connect(&connectPoll, &QTimer::timeout, this, &MyForm::pollConnect);
+    connectReconnect();
     connect(ui->cmbCommPort, &ListComboBox::listOpened, this, &MyForm::cmbCommPort_DropDown);
     connect(ui->cmbCommPort, &ListComboBox::listClosed, this, &MyForm::cmbCommPort_DropDownClosed);
     connect(ui->cmbCommSpeed, &ListComboBox::listClosed, this, &MyForm::cmbCOMSpeed_DropDownClosed);
@@ -221,6 +222,8 @@ void MyForm::cmbCommPort_TextEntered()
         }
     }
     ui->cmbCommPort->setToolTip(QString());
+    if (lostPort && lostPort->port != typed)
+        stopWaitingForPort();
     typedPorts.removeAll(typed);
     typedPorts.prepend(typed);
     serialPort1.PortName = typed;
@@ -245,6 +248,9 @@ void MyForm::cmbCommPort_DropDownClosed()
     const int index = ui->cmbCommPort->currentIndex();
     serialPort1.PortName =
         index >= 0 && index < AvailableSerialPorts.size() ? AvailableSerialPorts[index] : NoPort;
+    // Another port chosen: the one that went away is no longer waited for.
+    if (lostPort && lostPort->port != serialPort1.PortName)
+        stopWaitingForPort();
     DisplayCOMPortSetting();
 }
 
@@ -318,11 +324,16 @@ void MyForm::buttonConnect_Click()
     if (saveRunning) // the save owns the line until it is over
         return;
     if (connectInFlight()) {
-        // A second press while a gateway is being reached: the user no longer waits for it.
+        const bool automatic = !pendingConnect->byUser;
         abandonConnect();
-        ui->buttonConnect->setImageIndex(PictureConnect);
-        return;
+        if (!automatic) {
+            // A second press while a gateway is being reached: the user no longer waits for it.
+            ui->buttonConnect->setImageIndex(PictureConnect);
+            return;
+        }
     }
+    // The user's press wins over a link waiting for its port: it does what it says now.
+    stopWaitingForPort();
     ui->buttonConnect->setImageIndex(PictureBusy);
     ui->buttonConnect->repaint();
 
@@ -452,12 +463,17 @@ void MyForm::pollConnect()
 
 void MyForm::connectFinished(const ConnectOutcome &outcome, bool byUser)
 {
-    (void)byUser;
     if (outcome.connected) {
+        if (!byUser) {
+            stopWaitingForPort();
+            ++reconnects;
+        }
         showPanelConnected();
         return;
     }
     ui->buttonConnect->setImageIndex(PictureConnect);
+    if (!byUser && lostPort)
+        reconnectFailed();
 }
 
 void MyForm::abandonConnect()
@@ -473,6 +489,7 @@ void MyForm::abandonConnect()
 
 void MyForm::closeLinkFromPanel()
 {
+    stopWaitingForPort(); // the user's disconnect is never undone
     {
         const BusyCursor busy;
         const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
@@ -485,6 +502,7 @@ void MyForm::closeLinkFromPanel()
 
 void MyForm::showPanelConnected()
 {
+    rememberConnectedPort();
     ui->cmbCommPort->setEnabled(false);
     ui->cmbCommSpeed->setEnabled(false);
     ui->cmbCommStopBits->setEnabled(false);
