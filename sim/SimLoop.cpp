@@ -226,9 +226,7 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
 {
     if ((mFrame.empty() && !mFrameOverflow) || now < mLastByte + gap())
         return;
-    // A pty hands over the whole request at once; on a wire its last byte comes a wire time
-    // after its first.
-    const Clock::time_point requestEnd = std::max(mLastByte, mFirstByte + wireTime(mFrame.size()));
+    const Clock::time_point requestEnd = requestEndOnLine(mFrame.size());
     if (mFrameOverflow) {
         // Too long for any frame: a broken one, as the CRC would say of it too.
         mModel.noteBrokenFrame();
@@ -257,13 +255,23 @@ void SimLoop::takeMbapRequests(Clock::time_point now)
         }
         const auto adu = rest.first(scan.length);
         const std::vector<std::uint8_t> rtu = Mbap::toRtu(adu);
-        // The gateway's serial side: the request takes its wire time from here.
-        answer(rtu, std::max(mLastByte, mFirstByte + wireTime(rtu.size())), now,
-               Mbap::transactionId(adu));
+        answer(rtu, requestEndOnLine(rtu.size()), now, Mbap::transactionId(adu));
         used += scan.length;
     }
     mFrame.erase(mFrame.begin(), mFrame.begin() + static_cast<long>(used));
     mFrameOverflow = false;
+}
+
+// When the request's last byte is on the serial line. A pty hands over the whole request at once;
+// on a wire its last byte comes a wire time after its first. Behind a gateway the request goes
+// out on the serial side only once that side has been silent for t3.5 after the last reply, as
+// the gateway keeps it: a master on the network does not wait for that itself.
+SimLoop::Clock::time_point SimLoop::requestEndOnLine(std::size_t bytes) const
+{
+    Clock::time_point start = mFirstByte;
+    if (!mLine.keepsLinePace())
+        start = std::max(start, mLastReplyEnd + gap());
+    return std::max(mLastByte, start + wireTime(bytes));
 }
 
 void SimLoop::answer(const std::vector<std::uint8_t> &frame, Clock::time_point requestEnd,

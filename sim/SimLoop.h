@@ -68,6 +68,7 @@ private:
     bool talksOverReply(Clock::time_point now) const;
     void endFrameIfSilent(Clock::time_point now);
     void takeMbapRequests(Clock::time_point now);
+    Clock::time_point requestEndOnLine(std::size_t bytes) const;
     void answer(const std::vector<std::uint8_t> &frame, Clock::time_point requestEnd,
                 Clock::time_point now, std::uint16_t transaction);
     std::vector<std::uint8_t> wireForm(const Outgoing &reply) const;
