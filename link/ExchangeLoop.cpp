@@ -51,9 +51,9 @@ void ExchangeLoop::post(std::function<void()> job)
     mPauseEnd.notify_all();
 }
 
-void ExchangeLoop::runJobs()
+void ExchangeLoop::runJobs(const std::stop_token &stop)
 {
-    for (;;) {
+    while (!stop.stop_requested()) {
         std::function<void()> job;
         {
             const std::lock_guard lock(mPauseLock);
@@ -79,7 +79,7 @@ std::uint64_t ExchangeLoop::completedPasses() const noexcept
 void ExchangeLoop::run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
-        runJobs();
+        runJobs(stop);
         try {
             if (RunExchangePass(mLink, stop) == PassEnd::Completed)
                 ++mCompletedPasses;

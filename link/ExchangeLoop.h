@@ -53,7 +53,7 @@ public:
 
 private:
     void run(std::stop_token stop);
-    void runJobs();
+    void runJobs(const std::stop_token &stop);
 
     VexoModbusClass &mLink;
     const std::chrono::milliseconds mPause;

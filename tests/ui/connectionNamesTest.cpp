@@ -6,10 +6,13 @@
 #include "link/LinkTiming.h"
 #include "ui/ConnectFailure.h"
 #include "ui/PortNames.h"
+#include "ui/PortReturn.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <vector>
 
 using namespace Project2;
 
@@ -75,6 +78,27 @@ TEST(ResponseTimeout, FollowsTheBaudRate)
                  {115200, 250}, {0, 500},     {300, 500},   {230400, 500}, {9601, 500}};
     for (const auto &c : cases)
         EXPECT_EQ(ResponseTimeoutForBaudrate(c.baudrate), c.timeoutMs) << c.baudrate;
+}
+
+// A lost port: which names may come back under another number, and how the waits between tries
+// grow (and where they stop) for a serial port and for a gateway.
+TEST(PortReturn, NamesThatMayChangeAndTheWaitsBetweenTries)
+{
+    EXPECT_TRUE(PortNameMayChange("/dev/ttyUSB0"));
+    EXPECT_TRUE(PortNameMayChange("/dev/ttyACM3"));
+    EXPECT_FALSE(PortNameMayChange("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00"));
+    EXPECT_FALSE(PortNameMayChange("/dev/ttyS0"));
+    EXPECT_FALSE(PortNameMayChange("/tmp/vexo-sim-1/port"));
+
+    using std::chrono::milliseconds;
+    EXPECT_EQ(ReconnectBackoff(0, true), milliseconds(0)) << "the first try at once";
+    const std::vector<int> serial{250, 500, 1000, 2000, 2000, 2000};
+    const std::vector<int> network{250, 500, 1000, 2000, 4000, 5000, 5000};
+    for (std::size_t i = 0; i < serial.size(); ++i)
+        EXPECT_EQ(ReconnectBackoff(static_cast<int>(i + 1), false), milliseconds(serial[i])) << i;
+    for (std::size_t i = 0; i < network.size(); ++i)
+        EXPECT_EQ(ReconnectBackoff(static_cast<int>(i + 1), true), milliseconds(network[i])) << i;
+    EXPECT_EQ(ReconnectBackoff(1000000, true), milliseconds(5000));
 }
 
 TEST(AddressProblemText, NamesTheProblemAndShowsHowAnAddressIsWritten)
