@@ -5,7 +5,6 @@
 // and the simulator frame it: every byte is used up as part of a frame or as noise, a frame's
 // RTU form round-trips, and nothing reads past what came. The same bytes as a typed address:
 // taken or refused with a reason, never a crash.
-#include "FuzzInput.h"
 #include "link/MbapCodec.h"
 #include "link/NetworkAddress.h"
 #include "link/RtuCodec.h"
