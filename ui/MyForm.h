@@ -244,12 +244,6 @@ private:
     void disconnectRecorder();
     void autosaveTick();
     void recordSaveOutcome();
-    // Logs how a save sequence ended, on every way out of it.
-    struct SaveOutcomeLog
-    {
-        MyForm &form;
-        ~SaveOutcomeLog() { form.recordSaveOutcome(); }
-    };
     Record::LinkRecorder linkRecorder{recorder,
                                       std::string("vexo-control ") + BuildConfig::Version};
     std::unique_ptr<Record::AutosaveWriter> autosave;
@@ -272,6 +266,7 @@ private:
     void buttonResetCalibrateLampCurrent_Click();
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
+    std::optional<LinkStatus> runSaveSequence();
     // A save asked for during a line error goes out from the refresh once the line is good.
     void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
@@ -291,15 +286,15 @@ private:
     void syncToolTipAction();
     QWidget *formArea = nullptr; // the Designer form, 1144 x 821, under the menu bar
     QMenuBar *menuBar = nullptr;
-    QMenu *menuFile = nullptr;    // «Файл»
-    QMenu *menuView = nullptr;    // «Вид»
-    QMenu *menuService = nullptr; // «Сервис»
-    QMenu *menuHelp = nullptr;    // «Справка»
+    QMenu *menuFile = nullptr;                   // «Файл»
+    QMenu *menuView = nullptr;                   // «Вид»
+    QMenu *menuService = nullptr;                // «Сервис»
+    QMenu *menuHelp = nullptr;                   // «Справка»
     QAction *actionSaveDeviceSettings = nullptr; // «Сохранить настройки аппарата…»
-    QAction *actionCompareWithFile = nullptr;    // «Сравнить с файлом…»
+    QAction *actionCompareWithFile = nullptr; // «Сравнить с файлом…»
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
-    QAction *actionLineView = nullptr;   // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionLineView = nullptr; // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
     QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
