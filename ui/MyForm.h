@@ -306,12 +306,6 @@ private:
     void disconnectRecorder();
     void autosaveTick();
     void recordSaveOutcome();
-    // Logs how a save sequence ended, on every way out of it.
-    struct SaveOutcomeLog
-    {
-        MyForm &form;
-        ~SaveOutcomeLog() { form.recordSaveOutcome(); }
-    };
     Record::LinkRecorder linkRecorder{recorder,
                                       std::string("vexo-control ") + BuildConfig::Version};
     std::unique_ptr<Record::AutosaveWriter> autosave;
@@ -334,6 +328,7 @@ private:
     void buttonResetCalibrateLampCurrent_Click();
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
+    std::optional<LinkStatus> runSaveSequence();
     // A save asked for during a line error goes out from the refresh once the line is good.
     void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut

@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -126,12 +126,21 @@ void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std:
 
     Pipe in;
     Pipe out;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-    const int rc = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = ::getpid();
+    mPid = ::fork();
+    if (mPid == 0) {
+        // The simulator goes with the test, also when a sanitizer aborts it: a simulator left
+        // behind keeps ctest's output pipe open, and the finding would end as a bare timeout.
+        // Only async-signal-safe calls from here to exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(in.read, STDIN_FILENO);
+        ::dup2(out.write, STDOUT_FILENO);
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
+    }
+    const int rc = mPid < 0 ? errno : 0;
     ::close(in.read);
     ::close(out.write);
     mStdin = in.write;
