@@ -79,6 +79,12 @@ int RunFind(CommandContext &c)
             if (!all)
                 stop.request_stop();
         });
+    if (report.networkAddress) {
+        c.err << "vexo-cli: find: " << c.line.port
+              << " is a gateway's address: the gateway sets the serial side's rate, parity and "
+                 "stop bits, so there is nothing to sweep; try addresses with --address N read\n";
+        return ExitUsage;
+    }
     if (!report.portError.empty()) {
         c.err << "vexo-cli: cannot open " << c.line.port << ": " << report.portError << "\n";
         return ExitLine;

@@ -13,12 +13,18 @@ namespace Project2::Cli {
 
 void PrintHelp(std::ostream &out)
 {
-    out << "Usage: vexo-cli --port PATH [--baud N] [--parity none|even|odd] [--stop-bits 1|2]\n"
-           "                [--address N] [--timeout MS] [-v] COMMAND [ARGUMENTS]\n"
+    out << "Usage: vexo-cli --port PATH|ADDRESS [--baud N] [--parity none|even|odd]\n"
+           "                [--stop-bits 1|2] [--address N] [--timeout MS] [-v] COMMAND "
+           "[ARGUMENTS]\n"
            "       vexo-cli --help | --version\n\n"
            "Talks Modbus RTU to one VEXO ballast: reads it, keeps its settings in a file,\n"
            "compares and restores them. Line defaults: 9600 baud, parity none, 1 stop bit,\n"
-           "address 100; the reply timeout follows the rate unless --timeout is given.\n\n"
+           "address 100; the reply timeout follows the rate unless --timeout is given.\n"
+           "--port takes a serial port's path or a gateway's ADDRESS: tcp://HOST:PORT for a\n"
+           "gateway that passes RTU frames through, mbap://HOST[:PORT] for one that speaks\n"
+           "Modbus TCP (port 502 unless given). For an address the rate, parity and stop bits\n"
+           "are the gateway's business, and the reply timeout is 1000 ms unless --timeout is\n"
+           "given; connecting gives up after 3 s.\n\n"
            "Commands:\n";
     for (const CommandEntry &command : Commands())
         out << "  " << command.name << " " << command.synopsis << "\n      " << command.summary

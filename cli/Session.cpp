@@ -34,7 +34,9 @@ void Session::apply()
     mLink.UnitIdentifier = mLine.address;
     mLink.ConnectionTimeout =
         mLine.timeoutMs > 0 ? mLine.timeoutMs
-                            : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(mLine.baud));
+        : ModbusClient::IsNetworkPort(mLine.port)
+            ? NetworkResponseTimeoutMs
+            : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(mLine.baud));
 }
 
 std::string Session::open()

@@ -115,6 +115,10 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
 {
     const auto started = Clock::now();
     FinderReport report;
+    if (ModbusClient::IsNetworkPort(mPort)) {
+        report.networkAddress = true;
+        return report;
+    }
     ProbePlanner planner(mOptions);
     ProbeListener listener(mForward);
     ModbusClient client;

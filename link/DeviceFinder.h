@@ -45,6 +45,9 @@ struct FinderReport
     bool echo = false;                   // the adapter sends our requests back to us
     bool cancelled = false;
     std::string portError; // the port could not be opened: nothing was tried
+    // The port is a gateway's network address: its serial side's rate, parity and stop bits are
+    // the gateway's, so there was nothing to sweep and nothing was tried.
+    bool networkAddress = false;
     std::size_t probes = 0;
     std::chrono::milliseconds elapsed{0};
 

@@ -34,6 +34,36 @@ void ExchangeLoop::stop()
     mThread.request_stop(); // also ends the pause: the wait below listens to the token
     mThread.join();
     mThread = std::jthread();
+    const std::lock_guard lock(mPauseLock);
+    mJobs.clear();
+}
+
+void ExchangeLoop::post(std::function<void()> job)
+{
+    if (!mThread.joinable()) {
+        job();
+        return;
+    }
+    {
+        const std::lock_guard lock(mPauseLock);
+        mJobs.push_back(std::move(job));
+    }
+    mPauseEnd.notify_all();
+}
+
+void ExchangeLoop::runJobs(const std::stop_token &stop)
+{
+    while (!stop.stop_requested()) {
+        std::function<void()> job;
+        {
+            const std::lock_guard lock(mPauseLock);
+            if (mJobs.empty())
+                return;
+            job = std::move(mJobs.front());
+            mJobs.pop_front();
+        }
+        job();
+    }
 }
 
 bool ExchangeLoop::isRunning() const noexcept
@@ -49,6 +79,7 @@ std::uint64_t ExchangeLoop::completedPasses() const noexcept
 void ExchangeLoop::run(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
+        runJobs(stop);
         try {
             if (RunExchangePass(mLink, stop) == PassEnd::Completed)
                 ++mCompletedPasses;
@@ -58,7 +89,7 @@ void ExchangeLoop::run(std::stop_token stop)
             mLink.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);
         }
         std::unique_lock lock(mPauseLock);
-        mPauseEnd.wait_for(lock, stop, mPause, [] { return false; });
+        mPauseEnd.wait_for(lock, stop, mPause, [this] { return !mJobs.empty(); });
     }
 }
 

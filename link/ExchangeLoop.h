@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -42,14 +44,23 @@ public:
     // Passes run to their end since construction; lets a caller wait for "the next pass".
     std::uint64_t completedPasses() const noexcept;
 
+    // Runs `job` on the exchange thread between two passes, as soon as the pass in progress has
+    // ended (the pause is cut short): the one thread that talks on the line also opens it when
+    // opening may take long (a gateway's address), so the window never waits for it. Returns at
+    // once; the job reports its end itself (a future). Without a running thread the job runs
+    // here, before post() returns. Jobs not yet begun when the loop stops are dropped.
+    void post(std::function<void()> job);
+
 private:
     void run(std::stop_token stop);
+    void runJobs(const std::stop_token &stop);
 
     VexoModbusClass &mLink;
     const std::chrono::milliseconds mPause;
     std::atomic<std::uint64_t> mCompletedPasses{0};
-    std::mutex mPauseLock;
+    std::mutex mPauseLock; // also guards mJobs
     std::condition_variable_any mPauseEnd;
+    std::deque<std::function<void()>> mJobs;
     std::jthread mThread; // last member: joined before the members it uses are gone
 };
 

@@ -37,4 +37,9 @@ constexpr int ResponseTimeoutForBaudrate(std::uint32_t baudrate)
     }
 }
 
+// A gateway's address: the request crosses the network, waits for the serial side at whatever
+// rate the gateway runs it, and comes back. A second covers the holding block at 9600 baud four
+// times over and a slow or busy network besides, without letting a dead link stall a pass long.
+inline constexpr int NetworkResponseTimeoutMs = 1000;
+
 } // namespace Project2

@@ -6,11 +6,15 @@
 #include "link/FrameDecoder.h"
 #include "link/FrameObserver.h"
 
+#include "link/MbapLine.h"
+#include "link/NetworkAddress.h"
 #include "link/PreciseTimers.h"
 #include "link/RtuCodec.h"
 #include "link/SerialLine.h"
+#include "link/TcpLine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -19,7 +23,7 @@ namespace Project2 {
 
 namespace {
 
-using Clock = SerialLine::Clock;
+using Clock = Transport::Clock;
 using Kind = ModbusError::Kind;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -105,7 +109,14 @@ public:
     // Guards the line for one whole transaction and for opening and closing it.
     std::mutex transaction;
     std::atomic<bool> connected{false};
-    SerialLine line;
+    // The port or connection failed under a request (adapter unplugged, connection dropped).
+    std::atomic<bool> lost{false};
+    // One of each kind, made once: a disconnect from another thread cancels all three without
+    // knowing which is in use.
+    SerialLine serial;
+    TcpLine tcp;
+    MbapLine mbap;
+    Transport *line = &serial; // changed only under `transaction`
 
     // Owned by the holder of `transaction`.
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
@@ -123,6 +134,10 @@ public:
                                         int retries);
     std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
                                    int timeoutMs, int retries);
+
+    void closeAll() noexcept;
+    void open(const std::string &port, const LineSettings &settings,
+              std::chrono::milliseconds connectTimeout);
 
 private:
     std::chrono::microseconds characterTime() const;
@@ -142,6 +157,7 @@ void ModbusClient::Private::capture(LineFrame &&frame, Clock::time_point at)
         frame.sincePrevious =
             std::chrono::duration_cast<std::chrono::microseconds>(at - lastTapped);
     lastTapped = at;
+    line->showAsOnWire(frame);
     tap->frameCaptured(frame);
 }
 
@@ -156,14 +172,12 @@ void ModbusClient::Private::tapReceived(const Bytes &received)
 
 std::chrono::microseconds ModbusClient::Private::characterTime() const
 {
-    const LineSettings &s = line.settings();
-    return Rtu::characterTime(s.baud, s.bitsPerCharacter());
+    return line->characterTime();
 }
 
 std::chrono::microseconds ModbusClient::Private::frameGap() const
 {
-    const LineSettings &s = line.settings();
-    return Rtu::interFrameGap(s.baud, s.bitsPerCharacter());
+    return line->frameGap();
 }
 
 // Makes sure no stale byte can be read as the coming answer and that the line has been quiet
@@ -173,40 +187,40 @@ void ModbusClient::Private::settle(std::chrono::milliseconds bound)
 {
     Bytes staleBytes;
     Bytes *const keep = tap ? &staleBytes : nullptr;
-    const bool stale = line.discardInput(keep) > 0;
+    const bool stale = line->discardInput(keep) > 0;
     if (stale || lineSuspect) {
         const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
         const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
         auto quietSince = Clock::now();
         for (;;) {
             const auto until = std::min(quietSince + silence, giveUp);
-            if (!line.waitForInput(until))
+            if (!line->waitForInput(until))
                 break;
-            line.discardInput(keep);
+            line->discardInput(keep);
             quietSince = Clock::now();
             if (quietSince >= giveUp)
                 break;
         }
-        line.discardInput(keep);
+        line->discardInput(keep);
         lastActivity = std::max(lastActivity, quietSince);
         lineSuspect = false;
     }
     if (!staleBytes.empty())
         capture(FrameDecoder::decodeStale(staleBytes), Clock::now());
-    line.pauseUntil(lastActivity + frameGap());
+    line->pauseUntil(lastActivity + frameGap());
 }
 
 // Returns when the request has left the wire: the answer's timeout starts there.
 Clock::time_point ModbusClient::Private::send(const Bytes &request)
 {
     const auto start = Clock::now();
-    line.writeAll(request);
+    line->writeAll(request);
     const auto onWire = start + characterTime() * static_cast<int>(request.size());
     // Sleeping through the request's own wire time keeps a disconnect able to interrupt; the
     // drain then returns at once on a real port, and covers adapters that are slower still. On a
     // pty, requests sent without the sleep were now and then answered about 3 ms late.
-    line.pauseUntil(onWire);
-    line.drainOutput();
+    line->pauseUntil(onWire);
+    line->drainOutput();
     lastActivity = std::max(Clock::now(), onWire);
     if (tap) {
         tappedRequest = FrameDecoder::decodeRequest(request);
@@ -225,13 +239,13 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     Bytes received;
     received.reserve(Rtu::replyLength(e.function, e.count()));
     while (received.empty()) {
-        if (!line.waitForInput(firstByteDeadline)) {
+        if (!line->waitForInput(firstByteDeadline)) {
             if (tap)
                 capture(FrameDecoder::noAnswer(tappedRequest), Clock::now());
             throw ModbusError(Kind::Timeout, "no answer from slave " + std::to_string(e.slave) +
                                                  " within the response timeout");
         }
-        line.readAvailable(received);
+        line->readAvailable(received);
     }
     for (;;) {
         lastActivity = Clock::now();
@@ -250,16 +264,16 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
             // answer is much shorter than the normal one.
             const auto remaining = static_cast<int>(expected - received.size());
             if (received.size() >= 2 && remaining > 1)
-                line.pauseUntil(lastActivity + characterTime() * (remaining - 1));
+                line->pauseUntil(lastActivity + characterTime() * (remaining - 1));
             silence = std::max<Clock::duration>(silence, AdapterLatencyAllowance);
         }
-        if (!line.waitForInput(Clock::now() + silence)) {
+        if (!line->waitForInput(Clock::now() + silence)) {
             // What came so far is not our answer: a late reply to an earlier request, another
             // slave, noise. It must not end the wait that the timeout grants our answer.
-            if (findAnswer(received, e) || !line.waitForInput(firstByteDeadline))
+            if (findAnswer(received, e) || !line->waitForInput(firstByteDeadline))
                 break;
         }
-        line.readAvailable(received);
+        line->readAvailable(received);
     }
     if (tap)
         tapReceived(received);
@@ -290,6 +304,8 @@ std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
             // still be on their way.
             if (error.kind() != Kind::Exception && error.kind() != Kind::Cancelled)
                 lineSuspect = true;
+            if (error.kind() == Kind::Io)
+                lost = true;
             if (error.kind() != Kind::Timeout || attempt >= retries)
                 throw;
         }
@@ -309,8 +325,10 @@ void ModbusClient::Connect()
 {
     std::lock_guard lock(d->transaction);
     d->connected = false;
-    d->line.close();
-    d->line.open(SerialPort, LineSettings{Baudrate, Parity, StopBits});
+    d->lost = false;
+    d->closeAll();
+    d->open(SerialPort, LineSettings{Baudrate, Parity, StopBits},
+            std::chrono::milliseconds(std::max(1, ConnectTimeout.load())));
     // Whatever the line carried before we listened is of no use, and we have not heard it
     // fall silent yet.
     d->lineSuspect = true;
@@ -329,11 +347,52 @@ void ModbusClient::setFrameObserver(FrameObserver *observer)
 void ModbusClient::Disconnect()
 {
     d->connected = false;
-    d->line.cancel();
+    d->serial.cancel();
+    d->tcp.cancel();
+    d->mbap.cancel();
     std::lock_guard lock(d->transaction);
-    d->line.close();
-    d->line.clearCancel();
+    d->closeAll();
+    d->serial.clearCancel();
+    d->tcp.clearCancel();
+    d->mbap.clearCancel();
     d->connected = false;
+    d->lost = false;
+}
+
+bool ModbusClient::LineLost() const
+{
+    return d->lost.load();
+}
+
+bool ModbusClient::IsNetworkPort(const std::string &port)
+{
+    return looksLikeNetworkAddress(port);
+}
+
+void ModbusClient::Private::closeAll() noexcept
+{
+    serial.close();
+    tcp.close();
+    mbap.close();
+    line = &serial;
+}
+
+void ModbusClient::Private::open(const std::string &port, const LineSettings &settings,
+                                 std::chrono::milliseconds connectTimeout)
+{
+    if (!looksLikeNetworkAddress(port)) {
+        serial.open(port, settings);
+        line = &serial;
+        return;
+    }
+    const ParsedNetworkAddress parsed = parseNetworkAddress(port);
+    if (!parsed.address)
+        throw ModbusError(Kind::Open, port + ": " + parsed.error, 0, EINVAL);
+    TcpLine &chosen = parsed.address->framing == NetworkAddress::Framing::Mbap
+                          ? static_cast<TcpLine &>(mbap)
+                          : tcp;
+    chosen.open(*parsed.address, connectTimeout);
+    line = &chosen;
 }
 
 bool ModbusClient::Connected() const

@@ -42,7 +42,9 @@ public:
 
     Kind kind() const noexcept { return mKind; }
     int exceptionCode() const noexcept { return mExceptionCode; }
-    int systemError() const noexcept { return mSystemError; } // errno, for Open and Io
+    // errno, for Open and Io; for Open of a network address whose host name could not be
+    // looked up, the negative getaddrinfo() code.
+    int systemError() const noexcept { return mSystemError; }
 
 private:
     Kind mKind;
@@ -74,10 +76,20 @@ public:
     // anywhere else behaves as the window's does until told otherwise.
     std::atomic<int> ConnectionTimeout{500}; // ms, counted from the end of the request on the wire
     std::atomic<int> NumberOfRetries{1};     // extra tries after a timeout
+    // A network address's own bound: name lookup aside, a gateway that has not accepted the
+    // connection by then counts as out of reach.
+    std::atomic<int> ConnectTimeout{3000}; // ms
 
+    // SerialPort is a device path, or a gateway's address: tcp://HOST:PORT (RTU frames passed
+    // through) or mbap://HOST[:PORT] (Modbus TCP). For an address the rate, parity and stop bits
+    // are the gateway's business and are not used.
     void Connect();
     void Disconnect();
     bool Connected() const;
+    // The port went away under a request since Connect(): an adapter unplugged, a pty's far end
+    // closed, a gateway's connection dropped. The link stays open (and useless) until closed.
+    bool LineLost() const;
+    static bool IsNetworkPort(const std::string &port);
 
     std::vector<int> ReadInputRegisters(int start, int count);
     std::vector<int> ReadHoldingRegisters(int start, int count);

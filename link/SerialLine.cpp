@@ -3,10 +3,11 @@
 
 #include "link/SerialLine.h"
 
+#include "link/RtuCodec.h"
+
 #include <asm/termbits.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -21,14 +22,6 @@ namespace Project2 {
 namespace {
 
 using Kind = ModbusError::Kind;
-
-timespec toTimespec(std::chrono::steady_clock::duration d)
-{
-    if (d < d.zero())
-        d = d.zero();
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
-    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-}
 
 int ioctlRetry(int fd, unsigned long request, void *arg)
 {
@@ -124,17 +117,9 @@ std::string openErrorText(const std::string &path, int error)
     }
 }
 
-SerialLine::SerialLine()
-    : mCancelFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-    if (mCancelFd < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
-}
-
 SerialLine::~SerialLine()
 {
     close();
-    ::close(mCancelFd);
 }
 
 void SerialLine::open(const std::string &path, const LineSettings &settings)
@@ -176,19 +161,6 @@ void SerialLine::close() noexcept
     mFd = -1;
 }
 
-void SerialLine::cancel() noexcept
-{
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(mCancelFd, &one, sizeof one);
-}
-
-void SerialLine::clearCancel() noexcept
-{
-    std::uint64_t value;
-    while (::read(mCancelFd, &value, sizeof value) > 0) {
-    }
-}
-
 std::size_t SerialLine::discardInput(std::vector<std::uint8_t> *keep)
 {
     std::vector<std::uint8_t> junk;
@@ -220,7 +192,7 @@ void SerialLine::writeAll(std::span<const std::uint8_t> bytes)
             failIo("write", errno);
         // Output queue full: a write can take at most the time the bytes take on the wire,
         // so a queue that never drains means a dead adapter.
-        const auto revents = waitFor(POLLOUT, Clock::now() + std::chrono::seconds(5));
+        const auto revents = waitFor(mFd, POLLOUT, Clock::now() + std::chrono::seconds(5));
         if (revents == 0)
             failIo("write", ETIMEDOUT);
         if (revents & (POLLHUP | POLLERR | POLLNVAL))
@@ -238,7 +210,7 @@ bool SerialLine::waitForInput(Clock::time_point deadline)
 {
     if (mFd < 0)
         throw ModbusError(Kind::NotConnected, "the port is not open");
-    const short revents = waitFor(POLLIN, deadline);
+    const short revents = waitFor(mFd, POLLIN, deadline);
     if (revents & POLLIN)
         return true;
     if (revents & (POLLHUP | POLLERR | POLLNVAL))
@@ -267,33 +239,14 @@ std::size_t SerialLine::readAvailable(std::vector<std::uint8_t> &buffer)
     }
 }
 
-void SerialLine::pauseUntil(Clock::time_point until)
+std::chrono::microseconds SerialLine::characterTime() const
 {
-    if (Clock::now() < until)
-        waitFor(0, until);
+    return Rtu::characterTime(mSettings.baud, mSettings.bitsPerCharacter());
 }
 
-short SerialLine::waitFor(short events, Clock::time_point deadline)
+std::chrono::microseconds SerialLine::frameGap() const
 {
-    pollfd fds[2] = {{mCancelFd, POLLIN, 0}, {mFd, events, 0}};
-    const nfds_t count = events != 0 ? 2 : 1;
-    for (;;) {
-        const timespec timeout = toTimespec(deadline - Clock::now());
-        const int ready = ::ppoll(fds, count, &timeout, nullptr);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            failIo("poll", errno);
-        }
-        if (fds[0].revents != 0)
-            throw ModbusError(Kind::Cancelled, "the request was cancelled by a disconnect");
-        if (ready == 0) {
-            if (Clock::now() < deadline) // ppoll may wake a hair early
-                continue;
-            return 0;
-        }
-        return count == 2 ? fds[1].revents : 0;
-    }
+    return Rtu::interFrameGap(mSettings.baud, mSettings.bitsPerCharacter());
 }
 
 void SerialLine::failIo(const std::string &what, int error) const

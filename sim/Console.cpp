@@ -162,6 +162,7 @@ std::string_view Console::commandHelp()
   speed FACTOR                run the ballast's clock FACTOR times faster
   power-cycle                 mains off and on: unsaved settings are lost, the login ends
   unplug [MS]                 close the pty and open a new one at the same link after MS ms
+                              (with --listen: drop the connection, stop listening for MS ms)
   help                        this list
   quit                        stop the simulator
 )";

@@ -10,7 +10,7 @@
 
 namespace Project2::Sim {
 
-// Where the ballast's bytes come and go: a pseudo-terminal or a real serial port.
+// Where the ballast's bytes come and go: a pseudo-terminal, a real serial port or a TCP port.
 class LineEndpoint
 {
 public:
@@ -27,6 +27,19 @@ public:
     virtual void plug() = 0;
     // False when the master talks at other line settings: the ballast then hears nothing.
     virtual bool hearsMaster() const { return true; }
+
+    // A network endpoint: masters connect to it (listenFd() is readable when one does) and may
+    // go away again without the line being gone. Serial endpoints have none of this.
+    virtual int listenFd() const { return -1; }
+    // Takes a master's new connection, which replaces the one before; false when none came.
+    virtual bool acceptMaster() { return false; }
+    // The master closed its connection or it failed: true when the endpoint goes on listening,
+    // false when this means the line itself has gone.
+    virtual bool masterLeft() { return false; }
+    // Frames come in a Modbus TCP header instead of between t3.5 silences.
+    virtual bool mbap() const { return false; }
+    // The master's pace is a gateway's business here: no gap between frames to keep.
+    virtual bool keepsLinePace() const { return true; }
 };
 
 // A pty pair whose slave end appears at `linkPath` (a symlink, replaced if stale, removed on
@@ -37,6 +50,14 @@ public:
 // on the pty are the ballast's own, as a ballast at other settings hears only garbage.
 std::unique_ptr<LineEndpoint> openPtyLine(const std::string &linkPath, const SlaveLine &line,
                                           bool strictLine = false);
+
+// A TCP port at `hostPort` ("HOST:PORT", "[::1]:PORT"; port 0 lets the system choose) that a
+// master connects to as to an Ethernet gateway: RTU frames passed through, or with `mbap` Modbus
+// TCP. One master at a time: a new connection replaces the old one, so a master whose connection
+// died unnoticed is never locked out by it. name() is the address a master opens
+// (tcp://HOST:PORT or mbap://HOST:PORT, with the port chosen). unplug() closes the connection
+// and stops listening; plug() listens again on the same port.
+std::unique_ptr<LineEndpoint> openTcpListener(const std::string &hostPort, bool mbap);
 
 // A real serial port (USB adapter), held exclusively and programmed exactly.
 std::unique_ptr<LineEndpoint> openSerialLine(const std::string &device, const SlaveLine &line);

@@ -84,6 +84,8 @@ const std::map<std::string, Setter> &valueOptions()
         {"--pty", [](Options &o, const std::string &v) { return (o.ptyLink = v, std::string()); }},
         {"--port",
          [](Options &o, const std::string &v) { return (o.portDevice = v, std::string()); }},
+        {"--listen",
+         [](Options &o, const std::string &v) { return (o.listen = v, std::string()); }},
         {"--address", setAddress},
         {"--baud", setBaud},
         {"--parity", setParity},
@@ -128,13 +130,16 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
             o.version = true;
             continue;
         }
-        if (arg == "--line-timing" || arg == "--no-jitter" || arg == "--strict-line") {
+        if (arg == "--line-timing" || arg == "--no-jitter" || arg == "--strict-line" ||
+            arg == "--mbap") {
             if (inlineValue)
                 return {std::nullopt, arg + " takes no value"};
             if (arg == "--line-timing")
                 o.lineTiming = true;
             else if (arg == "--strict-line")
                 o.strictLine = true;
+            else if (arg == "--mbap")
+                o.mbap = true;
             else
                 o.jitter = false;
             continue;
@@ -150,22 +155,34 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
     }
     if (o.help || o.version)
         return {o, {}};
-    if (o.ptyLink.empty() == o.portDevice.empty())
-        return {std::nullopt, "give exactly one of --pty LINK and --port DEVICE (see --help)"};
+    const int lines = !o.ptyLink.empty() + !o.portDevice.empty() + !o.listen.empty();
+    if (lines != 1)
+        return {
+            std::nullopt,
+            "give exactly one of --pty LINK, --port DEVICE and --listen HOST:PORT (see --help)"};
+    if (o.mbap && o.listen.empty())
+        return {std::nullopt, "--mbap goes with --listen HOST:PORT"};
     return {o, {}};
 }
 
 std::string helpText()
 {
-    std::string text = R"(Usage: vexo-sim --pty LINK | --port DEVICE [options]
+    std::string text =
+        R"(Usage: vexo-sim --pty LINK | --port DEVICE | --listen HOST:PORT [--mbap] [options]
 
 A VEXO UV-lamp ballast on a serial line: a Modbus RTU slave with the ballast's registers, its
-lamp start sequence, measurements, counters, service login and settings with their save.
+lamp start sequence, measurements, counters, service login and settings with their save. With
+--listen it is a ballast behind an Ethernet gateway.
 
 Line:
   --pty LINK          serve a new pseudo-terminal; LINK becomes a symlink to its slave end
                       (a stale symlink is replaced; removed again on exit)
   --port DEVICE       serve a real serial port (for example /dev/ttyUSB0)
+  --listen HOST:PORT  serve a TCP port as a gateway that passes RTU frames through (masters
+                      open tcp://HOST:PORT); port 0 lets the system choose, and the ready line
+                      names the address; one master at a time, the newest connection wins
+  --mbap              with --listen: speak Modbus TCP (MBAP header, the slave address as unit
+                      id; masters open mbap://HOST:PORT)
   --address N         slave address, 1..247 (default 100)
   --baud N            1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 115200
                       (default 9600)

@@ -16,6 +16,8 @@ struct Options
 {
     std::string ptyLink;    // --pty LINK
     std::string portDevice; // --port DEVICE
+    std::string listen;     // --listen HOST:PORT
+    bool mbap = false;      // --mbap: Modbus TCP on the --listen port
     SlaveLine line;
     bool lineTiming = false;
     bool strictLine = false;

@@ -3,6 +3,7 @@
 
 #include "sim/SimLoop.h"
 
+#include "link/MbapCodec.h"
 #include "link/PreciseTimers.h"
 #include "link/RtuCodec.h"
 
@@ -11,7 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <poll.h>
+#include <span>
 #include <stdexcept>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -71,7 +74,7 @@ SimLoop::Clock::duration SimLoop::wireTime(std::size_t bytes) const
 SimLoop::Clock::time_point SimLoop::nextDeadline(Clock::time_point now) const
 {
     Clock::time_point next = now + TickPeriod;
-    if (!mFrame.empty())
+    if (!mFrame.empty() && !mLine.mbap())
         next = std::min(next, mLastByte + gap());
     if (!mOutgoing.empty())
         next = std::min(next, mOutgoing.front().due);
@@ -110,9 +113,12 @@ int SimLoop::run()
     usePreciseTimersOnThisThread();
 
     while (!mQuit) {
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t count = 0;
         fds[count++] = {signalFd, POLLIN, 0};
+        const int listenIndex = mLine.listenFd() >= 0 ? static_cast<int>(count) : -1;
+        if (listenIndex >= 0)
+            fds[count++] = {mLine.listenFd(), POLLIN, 0};
         const int lineIndex = mLine.fd() >= 0 ? static_cast<int>(count) : -1;
         if (lineIndex >= 0)
             fds[count++] = {mLine.fd(), POLLIN, 0};
@@ -138,7 +144,12 @@ int SimLoop::run()
         }
         if (ready > 0 && lineIndex >= 0 && fds[lineIndex].revents != 0)
             readLine(now);
-        endFrameIfSilent(now);
+        if (ready > 0 && listenIndex >= 0 && fds[listenIndex].revents != 0)
+            acceptMaster();
+        if (mLine.mbap())
+            takeMbapRequests(now);
+        else
+            endFrameIfSilent(now);
         sendDue(now);
         followLineSettings();
         plugBackIfDue(now);
@@ -174,7 +185,7 @@ void SimLoop::readLine(Clock::time_point now)
                 mFirstByte = now;
                 // A master must leave t3.5 of silence after a reply before it talks again; on a
                 // half-duplex bus it would otherwise collide with the reply's end.
-                if (talksOverReply(now))
+                if (mLine.keepsLinePace() && talksOverReply(now))
                     mEngine.noteGapViolation();
             }
             const std::size_t room = FrameLimit - std::min(FrameLimit, mFrame.size());
@@ -189,6 +200,10 @@ void SimLoop::readLine(Clock::time_point now)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
+        if (mLine.masterLeft()) { // a network master went away; the next one may come
+            dropLineState();
+            return;
+        }
         // End of file or an error: the port itself has gone (a USB adapter pulled out).
         std::fprintf(stderr, "vexo-sim: the line %s failed: %s\n", mLine.name().c_str(),
                      n == 0 ? "end of file" : std::strerror(errno));
@@ -211,21 +226,60 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
 {
     if ((mFrame.empty() && !mFrameOverflow) || now < mLastByte + gap())
         return;
-    // A pty hands over the whole request at once; on a wire its last byte comes a wire time
-    // after its first.
-    const Clock::time_point requestEnd = std::max(mLastByte, mFirstByte + wireTime(mFrame.size()));
-    SlaveEngine::Reply reply;
+    const Clock::time_point requestEnd = requestEndOnLine(mFrame.size());
     if (mFrameOverflow) {
         // Too long for any frame: a broken one, as the CRC would say of it too.
         mModel.noteBrokenFrame();
-    } else {
-        reply = mEngine.handleFrame(mFrame);
+        mFrame.clear();
+        mFrameOverflow = false;
+        return;
     }
+    const std::vector<std::uint8_t> frame = std::move(mFrame);
     mFrame.clear();
+    answer(frame, requestEnd, now, 0);
+}
+
+// Modbus TCP: a request is whole when its header says so, however the bytes came. Bytes that
+// start no frame are dropped one at a time until a frame can start again.
+void SimLoop::takeMbapRequests(Clock::time_point now)
+{
+    std::size_t used = 0;
+    while (used < mFrame.size()) {
+        const auto rest = std::span<const std::uint8_t>(mFrame).subspan(used);
+        const Mbap::Scan scan = Mbap::scan(rest);
+        if (scan.result == Mbap::Scan::Result::NeedMore)
+            break;
+        if (scan.result == Mbap::Scan::Result::Bad) {
+            ++used;
+            continue;
+        }
+        const auto adu = rest.first(scan.length);
+        const std::vector<std::uint8_t> rtu = Mbap::toRtu(adu);
+        answer(rtu, requestEndOnLine(rtu.size()), now, Mbap::transactionId(adu));
+        used += scan.length;
+    }
+    mFrame.erase(mFrame.begin(), mFrame.begin() + static_cast<long>(used));
     mFrameOverflow = false;
+}
+
+// When the request's last byte is on the serial line. A pty hands over the whole request at once;
+// on a wire its last byte comes a wire time after its first. Behind a gateway the request goes
+// out on the serial side only once that side has been silent for t3.5 after the last reply, as
+// the gateway keeps it: a master on the network does not wait for that itself.
+SimLoop::Clock::time_point SimLoop::requestEndOnLine(std::size_t bytes) const
+{
+    Clock::time_point start = mFirstByte;
+    if (!mLine.keepsLinePace())
+        start = std::max(start, mLastReplyEnd + gap());
+    return std::max(mLastByte, start + wireTime(bytes));
+}
+
+void SimLoop::answer(const std::vector<std::uint8_t> &frame, Clock::time_point requestEnd,
+                     Clock::time_point now, std::uint16_t transaction)
+{
+    SlaveEngine::Reply reply = mEngine.handleFrame(frame);
     if (reply.bytes.empty())
         return;
-
     // On a real line the reply's last byte arrives t3.5 plus its wire time after the request's
     // last byte. That is the earliest it may be seen; counted from the request rather than from
     // our wake-up, a loaded machine does not add its own delay on top.
@@ -239,13 +293,58 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
     const auto at =
         std::upper_bound(mOutgoing.begin(), mOutgoing.end(), due,
                          [](Clock::time_point t, const Outgoing &o) { return t < o.due; });
-    mOutgoing.insert(at, {due, std::move(reply.bytes), ideal});
+    mOutgoing.insert(at, {due, std::move(reply.bytes), ideal, transaction});
+}
+
+namespace {
+
+// The whole RTU frame that `bytes` hold somewhere (its length told by its own function and byte
+// count, its CRC good), if any.
+std::optional<std::span<const std::uint8_t>> findRtuFrame(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t start = 0; start + Rtu::ExceptionReplyLength <= bytes.size(); ++start) {
+        const auto rest = bytes.subspan(start);
+        const std::uint8_t function = rest[1];
+        std::size_t length = 0;
+        if (function & Rtu::ExceptionFlag)
+            length = Rtu::ExceptionReplyLength;
+        else if (function == Rtu::ReadHoldingRegisters || function == Rtu::ReadInputRegisters)
+            length = 5u + rest[2];
+        else if (function == Rtu::WriteSingleRegister)
+            length = 8;
+        if (length != 0 && length <= rest.size() && Rtu::crcOk(rest.first(length)))
+            return rest.first(length);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// What a Modbus TCP gateway makes of what its serial side heard: the frame it could check goes
+// out under the request's transaction id, noise around it stays behind; when nothing checks out
+// (a bad CRC, a cut-off reply) it answers "gateway target device failed to respond".
+std::vector<std::uint8_t> SimLoop::wireForm(const Outgoing &reply) const
+{
+    if (!mLine.mbap())
+        return reply.bytes;
+    if (const auto frame = findRtuFrame(reply.bytes))
+        return Mbap::fromRtu(reply.transaction, *frame);
+    const std::uint8_t slave = reply.bytes.empty() ? mModel.line().address : reply.bytes[0];
+    const std::uint8_t function =
+        reply.bytes.size() > 1 ? static_cast<std::uint8_t>(reply.bytes[1] & 0x7F) : 0;
+    return Mbap::fromRtu(reply.transaction, Rtu::buildExceptionReply(slave, function, 0x0B));
+}
+
+void SimLoop::acceptMaster()
+{
+    if (mLine.acceptMaster())
+        dropLineState();
 }
 
 void SimLoop::sendDue(Clock::time_point now)
 {
     while (!mOutgoing.empty() && mOutgoing.front().due <= now) {
-        const auto &bytes = mOutgoing.front().bytes;
+        const std::vector<std::uint8_t> bytes = wireForm(mOutgoing.front());
         if (mLine.fd() >= 0) {
             std::size_t done = 0;
             while (done < bytes.size()) {

@@ -55,7 +55,8 @@ private:
     {
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;
-        Clock::time_point ideal; // when an unhurried machine would have sent it
+        Clock::time_point ideal;       // when an unhurried machine would have sent it
+        std::uint16_t transaction = 0; // Modbus TCP: the request's transaction id
     };
 
     static sigset_t stopSignals();
@@ -66,6 +67,12 @@ private:
     void readLine(Clock::time_point now);
     bool talksOverReply(Clock::time_point now) const;
     void endFrameIfSilent(Clock::time_point now);
+    void takeMbapRequests(Clock::time_point now);
+    Clock::time_point requestEndOnLine(std::size_t bytes) const;
+    void answer(const std::vector<std::uint8_t> &frame, Clock::time_point requestEnd,
+                Clock::time_point now, std::uint16_t transaction);
+    std::vector<std::uint8_t> wireForm(const Outgoing &reply) const;
+    void acceptMaster();
     void sendDue(Clock::time_point now);
     void followLineSettings();
     void plugBackIfDue(Clock::time_point now);

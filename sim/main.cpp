@@ -98,9 +98,10 @@ int main(int argc, char **argv)
         FaultInjector faults(config.seed ^ 0x9E3779B9u);
         SlaveEngine engine(model, faults);
 
-        const auto line = options.ptyLink.empty()
-                              ? openSerialLine(options.portDevice, options.line)
-                              : openPtyLine(options.ptyLink, options.line, options.strictLine);
+        const auto line = !options.listen.empty() ? openTcpListener(options.listen, options.mbap)
+                          : !options.ptyLink.empty()
+                              ? openPtyLine(options.ptyLink, options.line, options.strictLine)
+                              : openSerialLine(options.portDevice, options.line);
         SimLoop loop({options.lineTiming, options.speed}, model, engine, faults, *line);
         if (!runStartupCommands(options, loop.console()))
             return 2;

@@ -13,8 +13,9 @@ namespace Project2::CommandLine {
 
 Options::Options()
     : port(QStringLiteral("port"),
-           QStringLiteral("Also offer PATH in the port list (a pseudo-terminal or a "
-                          "/dev/serial/by-id link). May be given more than once."),
+           QStringLiteral("Also offer PATH in the port list (a pseudo-terminal, a "
+                          "/dev/serial/by-id link, or a gateway's address tcp://HOST:PORT or "
+                          "mbap://HOST:PORT). May be given more than once."),
            QStringLiteral("PATH"))
     , open(QStringLiteral("open"),
            QStringLiteral("Show the recording FILE (.csv) in the trends window; no ballast "

@@ -19,7 +19,20 @@ struct Text
 
 QString reason(int systemError)
 {
+    if (systemError < 0)
+        return Text::tr("Узел с таким именем не найден: проверьте имя шлюза в адресе или введите его "
+                  "IP-адрес.");
     switch (systemError) {
+    case ECONNREFUSED:
+        return Text::tr("Шлюз отказал в соединении: на этом порту его никто не слушает. Проверьте "
+                  "номер порта и режим шлюза (RTU через TCP или Modbus TCP).");
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+        return Text::tr("Шлюз недоступен: он не ответил на подключение. Проверьте IP-адрес, кабель "
+                  "Ethernet, питание шлюза и настройки сети компьютера.");
+
     case EBUSY:
         return Text::tr("Порт уже открыт другой программой. Закройте её и подключитесь снова.");
     case EACCES:
@@ -38,6 +51,36 @@ QString reason(int systemError)
 }
 
 } // namespace
+
+QString AddressProblemText(const QString &typed, ParsedNetworkAddress::Problem problem)
+{
+    using Problem = ParsedNetworkAddress::Problem;
+    QString why;
+    switch (problem) {
+    case Problem::UnknownScheme:
+        why = Text::tr("адрес шлюза начинается с tcp:// (RTU через TCP) или mbap:// (Modbus TCP)");
+        break;
+    case Problem::NoHost:
+        why = Text::tr("нет имени или IP-адреса шлюза");
+        break;
+    case Problem::BadHost:
+        why = Text::tr("в имени шлюза недопустимые знаки");
+        break;
+    case Problem::BadIpv6:
+        why = Text::tr("адрес IPv6 пишется в квадратных скобках: mbap://[fe80::1]:502");
+        break;
+    case Problem::NoPort:
+        why = Text::tr("не указан порт шлюза: tcp://АДРЕС:ПОРТ");
+        break;
+    case Problem::BadPort:
+        why = Text::tr("порт шлюза — число от 1 до 65535");
+        break;
+    case Problem::None:
+        break;
+    }
+    return Text::tr("Неверный адрес «%1»: %2.").arg(typed, why) + QStringLiteral("\n") +
+           Text::tr("Примеры: tcp://192.168.0.10:4001, mbap://192.168.0.10:502.");
+}
 
 QString ConnectFailureDetail(int systemError, const QString &technical)
 {

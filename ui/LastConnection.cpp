@@ -30,6 +30,9 @@ const QString ParityKey = QStringLiteral("connection/parity");
 const QString StopBitsKey = QStringLiteral("connection/stopBits");
 const QString AddressKey = QStringLiteral("connection/address");
 const QString ToolTipsKey = QStringLiteral("window/toolTips");
+const QString NetworkTimeoutKey = QStringLiteral("connection/networkTimeoutMs");
+constexpr int MinNetworkTimeoutMs = 100;
+constexpr int MaxNetworkTimeoutMs = 60000;
 
 QString parityName(SerialParity parity)
 {
@@ -71,6 +74,10 @@ LastConnection LastConnection::load()
     if (isNumber && address >= MinAddress && address <= MaxAddress)
         last.address = address;
 
+    const int networkTimeout = settings.value(NetworkTimeoutKey).toInt(&isNumber);
+    if (isNumber && networkTimeout >= MinNetworkTimeoutMs && networkTimeout <= MaxNetworkTimeoutMs)
+        last.networkTimeoutMs = networkTimeout;
+
     const QVariant toolTips = settings.value(ToolTipsKey);
     if (toolTips.isValid())
         last.toolTips = toolTips.toBool();
@@ -86,6 +93,7 @@ void LastConnection::save() const
     settings.setValue(StopBitsKey, stopBits == SerialStopBits::Two ? 2 : 1);
     settings.setValue(AddressKey, address);
     settings.setValue(ToolTipsKey, toolTips);
+    settings.setValue(NetworkTimeoutKey, networkTimeoutMs);
 }
 
 void LastConnection::forget()

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/LinkTiming.h"
 #include "link/ModbusClient.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct LastConnection
     SerialStopBits stopBits = SerialStopBits::One;
     int address = 100;
     bool toolTips = true;
+    // Reply timeout through a gateway (its address chosen as the port), in ms; only in the file.
+    int networkTimeoutMs = NetworkResponseTimeoutMs;
 
     static LastConnection load();
     void save() const;

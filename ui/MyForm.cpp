@@ -197,6 +197,9 @@ void MyForm::MyForm_FormClosing()
     closeTools(); // a search in progress ends before the link and the frame log go
     rememberLastConnection();
     timerForDisplay.stop();
+    linkWatch.stop();
+    stopWaitingForPort();
+    abandonConnect(); // a gateway being reached does not hold up the closing
     if (ModbusDataExchange)
         ModbusDataExchange->stop();
     if (VexoModbus.Connected())

@@ -15,6 +15,7 @@
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
 #include "ui/Language.h"
+#include "ui/PortReturn.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/widgets/HoverTracker.h"
@@ -27,9 +28,13 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -123,6 +128,11 @@ public:
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
+    // --- MyForm_Reconnect.cpp ----------------------------------------------------------------
+    // Links brought back by themselves after their port went away and came back.
+    std::uint64_t automaticReconnects() const { return reconnects; }
+    bool waitingForPort() const { return lostPort.has_value(); }
+
     // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
     void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
     void compareWithFile();          // «Сравнить с файлом…»
@@ -169,6 +179,58 @@ private:
     void takePanelStopBits();
     void takePanelParity();
     void showConnectFailure(const QString &port, int systemError, const QString &technical);
+    // The port box takes a typed port: a device path, or a gateway's network address.
+    void cmbCommPort_TextEntered();
+    bool portIsNetwork() const;
+    void enableLineBoxes(bool enabled);
+    // Copies the panel's choices into the link before a connect.
+    void preparePanelConnect();
+    // A gateway's address is connected on the exchange thread, so the window never waits for a
+    // host that does not answer; the outcome is picked up by connectPoll.
+    struct ConnectOutcome
+    {
+        bool connected = false;
+        bool abandoned = false; // a press or the window's closing came first
+        std::string message;
+        int systemError = 0;
+    };
+    // Opens the link with the panel's choices, on this thread (a serial port opens at once).
+    ConnectOutcome connectNow();
+    void startConnect(bool byUser);
+    void pollConnect();
+    void connectFinished(const ConnectOutcome &outcome, bool byUser);
+    // Gives up a connect in flight: it ends at once (or closes again if it got through).
+    void abandonConnect();
+    bool connectInFlight() const { return pendingConnect.has_value(); }
+    struct PendingConnect
+    {
+        std::future<ConnectOutcome> outcome;
+        bool byUser = true;
+        QString port;
+    };
+    std::optional<PendingConnect> pendingConnect;
+    std::atomic<std::uint64_t> connectGeneration{0};
+    QTimer connectPoll;
+    QStringList typedPorts; // typed into the port box (and the remembered address), newest first
+    int networkResponseTimeoutMs = 1000;
+
+    // --- MyForm_Reconnect.cpp: links that come back --------------------------------------------
+    // A link whose port went away (not one the user closed) is closed, its port watched for,
+    // and opened again when the port is back; a press of the connect button ends the waiting.
+    void connectReconnect();
+    void watchLink();
+    void lineLost();
+    void tryLostPort();
+    void stopWaitingForPort();
+    void rememberConnectedPort();
+    void reconnectFailed();
+    QTimer linkWatch;
+    std::optional<LostPort> lostPort;
+    QString connectedUsbSerialNumber;
+    int failedReconnects = 0;
+    std::chrono::steady_clock::time_point nextReconnect{};
+    std::chrono::steady_clock::time_point nextPortListScan{};
+    std::uint64_t reconnects = 0;
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
@@ -245,12 +307,6 @@ private:
     void disconnectRecorder();
     void autosaveTick();
     void recordSaveOutcome();
-    // Logs how a save sequence ended, on every way out of it.
-    struct SaveOutcomeLog
-    {
-        MyForm &form;
-        ~SaveOutcomeLog() { form.recordSaveOutcome(); }
-    };
     Record::LinkRecorder linkRecorder{recorder,
                                       std::string("vexo-control ") + BuildConfig::Version};
     std::unique_ptr<Record::AutosaveWriter> autosave;
@@ -273,6 +329,7 @@ private:
     void buttonResetCalibrateLampCurrent_Click();
     // The save after its click: send, compare the line settings, reconnect when allowed, check.
     void sendSaveCommand();
+    std::optional<LinkStatus> runSaveSequence();
     // A save asked for during a line error goes out from the refresh once the line is good.
     void SendDeferredSave();            // refresh step 11
     void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut

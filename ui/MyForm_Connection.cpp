@@ -6,6 +6,7 @@
 #include "ui/MyForm.h"
 
 #include "link/LinkTiming.h"
+#include "link/NetworkAddress.h"
 #include "ui/BusyCursor.h"
 #include "ui/ConnectFailure.h"
 #include "ui/LastConnection.h"
@@ -14,7 +15,9 @@
 #include "ui_MyForm.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QToolTip>
 
 #include <chrono>
 #include <thread>
@@ -35,6 +38,9 @@ constexpr int PictureBusy = 2;
 constexpr auto ConnectLockWait = std::chrono::milliseconds(1000);
 // Lets a USB adapter's driver settle between closing the port and opening it again.
 constexpr auto ReopenPause = std::chrono::milliseconds(1000);
+
+// How often the window looks whether a connect on the exchange thread has ended.
+constexpr auto ConnectPollInterval = std::chrono::milliseconds(20);
 
 // Space kept between the status text and the packet counter's caption.
 constexpr int StatusGap = 6;
@@ -67,6 +73,17 @@ void MyForm::connectConnection()
     // Port names differ at their end ("ttyUSB0", "ttyUSB1"): a name too long for the box loses
     // its beginning, never the digit that tells two adapters apart.
     ui->cmbCommPort->setTextElideMode(Qt::ElideLeft);
+    // A port the system does not list (a pseudo-terminal, a by-id path) or a gateway's address
+    // (tcp://HOST:PORT, mbap://HOST:PORT) is typed into the box.
+    ui->cmbCommPort->setEditable(true);
+    ui->cmbCommPort->setInsertPolicy(QComboBox::NoInsert);
+    // Completing a typed port from the list would turn ":1234" and Enter into ":12345".
+    ui->cmbCommPort->setCompleter(nullptr);
+    connect(ui->cmbCommPort->lineEdit(), &QLineEdit::editingFinished, this,
+            &MyForm::cmbCommPort_TextEntered);
+    connectPoll.setInterval(ConnectPollInterval);
+    connect(&connectPoll, &QTimer::timeout, this, &MyForm::pollConnect);
+    connectReconnect();
     connect(ui->cmbCommPort, &ListComboBox::listOpened, this, &MyForm::cmbCommPort_DropDown);
     connect(ui->cmbCommPort, &ListComboBox::listClosed, this, &MyForm::cmbCommPort_DropDownClosed);
     connect(ui->cmbCommSpeed, &ListComboBox::listClosed, this, &MyForm::cmbCOMSpeed_DropDownClosed);
@@ -94,6 +111,10 @@ void MyForm::restoreLastConnection()
 {
     const LastConnection last = LastConnection::load();
     serialPort1.PortName = last.port;
+    // An address is no port the system lists: the list offers it again like a typed one.
+    if (ModbusClient::IsNetworkPort(last.port.toStdString()))
+        typedPorts << last.port;
+    networkResponseTimeoutMs = last.networkTimeoutMs;
     serialPort1.BaudRate = last.baudRate;
     serialPort1.Parity = last.parity;
     serialPort1.StopBits = last.stopBits;
@@ -111,6 +132,7 @@ void MyForm::rememberLastConnection() const
     last.stopBits = serialPort1.StopBits;
     last.address = qRound(ui->numericUpDownMbAdr->value());
     last.toolTips = ui->checkBox1->isChecked();
+    last.networkTimeoutMs = networkResponseTimeoutMs;
     last.save();
 }
 
@@ -122,7 +144,7 @@ void MyForm::ScanCOMPorts()
     ui->cmbCommPort->clear();
     ui->cmbCommSpeed->setCurrentIndex(-1);
 
-    const QList<PortEntry> ports = ListSerialPorts(ExtraSerialPorts);
+    const QList<PortEntry> ports = ListSerialPorts(ExtraSerialPorts + typedPorts);
     AvailableSerialPorts.clear();
     for (const PortEntry &port : ports) {
         AvailableSerialPorts << port.location;
@@ -153,14 +175,68 @@ void MyForm::DisplayCOMPortSetting()
         ui->cmbCommParity->setCurrentIndex(-1);
     }
     ui->buttonConnect->setEnabled(portChosen);
-    ui->cmbCommSpeed->setEnabled(portChosen);
-    ui->cmbCommStopBits->setEnabled(portChosen);
-    ui->cmbCommParity->setEnabled(portChosen);
+    // A gateway runs the serial side at its own settings: nothing here to choose.
+    enableLineBoxes(portChosen && !portIsNetwork());
+}
+
+bool MyForm::portIsNetwork() const
+{
+    return ModbusClient::IsNetworkPort(serialPort1.PortName.toStdString());
+}
+
+void MyForm::enableLineBoxes(bool enabled)
+{
+    ui->cmbCommSpeed->setEnabled(enabled);
+    ui->cmbCommStopBits->setEnabled(enabled);
+    ui->cmbCommParity->setEnabled(enabled);
+}
+
+// What the box shows after typing is taken as the port: a choice from the list changes nothing
+// here; a gateway's address is checked first and refused with the reason.
+void MyForm::cmbCommPort_TextEntered()
+{
+    const QString typed = ui->cmbCommPort->currentText().trimmed();
+    const int index = ui->cmbCommPort->currentIndex();
+    if (index >= 0 && typed == ui->cmbCommPort->itemText(index)) {
+        ui->cmbCommPort->setToolTip(QString());
+        // The listed port typed again after a refused address: it is the chosen one again.
+        if (serialPort1.PortName != AvailableSerialPorts.value(index))
+            cmbCommPort_DropDownClosed();
+        return;
+    }
+    if (typed.isEmpty()) {
+        if (index >= 0)
+            ui->cmbCommPort->setEditText(ui->cmbCommPort->itemText(index));
+        return;
+    }
+    if (ModbusClient::IsNetworkPort(typed.toStdString())) {
+        const ParsedNetworkAddress parsed = parseNetworkAddress(typed.toStdString());
+        if (!parsed.address) {
+            const QString problem = AddressProblemText(typed, parsed.problem);
+            ui->cmbCommPort->setToolTip(problem);
+            QToolTip::showText(ui->cmbCommPort->mapToGlobal(QPoint(0, ui->cmbCommPort->height())),
+                               problem, ui->cmbCommPort);
+            // Nothing is chosen until the address is right; the text stays to be corrected.
+            serialPort1.PortName = NoPort;
+            DisplayCOMPortSetting();
+            return;
+        }
+    }
+    ui->cmbCommPort->setToolTip(QString());
+    if (lostPort && lostPort->port != typed)
+        stopWaitingForPort();
+    typedPorts.removeAll(typed);
+    typedPorts.prepend(typed);
+    serialPort1.PortName = typed;
+    ScanCOMPorts();
 }
 
 void MyForm::SetTimerSettingsBySpeedConnection(std::uint32_t baudrate)
 {
-    VexoModbus.ConnectionTimeout = ResponseTimeoutForBaudrate(baudrate);
+    // Through a gateway the network and the gateway's own serial side set the pace, not a rate
+    // chosen here.
+    VexoModbus.ConnectionTimeout =
+        portIsNetwork() ? networkResponseTimeoutMs : ResponseTimeoutForBaudrate(baudrate);
 }
 
 void MyForm::cmbCommPort_DropDown()
@@ -173,6 +249,9 @@ void MyForm::cmbCommPort_DropDownClosed()
     const int index = ui->cmbCommPort->currentIndex();
     serialPort1.PortName =
         index >= 0 && index < AvailableSerialPorts.size() ? AvailableSerialPorts[index] : NoPort;
+    // Another port chosen: the one that went away is no longer waited for.
+    if (lostPort && lostPort->port != serialPort1.PortName)
+        stopWaitingForPort();
     DisplayCOMPortSetting();
 }
 
@@ -245,52 +324,173 @@ void MyForm::buttonConnect_Click()
 {
     if (saveRunning) // the save owns the line until it is over
         return;
+    if (connectInFlight()) {
+        const bool automatic = !pendingConnect->byUser;
+        abandonConnect();
+        if (!automatic) {
+            // A second press while a gateway is being reached: the user no longer waits for it.
+            ui->buttonConnect->setImageIndex(PictureConnect);
+            return;
+        }
+    }
+    // The user's press wins over a link waiting for its port: it does what it says now.
+    stopWaitingForPort();
     ui->buttonConnect->setImageIndex(PictureBusy);
     ui->buttonConnect->repaint();
 
     if (VexoModbus.Connected())
         closeLinkFromPanel();
+    else if (portIsNetwork())
+        startConnect(true);
     else if (openLinkFromPanel())
         showPanelConnected();
     else
         ui->buttonConnect->setImageIndex(PictureConnect);
 }
 
+void MyForm::preparePanelConnect()
+{
+    VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
+    VexoModbus.SerialPort = QFile::encodeName(serialPort1.PortName).toStdString();
+    VexoModbus.Baudrate = serialPort1.BaudRate;
+    VexoModbus.Parity = serialPort1.Parity;
+    VexoModbus.StopBits = serialPort1.StopBits;
+    SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
+    VexoModbus.RXPackets = 0;
+    VexoModbus.TXPackets = 0;
+}
+
+MyForm::ConnectOutcome MyForm::connectNow()
+{
+    ConnectOutcome outcome;
+    const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
+    preparePanelConnect();
+    try {
+        VexoModbus.Connect();
+        VexoModbus.bConnectStatus = true;
+        VexoModbus.bErrorStatus = false;
+        outcome.connected = true;
+        return outcome;
+    } catch (const ModbusError &error) {
+        outcome.message = error.what();
+        outcome.systemError = error.systemError();
+    } catch (const std::exception &error) {
+        outcome.message = error.what();
+    }
+    VexoModbus.Disconnect();
+    return outcome;
+}
+
 bool MyForm::openLinkFromPanel()
 {
-    QString failure;
-    int systemError = 0;
+    ConnectOutcome outcome;
     {
         const BusyCursor busy; // the wait for the line may take up to a second
-        const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
-        VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
-        VexoModbus.SerialPort = QFile::encodeName(serialPort1.PortName).toStdString();
-        VexoModbus.Baudrate = serialPort1.BaudRate;
-        VexoModbus.Parity = serialPort1.Parity;
-        VexoModbus.StopBits = serialPort1.StopBits;
-        SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
-        VexoModbus.RXPackets = 0;
-        VexoModbus.TXPackets = 0;
+        outcome = connectNow();
+    }
+    if (outcome.connected)
+        return true;
+    // The lock is let go first: nothing needs the line while the box waits for the user.
+    showConnectFailure(serialPort1.PortName, outcome.systemError,
+                       QString::fromStdString(outcome.message));
+    return false;
+}
+
+// The exchange thread opens the link between two of its passes (with the link closed it has
+// nothing else to do); the window keeps running and looks for the outcome every few ms. The
+// connect's own bound (ConnectTimeout) ends it, or a press, or the window closing.
+void MyForm::startConnect(bool byUser)
+{
+    preparePanelConnect();
+    const std::uint64_t generation = ++connectGeneration;
+    auto task = std::make_shared<std::packaged_task<ConnectOutcome()>>([this, generation] {
+        ConnectOutcome outcome;
+        const BusLock busLock(VexoModbus);
+        if (generation != connectGeneration.load()) {
+            outcome.abandoned = true;
+            return outcome;
+        }
         try {
             VexoModbus.Connect();
+            outcome.connected = true;
+        } catch (const ModbusError &error) {
+            outcome.message = error.what();
+            outcome.systemError = error.systemError();
+        } catch (const std::exception &error) {
+            outcome.message = error.what();
+        }
+        // Given up while it was connecting: what got through is closed again.
+        if (generation != connectGeneration.load()) {
+            outcome.connected = false;
+            outcome.abandoned = true;
+        }
+        if (outcome.connected) {
             VexoModbus.bConnectStatus = true;
             VexoModbus.bErrorStatus = false;
-            return true;
-        } catch (const ModbusError &error) {
-            failure = QString::fromStdString(error.what());
-            systemError = error.systemError();
-        } catch (const std::exception &error) {
-            failure = QString::fromStdString(error.what());
+        } else {
+            VexoModbus.Disconnect();
         }
-        VexoModbus.Disconnect();
+        return outcome;
+    });
+    pendingConnect = PendingConnect{task->get_future(), byUser, serialPort1.PortName};
+    connectPoll.start();
+    ModbusDataExchange->post([task] { (*task)(); });
+}
+
+void MyForm::pollConnect()
+{
+    if (!pendingConnect) {
+        connectPoll.stop();
+        return;
     }
-    // The lock is let go first: nothing needs the line while the box waits for the user.
-    showConnectFailure(serialPort1.PortName, systemError, failure);
-    return false;
+    if (pendingConnect->outcome.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const bool byUser = pendingConnect->byUser;
+    const QString port = pendingConnect->port;
+    ConnectOutcome outcome;
+    try {
+        outcome = pendingConnect->outcome.get();
+    } catch (const std::future_error &) {
+        outcome.abandoned = true; // the exchange thread stopped before it ran
+    }
+    pendingConnect.reset();
+    connectPoll.stop();
+    if (outcome.abandoned)
+        return;
+    connectFinished(outcome, byUser);
+    if (!outcome.connected && byUser)
+        showConnectFailure(port, outcome.systemError, QString::fromStdString(outcome.message));
+}
+
+void MyForm::connectFinished(const ConnectOutcome &outcome, bool byUser)
+{
+    if (outcome.connected) {
+        if (!byUser) {
+            stopWaitingForPort();
+            ++reconnects;
+        }
+        showPanelConnected();
+        return;
+    }
+    ui->buttonConnect->setImageIndex(PictureConnect);
+    if (!byUser && lostPort)
+        reconnectFailed();
+}
+
+void MyForm::abandonConnect()
+{
+    if (!pendingConnect)
+        return;
+    ++connectGeneration;
+    pendingConnect.reset();
+    connectPoll.stop();
+    // Ends a connect in progress at once; one that got through is closed by its own job.
+    VexoModbus.Disconnect();
 }
 
 void MyForm::closeLinkFromPanel()
 {
+    stopWaitingForPort(); // the user's disconnect is never undone
     {
         const BusyCursor busy;
         const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
@@ -303,6 +503,7 @@ void MyForm::closeLinkFromPanel()
 
 void MyForm::showPanelConnected()
 {
+    rememberConnectedPort();
     ui->cmbCommPort->setEnabled(false);
     ui->cmbCommSpeed->setEnabled(false);
     ui->cmbCommStopBits->setEnabled(false);
@@ -314,9 +515,7 @@ void MyForm::showPanelConnected()
 void MyForm::showPanelDisconnected()
 {
     ui->cmbCommPort->setEnabled(true);
-    ui->cmbCommSpeed->setEnabled(true);
-    ui->cmbCommStopBits->setEnabled(true);
-    ui->cmbCommParity->setEnabled(true);
+    enableLineBoxes(!portIsNetwork());
     ui->buttonConnect->setImageIndex(PictureConnect);
     ui->buttonInputService->setEnabled(false);
 }
@@ -343,7 +542,8 @@ void MyForm::buttonSetMBAdr100_Click()
     bool reopened = true;
     {
         const BusLock busLock(VexoModbus);
-        wasConnected = VexoModbus.Connected();
+        // Through a gateway only the address changes, and it applies without reopening.
+        wasConnected = VexoModbus.Connected() && !portIsNetwork();
         if (wasConnected) {
             ui->buttonConnect->setImageIndex(PictureBusy);
             repaint();

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace Project2 {
@@ -140,7 +141,9 @@ void MyForm::buttonSaveSetting_Click()
         // The save code waits in its cell; the refresh sends it once the line is good again.
         VexoModbus.SetStatus(WaitingForLinkText, StatusColor::Red);
     } else {
+        // Shows its own verdict.
         sendSaveCommand();
+        return;
     }
     // The verdict is shown at once: the exchange thread's next news soon takes its place.
     ShowStatusMessage();
@@ -156,21 +159,32 @@ void MyForm::SendDeferredSave()
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
         VexoModbus.SetStatus(PendingDroppedText, StatusColor::Red);
+        ShowStatusMessage();
     } else if (linkGood(VexoModbus) && lineReadyForSave(VexoModbus)) {
         sendSaveCommand();
-    } else {
-        return;
     }
-    ShowStatusMessage();
 }
 
 // Runs on the UI thread from start to end; the window is not refreshed meanwhile.
 void MyForm::sendSaveCommand()
 {
-    const SaveOutcomeLog logOutcome{*this};
     const BusyCursor busy;
     saveRunning = true;
     const auto saveOver = qScopeGuard([this] { saveRunning = false; });
+    const std::optional<LinkStatus> verdict = runSaveSequence();
+    // Given, shown and logged under the bus lock: an exchange pass that ended in between would
+    // put its own news on the status line, and the user would never see how the save went.
+    const BusLock bus(VexoModbus);
+    if (verdict)
+        VexoModbus.SetStatus(verdict->text, verdict->color);
+    ShowStatusMessage();
+    recordSaveOutcome();
+}
+
+// The save's requests; the verdict for the status line, or none when the link's own message
+// (a write that failed before the save code) or the save button's picture tells the outcome.
+std::optional<LinkStatus> MyForm::runSaveSequence()
+{
     bool differs = false;
     try {
         // The ballast is to store what the window shows: edits that have not gone out yet go
@@ -178,7 +192,7 @@ void MyForm::sendSaveCommand()
         // during a line error does; the link's message says what failed.
         ExchangeSteps::SendPendingWrites(VexoModbus, {});
         if (VexoModbus.bErrorStatus)
-            return;
+            return std::nullopt;
         // A failure lands in the link's status and error flag; the check below judges the result.
         VexoModbus.WriteIfUpdate(CommandSaveSetting);
         // Sent once, whatever came of it: a save is never repeated by itself.
@@ -206,15 +220,16 @@ void MyForm::sendSaveCommand()
         VexoModbus.Read(CommandSaveSetting);
         std::uint16_t state = 0;
         if (!CommandSaveSetting.GetValue(state))
-            VexoModbus.SetStatus(VerifyFailedText, StatusColor::Red);
-        else if (refusal)
-            VexoModbus.SetStatus(refusal, StatusColor::Red);
-        else if (state == 0)
-            VexoModbus.SetStatus(SavedText, StatusColor::Black);
+            return LinkStatus{VerifyFailedText, StatusColor::Red};
+        if (refusal)
+            return LinkStatus{refusal, StatusColor::Red};
+        if (state == 0)
+            return LinkStatus{SavedText, StatusColor::Black};
         // Any other state (still saving, failed) is the save button's to show.
+        return std::nullopt;
     } catch (const std::exception &) {
-        VexoModbus.SetStatus(differs ? LinkLostText : SaveFailedText, StatusColor::Red);
         VexoModbus.bErrorStatus = true;
+        return LinkStatus{differs ? LinkLostText : SaveFailedText, StatusColor::Red};
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/SimProcess.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -75,9 +76,11 @@ double nullPass(NullPair &pair, int writes)
 
 } // namespace
 
-PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions)
+PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions, bool nullPair)
 {
-    NullPair pair(line); // before the link is open, so its child holds no copy of the port
+    std::optional<NullPair> pair;
+    if (nullPair)
+        pair.emplace(line); // before the link is open, so its child holds no copy of the port
     VexoModbusClass link;
     openLink(link, sim.path(), line);
     // The first pass also reads the identity texts: not a usual pass.
@@ -110,17 +113,21 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
         putWholeWriteList();
         pause();
         allWrites.push_back(timedPass(link, times.failures));
+        if (!pair)
+            continue;
         pause();
-        nullIdle.push_back(nullPass(pair, 0));
+        nullIdle.push_back(nullPass(*pair, 0));
         pause();
-        nullAllWrites.push_back(nullPass(pair, writes));
+        nullAllWrites.push_back(nullPass(*pair, writes));
     }
     times.counters = readSimCounters(sim) - before;
     link.Disconnect();
     times.idleMs = median(idle);
     times.allWritesMs = median(allWrites);
-    times.nullIdleMs = median(nullIdle);
-    times.nullAllWritesMs = median(nullAllWrites);
+    if (pair) {
+        times.nullIdleMs = median(nullIdle);
+        times.nullAllWritesMs = median(nullAllWrites);
+    }
     return times;
 }
 

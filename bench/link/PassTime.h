@@ -25,7 +25,10 @@ struct PassTimes
     SimCounters counters; // what the simulator saw during the timed passes
 };
 
-// Whole exchange passes (RunExchangePass, without the loop's pause) over the device link.
-PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions);
+// Whole exchange passes (RunExchangePass, without the loop's pause) over the device link, to
+// the simulator at sim.path() (its pty, or a gateway's address). The null pair only makes sense
+// on a serial line: without `nullPair` its figures stay 0.
+PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetitions,
+                        bool nullPair = true);
 
 } // namespace Project2::Bench

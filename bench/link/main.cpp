@@ -136,6 +136,22 @@ void measureLink(const LinkOptions &o, int bits, GapTally &tally, bool withPeers
     }
 }
 
+const char *transportName(Test::SimLine line)
+{
+    switch (line) {
+    case Test::SimLine::Pty:
+        return "";
+    case Test::SimLine::Tcp:
+        return ", RTU over TCP";
+    case Test::SimLine::Mbap:
+        return ", Modbus TCP";
+    }
+    return "";
+}
+
+// The same passes to the simulator on its pty and behind a gateway of each kind on loopback, at
+// the same line timing (the simulator keeps the gateway's serial side's pace): what the network
+// adds to a pass.
 void measurePass(const LinkOptions &o)
 {
     for (int baud : {9600, 115200}) {
@@ -144,24 +160,48 @@ void measurePass(const LinkOptions &o)
             o.repetitionsFor(2 * line.exchangeLimitMs(ReadRequestBytes, InputReply) +
                              2 * line.exchangeLimitMs(ReadRequestBytes, HoldingReply) +
                              26 * line.exchangeLimitMs(WriteSingleBytes, WriteSingleBytes));
-        auto sim = startSim(o, line);
-        say("pass " + lineName(line) + ": " + std::to_string(reps) + " pairs of passes");
-        const PassTimes t = measurePasses(sim, line, reps);
-        const bool clean = t.failures == 0 && t.counters.gapViolations == 0;
-        const std::string note = clean ? ""
-                                       : " (" + std::to_string(t.failures) + " failed, " +
-                                             std::to_string(t.counters.gapViolations) +
-                                             " t3.5 violations)";
-        auto row = [&](const char *what, double ms, double limit, double nullMs) {
-            const double ratio = ms / limit;
-            printRow({"pass", std::string(what) + ", " + lineName(line) + note, formatMs(ms),
-                      "limit " + formatMs(limit) + " (+" + formatMs(ms - limit) + "; null pair +" +
-                          formatMs(nullMs - limit) + ")",
-                      formatRatio(ratio), "<= 1.03",
-                      verdict(ratioMeets(ratio, LinkTarget) && clean)});
-        };
-        row("pass, 0 writes pending", t.idleMs, t.idleLimitMs, t.nullIdleMs);
-        row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs, t.nullAllWritesMs);
+        PassTimes serial;
+        for (const Test::SimLine kind :
+             {Test::SimLine::Pty, Test::SimLine::Tcp, Test::SimLine::Mbap}) {
+            const bool onPty = kind == Test::SimLine::Pty;
+            Test::SimProcess sim(kind,
+                                 {"--baud", std::to_string(line.baud), "--line-timing",
+                                  "--char-bits", std::to_string(line.bitsPerCharacter),
+                                  "--no-jitter"},
+                                 o.simPath);
+            say("pass " + lineName(line) + transportName(kind) + ": " + std::to_string(reps) +
+                " pairs of passes");
+            const PassTimes t = measurePasses(sim, line, reps, onPty);
+            if (onPty)
+                serial = t;
+            const bool clean = t.failures == 0 && (!onPty || t.counters.gapViolations == 0);
+            const std::string note = clean ? ""
+                                           : " (" + std::to_string(t.failures) + " failed, " +
+                                                 std::to_string(t.counters.gapViolations) +
+                                                 " t3.5 violations)";
+            auto row = [&](const char *what, double ms, double limit, double nullMs,
+                           double serialMs) {
+                const std::string name =
+                    std::string(what) + ", " + lineName(line) + transportName(kind) + note;
+                if (onPty) {
+                    const double ratio = ms / limit;
+                    printRow({"pass", name, formatMs(ms),
+                              "limit " + formatMs(limit) + " (+" + formatMs(ms - limit) +
+                                  "; null pair +" + formatMs(nullMs - limit) + ")",
+                              formatRatio(ratio), "<= 1.03",
+                              verdict(ratioMeets(ratio, LinkTarget) && clean)});
+                    return;
+                }
+                // Against the serial pass, not a target: the network's own cost.
+                printRow({"pass", name, formatMs(ms),
+                          "serial " + formatMs(serialMs) + " (" + (ms >= serialMs ? "+" : "") +
+                              formatMs(ms - serialMs) + "), limit " + formatMs(limit),
+                          formatRatio(ms / serialMs), "-", clean ? "-" : "FAILED"});
+            };
+            row("pass, 0 writes pending", t.idleMs, t.idleLimitMs, t.nullIdleMs, serial.idleMs);
+            row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs, t.nullAllWritesMs,
+                serial.allWritesMs);
+        }
     }
 }
 

@@ -309,5 +309,43 @@ TEST_F(CliWithSim, UsageErrorsAndHelp)
               4);
 }
 
+// The same tool through a gateway of each kind: the frames of -v are the ones on the wire (the
+// Modbus TCP header in front, no CRC), and a sweep of line settings says it has nothing to sweep.
+TEST(CliOverNetwork, ReadsThroughBothKindsOfGatewayAndTellsFailuresApart)
+{
+    for (const SimLine line : {SimLine::Tcp, SimLine::Mbap}) {
+        SCOPED_TRACE(simLineName(line));
+        SimProcess sim(line);
+        ASSERT_EQ(sim.command("set NominalLampPower_Wt 321"), "ok");
+        const ChildResult read =
+            runChild({VEXO_CLI_PATH, "--port", sim.path(), "-v", "read"}, std::chrono::seconds(30));
+        ASSERT_EQ(read.status, 0) << read.output;
+        EXPECT_THAT(read.output, testing::ContainsRegex("NominalLampPower_Wt +40024 +321"));
+        // 04 read input of register 0 x42 from slave 100, as sent.
+        const std::string request =
+            line == SimLine::Mbap ? "00 00 00 06 64 04 00 00 00 2A  |" : "64 04 00 00 00 2A ";
+        EXPECT_THAT(read.output, HasSubstr(request));
+        EXPECT_THAT(read.output, HasSubstr("answer slave 100 fc 04 42 reg"));
+
+        const ChildResult find =
+            runChild({VEXO_CLI_PATH, "--port", sim.path(), "find"}, std::chrono::seconds(30));
+        EXPECT_EQ(find.status, 2) << find.output;
+        EXPECT_THAT(find.output, HasSubstr("nothing to sweep"));
+    }
+    const ChildResult refused =
+        runChild({VEXO_CLI_PATH, "--port", "tcp://127.0.0.1:1", "read"}, std::chrono::seconds(30));
+    EXPECT_EQ(refused.status, 4) << refused.output;
+    EXPECT_THAT(refused.output, HasSubstr("refused the connection"));
+    const ChildResult unknown =
+        runChild({VEXO_CLI_PATH, "--port", "mbap://no-such-gateway.invalid", "read"},
+                 std::chrono::seconds(30));
+    EXPECT_EQ(unknown.status, 4) << unknown.output;
+    EXPECT_THAT(unknown.output, HasSubstr("host no-such-gateway.invalid unknown"));
+    const ChildResult malformed =
+        runChild({VEXO_CLI_PATH, "--port", "tcp://gateway", "read"}, std::chrono::seconds(30));
+    EXPECT_EQ(malformed.status, 4) << malformed.output;
+    EXPECT_THAT(malformed.output, HasSubstr("needs its port"));
+}
+
 } // namespace
 } // namespace Project2::Test

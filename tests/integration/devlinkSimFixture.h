@@ -40,8 +40,9 @@ inline void clearPendingCells()
 class LinkToSim : public testing::Test
 {
 protected:
-    explicit LinkToSim(std::vector<std::string> simArgs = {}, int baudrate = 9600)
-        : sim(std::move(simArgs))
+    explicit LinkToSim(std::vector<std::string> simArgs = {}, int baudrate = 9600,
+                       SimLine line = SimLine::Pty)
+        : sim(line, std::move(simArgs))
         , mBaudrate(baudrate)
     {}
 

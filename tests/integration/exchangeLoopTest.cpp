@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <thread>
 
 namespace Project2::Test {
 namespace {
@@ -46,6 +47,29 @@ TEST(ExchangeLoopStop, EndsThePauseAtOnce)
     ASSERT_TRUE(waitUntil([&] { return loop.completedPasses() == 1; }));
     EXPECT_TRUE(stopsWithin(loop, 5s));
     EXPECT_EQ(loop.completedPasses(), 1u);
+}
+
+// A job posted to the loop (the window's connect to a gateway) runs on the exchange thread at
+// once, without waiting out the pause; without a running thread it runs in post().
+TEST(ExchangeLoopPost, RunsTheJobOnTheExchangeThreadWithoutWaitingOutThePause)
+{
+    VexoModbusClass link;
+    ExchangeLoop loop(link, std::chrono::minutes(10));
+    std::thread::id ranOn;
+    loop.post([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id()) << "not running: at once, here";
+
+    loop.start();
+    ASSERT_TRUE(waitUntil([&] { return loop.completedPasses() == 1; }));
+    std::promise<std::thread::id> where;
+    loop.post([&] { where.set_value(std::this_thread::get_id()); });
+    auto ran = where.get_future();
+    ASSERT_EQ(ran.wait_for(5s), std::future_status::ready) << "the pause was not cut short";
+    EXPECT_NE(ran.get(), std::this_thread::get_id());
+    // The pass after the job follows at once too: the job ends the pause, not the loop.
+    EXPECT_TRUE(waitUntil([&] { return loop.completedPasses() == 2; }));
+
+    loop.stop();
 }
 
 TEST_F(LinkToSim, StopWhileTheCallerHoldsTheBusLockStartsNoRequest)

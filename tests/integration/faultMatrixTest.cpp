@@ -3,8 +3,10 @@
 
 // Every line fault a real RS-485 bus produces, on each request the tool makes (04 input block,
 // 03 holding block, 06 write, the identity read), against the simulator at 19200 baud with the
-// wire times of a real line. For each: the right message, no stale or short data in an image or
-// a cell, no write lost, and the next pass good again.
+// wire times of a real line, over each transport: the simulator's pty, a TCP gateway that passes
+// RTU frames through, and a Modbus TCP gateway (which answers a reply it could not check with
+// exception 0B, so the faults fail the same way). For each: the right message, no stale or short
+// data in an image or a cell, no write lost, and the next pass good again.
 #include "devlinkSimFixture.h"
 #include "link/ExchangePass.h"
 #include "tests/support/WaitUntil.h"
@@ -41,6 +43,7 @@ struct FaultCase
 
 struct MatrixCase
 {
+    SimLine line;
     Op op;
     FaultCase fault;
 };
@@ -62,7 +65,7 @@ std::string opName(Op op)
 
 void PrintTo(const MatrixCase &c, std::ostream *out)
 {
-    *out << opName(c.op) << " / " << c.fault.name;
+    *out << simLineName(c.line) << " / " << opName(c.op) << " / " << c.fault.name;
 }
 
 // Wide enough that a simulator slowed by a loaded machine or a sanitizer is not taken for a fault.
@@ -111,10 +114,11 @@ std::vector<MatrixCase> matrix()
              any});
     }
     std::vector<MatrixCase> cases;
-    for (const auto &row : rows)
-        for (const Op op : {Op::Input04, Op::Holding03, Op::Write06, Op::Identity})
-            if (op == Op::Write06 ? row.writes : row.reads)
-                cases.push_back({op, row.fault});
+    for (const SimLine line : {SimLine::Pty, SimLine::Tcp, SimLine::Mbap})
+        for (const auto &row : rows)
+            for (const Op op : {Op::Input04, Op::Holding03, Op::Write06, Op::Identity})
+                if (op == Op::Write06 ? row.writes : row.reads)
+                    cases.push_back({line, op, row.fault});
     return cases;
 }
 
@@ -128,7 +132,7 @@ class FaultMatrix : public LinkToSim, public testing::WithParamInterface<MatrixC
 {
 protected:
     FaultMatrix()
-        : LinkToSim({"--baud", "19200", "--line-timing", "--no-jitter"}, 19200)
+        : LinkToSim({"--baud", "19200", "--line-timing", "--no-jitter"}, 19200, GetParam().line)
     {}
 
     void SetUp() override
@@ -294,7 +298,8 @@ TEST_P(FaultMatrix, RightMessageNoStaleDataNoLostWriteAndTheNextPassIsGood)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, testing::ValuesIn(matrix()),
                          [](const testing::TestParamInfo<MatrixCase> &info) {
-                             return opName(info.param.op) + "_" + info.param.fault.name;
+                             return std::string(simLineName(info.param.line)) + "_" +
+                                    opName(info.param.op) + "_" + info.param.fault.name;
                          });
 
 } // namespace

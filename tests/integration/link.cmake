@@ -2,3 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 vexo_add_gtest(link_serial_line_tests SOURCES integration/linkSerialLineTest.cpp LABELS integration)
+
+# The device link through Ethernet gateways (RTU over TCP, Modbus TCP) to the simulator on
+# loopback, and connecting to addresses that refuse, do not answer or do not exist.
+vexo_add_gtest(network_link_tests
+    SOURCES integration/networkLinkTest.cpp
+    LABELS integration link network
+    NEEDS_SIM TIMEOUT 60)

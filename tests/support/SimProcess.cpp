@@ -10,8 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,6 +64,34 @@ SimProcess::SimProcess(std::vector<std::string> extraArgs, std::string program)
     start({"--pty", mLinkPath}, extraArgs, std::move(program));
 }
 
+const char *simLineName(SimLine line)
+{
+    switch (line) {
+    case SimLine::Pty:
+        return "Pty";
+    case SimLine::Tcp:
+        return "Tcp";
+    case SimLine::Mbap:
+        return "Mbap";
+    }
+    return "?";
+}
+
+SimProcess::SimProcess(SimLine line, std::vector<std::string> extraArgs, std::string program)
+{
+    mDirectory = makePrivateDirectory();
+    if (line == SimLine::Pty) {
+        mLinkPath = mDirectory + "/port";
+        start({"--pty", mLinkPath}, extraArgs, std::move(program));
+        return;
+    }
+    // The ready line names the address with the port the system chose.
+    std::vector<std::string> lineArgs{"--listen", "127.0.0.1:0"};
+    if (line == SimLine::Mbap)
+        lineArgs.push_back("--mbap");
+    start(lineArgs, extraArgs, std::move(program));
+}
+
 SimProcess::SimProcess(OnPort, std::string device, std::vector<std::string> extraArgs,
                        std::string program)
 {
@@ -98,12 +126,21 @@ void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std:
 
     Pipe in;
     Pipe out;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in.read, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
-    const int rc = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = ::getpid();
+    mPid = ::fork();
+    if (mPid == 0) {
+        // The simulator goes with the test, also when a sanitizer aborts it: a simulator left
+        // behind keeps ctest's output pipe open, and the finding would end as a bare timeout.
+        // Only async-signal-safe calls from here to exec.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::dup2(in.read, STDIN_FILENO);
+        ::dup2(out.write, STDOUT_FILENO);
+        ::execve(program.c_str(), argv.data(), environ);
+        ::_exit(127);
+    }
+    const int rc = mPid < 0 ? errno : 0;
     ::close(in.read);
     ::close(out.write);
     mStdin = in.write;
@@ -124,8 +161,11 @@ void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std:
             cleanUp();
             throw std::runtime_error(std::string("SimProcess: no ready line: ") + e.what());
         }
-        if (line.rfind(ReadyPrefix, 0) == 0)
+        if (line.rfind(ReadyPrefix, 0) == 0) {
+            if (mLinkPath.empty())
+                mLinkPath = line.substr(ReadyPrefix.size());
             break;
+        }
     }
 }
 

@@ -28,10 +28,20 @@ namespace Project2::Test {
 //
 // The program defaults to VEXO_SIM_PATH, which tests registered with NEEDS_SIM get from CMake,
 // or else to the environment variable VEXO_SIM.
+// How the simulated ballast is reached: its own pty, or a loopback TCP port as a gateway that
+// passes RTU frames through (path() is then tcp://127.0.0.1:PORT) or speaks Modbus TCP
+// (mbap://127.0.0.1:PORT).
+enum class SimLine { Pty, Tcp, Mbap };
+
+const char *simLineName(SimLine line); // "Pty", "Tcp", "Mbap"
+
 class SimProcess
 {
 public:
     explicit SimProcess(std::vector<std::string> extraArgs = {},
+                        std::string program = defaultProgram());
+    // The simulator on `line`, with a port the system chooses for the network kinds.
+    explicit SimProcess(SimLine line, std::vector<std::string> extraArgs = {},
                         std::string program = defaultProgram());
 
     // The simulator serving an existing terminal (`vexo-sim --port DEVICE`) instead of its own
@@ -47,7 +57,7 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
 
     // The symlink that points at the pty's slave end: the "serial port" to open (or the device
-    // given with OnPort).
+    // given with OnPort, or the network address the simulator listens at).
     const std::string &path() const { return mLinkPath; }
     // The private directory, free for a test's own files.
     const std::string &directory() const { return mDirectory; }

@@ -18,3 +18,12 @@ vexo_add_gtest(connection_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
+
+# The window with the ballast behind an Ethernet gateway (the simulator on loopback TCP).
+vexo_add_gtest(network_window_tests
+    SOURCES ui/support/QtGTestMain.cpp ui/networkWindowTest.cpp
+    LIBS vexo_ui_test_support
+    LABELS ui network
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 120
+    NEEDS_SIM)

@@ -6,10 +6,13 @@
 #include "link/LinkTiming.h"
 #include "ui/ConnectFailure.h"
 #include "ui/PortNames.h"
+#include "ui/PortReturn.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <vector>
 
 using namespace Project2;
 
@@ -77,6 +80,53 @@ TEST(ResponseTimeout, FollowsTheBaudRate)
         EXPECT_EQ(ResponseTimeoutForBaudrate(c.baudrate), c.timeoutMs) << c.baudrate;
 }
 
+// A lost port: which names may come back under another number, and how the waits between tries
+// grow (and where they stop) for a serial port and for a gateway.
+TEST(PortReturn, NamesThatMayChangeAndTheWaitsBetweenTries)
+{
+    EXPECT_TRUE(PortNameMayChange("/dev/ttyUSB0"));
+    EXPECT_TRUE(PortNameMayChange("/dev/ttyACM3"));
+    EXPECT_FALSE(PortNameMayChange("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00"));
+    EXPECT_FALSE(PortNameMayChange("/dev/ttyS0"));
+    EXPECT_FALSE(PortNameMayChange("/tmp/vexo-sim-1/port"));
+
+    using std::chrono::milliseconds;
+    EXPECT_EQ(ReconnectBackoff(0, true), milliseconds(0)) << "the first try at once";
+    const std::vector<int> serial{250, 500, 1000, 2000, 2000, 2000};
+    const std::vector<int> network{250, 500, 1000, 2000, 4000, 5000, 5000};
+    for (std::size_t i = 0; i < serial.size(); ++i)
+        EXPECT_EQ(ReconnectBackoff(static_cast<int>(i + 1), false), milliseconds(serial[i])) << i;
+    for (std::size_t i = 0; i < network.size(); ++i)
+        EXPECT_EQ(ReconnectBackoff(static_cast<int>(i + 1), true), milliseconds(network[i])) << i;
+    EXPECT_EQ(ReconnectBackoff(1000000, true), milliseconds(5000));
+}
+
+TEST(AddressProblemText, NamesTheProblemAndShowsHowAnAddressIsWritten)
+{
+    using Problem = ParsedNetworkAddress::Problem;
+    const struct
+    {
+        const char *typed;
+        Problem problem;
+        const char *says;
+    } cases[] = {
+        {"http://gw:80", Problem::UnknownScheme, "начинается с tcp://"},
+        {"tcp://:502", Problem::NoHost, "нет имени"},
+        {"tcp://g w:502", Problem::BadHost, "недопустимые знаки"},
+        {"mbap://::1", Problem::BadIpv6, "квадратных скобках"},
+        {"tcp://gw", Problem::NoPort, "не указан порт"},
+        {"tcp://gw:99999", Problem::BadPort, "от 1 до 65535"},
+    };
+    for (const auto &c : cases) {
+        // The parser finds the same problem the text is chosen for.
+        EXPECT_EQ(parseNetworkAddress(c.typed).problem, c.problem) << c.typed;
+        const QString text = AddressProblemText(QString::fromUtf8(c.typed), c.problem);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.typed))) << text.toStdString();
+        EXPECT_TRUE(text.contains("mbap://192.168.0.10:502")) << text.toStdString();
+    }
+}
+
 TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
 {
     const struct
@@ -84,10 +134,20 @@ TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
         int error;
         const char *says;
     } cases[] = {
-        {EBUSY, "открыт другой программой"}, {EACCES, "группу dialout"},
-        {EPERM, "группу dialout"},           {ENOENT, "Такого устройства нет"},
-        {ENODEV, "Такого устройства нет"},   {ENOTTY, "не является терминалом"},
-        {EIO, "не удалось открыть"},         {0, "не удалось открыть"},
+        {EBUSY, "открыт другой программой"},
+        {EACCES, "группу dialout"},
+        {EPERM, "группу dialout"},
+        {ENOENT, "Такого устройства нет"},
+        {ENODEV, "Такого устройства нет"},
+        {ENOTTY, "не является терминалом"},
+        {EIO, "не удалось открыть"},
+        {0, "не удалось открыть"},
+        // A gateway's address: refused, out of reach, and a name nobody knows, each its own.
+        {ECONNREFUSED, "отказал в соединении"},
+        {ETIMEDOUT, "Шлюз недоступен"},
+        {EHOSTUNREACH, "Шлюз недоступен"},
+        {ENETUNREACH, "Шлюз недоступен"},
+        {-2, "именем не найден"},
     };
     for (const auto &c : cases) {
         const QString detail = ConnectFailureDetail(c.error, "tty: technical words");

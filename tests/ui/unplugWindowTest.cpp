@@ -1,26 +1,42 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The real window, offscreen, while the simulator's pty is closed mid-frame and reopened: what
-// the user sees within a second is the lost link, and the connect button brings the ballast
-// back. The hundred-fold repetition runs against the device link (unplugTest.cpp); here each
-// round costs the window's own pace, so fewer rounds show the same.
+// The real window, offscreen, while its port goes away and comes back: the simulator's pty
+// closed mid-exchange and made anew, twenty times, and a gateway in front of the simulator
+// dropping its connection and listening again, twenty times. Each time the link comes back by
+// itself (within 2 s of the port's return; within the back-off for the gateway) and no
+// descriptor is left behind. The user's own disconnect is never undone, and a press of the
+// connect button wins over the waiting.
 #include "link/VexoModbusClass.h"
+#include "record/AutosaveWriter.h"
+#include "tests/support/LoopbackPorts.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/ui/support/WindowWithSim.h"
+#include "ui/PortReturn.h"
+#include "ui/widgets/PictureButton.h"
+
+#include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <string>
 
 using namespace Project2;
 using namespace Project2::Test;
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const QString LinkLost = QStringLiteral("Нет связи с VEXO");
-const QString PortClosed = QStringLiteral("Соединение не создано");
 const QString GoodNews = QStringLiteral("Данные получены успешно");
+
+long long ms(Clock::duration d)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+}
 
 class UnplugWindow : public WindowWithSim
 {
@@ -28,34 +44,143 @@ protected:
     UnplugWindow()
         : WindowWithSim({"--line-timing"})
     {}
+
+    // Counted with the autosave's recording open, which it opens in its own time after a connect.
+    int descriptorsOnceRecording() const
+    {
+        pumpUntil([&] {
+            const auto *autosave = window->autosaveWriter();
+            return autosave && !autosave->currentFile().empty();
+        });
+        return openDescriptors();
+    }
+
+    // The window has opened the link again by itself.
+    bool reconnected(std::uint64_t reconnectsBefore) const
+    {
+        return window->automaticReconnects() > reconnectsBefore && window->VexoModbus.Connected();
+    }
+
+    bool goodAgain(std::uint64_t reconnectsBefore) const
+    {
+        return window->automaticReconnects() > reconnectsBefore && window->VexoModbus.Connected() &&
+               window->VexoModbus.bConnectStatus && text("labelSoftState") == GoodNews;
+    }
+
+    // Lets the window run for `time` (its timers, the exchange thread) without waiting for
+    // anything in particular: for what must not happen meanwhile.
+    static void letRun(std::chrono::milliseconds time)
+    {
+        bool over = false;
+        QTimer::singleShot(time, [&] { over = true; });
+        pumpUntil([&] { return over; }, time + 10s);
+    }
 };
 
-TEST_F(UnplugWindow, LostLinkShownWithinASecondAndTheConnectButtonBringsItBack)
+TEST_F(UnplugWindow, ComesBackByItselfWithinTwoSecondsOfThePortsReturnTwentyTimes)
 {
     connectToSim();
     ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == GoodNews; }));
-    auto slowest = std::chrono::steady_clock::duration::zero();
+    int descriptors = 0; // counted once the first round is over and every file is open
+    Clock::duration slowest{};
 
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::uint32_t tx = window->VexoModbus.TXPackets;
         ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.TXPackets != tx; }));
+        const std::uint64_t before = window->automaticReconnects();
+        // Closed and made anew at once: the reply is "ok" once the port is back.
         ASSERT_EQ(sim.command("unplug").rfind("ok", 0), 0u);
-        const auto unplugged = std::chrono::steady_clock::now();
-        ASSERT_TRUE(pumpUntil([&] { return text("labelVEXOStatus") == LinkLost; }, 1s))
-            << text("labelVEXOStatus").toStdString();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - unplugged);
-        EXPECT_NE(text("labelSoftState"), GoodNews);
-
-        clickConnect(); // the port is still open on a dead line: this closes it
-        ASSERT_TRUE(pumpUntil([&] { return text("labelVEXOStatus") == PortClosed; }));
-        connectToSim();
-        ASSERT_TRUE(pumpUntil([&] {
-            return text("labelSoftState") == GoodNews && text("labelVEXOStatus") != LinkLost;
-        }));
+        const auto returned = Clock::now();
+        ASSERT_TRUE(pumpUntil([&] { return reconnected(before); }, 10s));
+        const auto took = Clock::now() - returned;
+        slowest = std::max(slowest, took);
+        EXPECT_LE(took, 2s);
+        // And the ballast shows again (the display's own pace, not timed).
+        ASSERT_TRUE(pumpUntil([&] { return goodAgain(before); }, 10s))
+            << text("labelSoftState").toStdString();
+        if (round == 0)
+            descriptors = descriptorsOnceRecording();
     }
-    std::cout << "lost link shown after at most "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms\n";
+    EXPECT_EQ(descriptorsOnceRecording(), descriptors) << describeDescriptors();
+    std::cout << "connected again at most " << ms(slowest) << " ms after the port's return\n";
+}
+
+TEST_F(UnplugWindow, WhileWaitingTheStatusSaysSoAndAPressOfTheButtonWins)
+{
+    connectToSim();
+    ASSERT_EQ(sim.command("unplug 3000").rfind("ok", 0), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return window->waitingForPort(); }));
+    const QString status = QString::fromStdString(window->VexoModbus.StatusString());
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Ожидание устройства ") + simPort()))
+        << status.toStdString();
+    EXPECT_EQ(control<PictureButton>("buttonConnect")->imageIndex(), 0);
+
+    // The user connects now, while the port is away: the press is carried out (and fails).
+    MessageBoxCatcher boxes;
+    clickConnect();
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    EXPECT_TRUE(
+        boxes.seen().front().detailedText.contains(QStringLiteral("Такого устройства нет")));
+    EXPECT_FALSE(window->waitingForPort());
+    // Once the port is back the user connects; the window did not do it by itself.
+    ASSERT_TRUE(pumpUntil([&] { return QFileInfo::exists(simPort()); }, 10s));
+    letRun(500ms);
+    EXPECT_FALSE(window->VexoModbus.Connected());
+    EXPECT_EQ(window->automaticReconnects(), 0u);
+    connectToSim();
+}
+
+TEST_F(UnplugWindow, TheUsersDisconnectIsNeverUndone)
+{
+    connectToSim();
+    clickConnect(); // disconnect
+    ASSERT_FALSE(window->VexoModbus.Connected());
+    ASSERT_EQ(sim.command("unplug").rfind("ok", 0), 0u);
+    letRun(500ms);
+    EXPECT_FALSE(window->VexoModbus.Connected());
+    EXPECT_FALSE(window->waitingForPort());
+}
+
+// The simulator on its pty behind a gateway that passes RTU frames through.
+class GatewayDrops : public UnplugWindow
+{
+protected:
+    GatewayDrops()
+        : gateway(sim.path())
+    {}
+
+    TcpRelay gateway;
+};
+
+TEST_F(GatewayDrops, TheLinkComesBackWithinTheBackoffTwentyTimes)
+{
+    typePort(QString::fromStdString(gateway.address()));
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == GoodNews; }));
+    int descriptors = 0; // counted once the first round is over and every file is open
+    Clock::duration slowest{};
+
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::uint64_t before = window->automaticReconnects();
+        gateway.drop();
+        ASSERT_TRUE(pumpUntil([&] { return window->waitingForPort(); }, 10s));
+        gateway.restore();
+        const auto restored = Clock::now();
+        ASSERT_TRUE(pumpUntil([&] { return reconnected(before); }, 15s));
+        const auto took = Clock::now() - restored;
+        slowest = std::max(slowest, took);
+        ASSERT_TRUE(pumpUntil([&] { return goodAgain(before); }, 10s))
+            << text("labelSoftState").toStdString();
+        // The waiting started at the drop: by the restore at most the first pauses have passed,
+        // and the next try comes within the longest of them (plus the connect itself).
+        EXPECT_LE(took, ReconnectBackoff(100, true) + 1s);
+        if (round == 0)
+            descriptors = descriptorsOnceRecording();
+    }
+    EXPECT_EQ(descriptorsOnceRecording(), descriptors) << describeDescriptors();
+    std::cout << "connected again at most " << ms(slowest) << " ms after the gateway's return\n";
 }
 
 } // namespace

@@ -116,6 +116,9 @@ QString FinderWindow::foundText(const FoundDevice &d)
 
 QString FinderWindow::adviceText(const FinderReport &report)
 {
+    if (report.networkAddress)
+        return tr("Выбран сетевой адрес: скорость, чётность и стоповые биты задаёт шлюз, "
+                  "перебирать нечего.");
     if (!report.portError.empty())
         return tr("Порт не открывается: %1").arg(QString::fromStdString(report.portError));
     QString text;

@@ -41,6 +41,13 @@ LineViewWindow::LineViewWindow(const FrameLog &log, QWidget *parent)
     refresh();
 }
 
+// The table is deleted with the window's QWidget part, after this part is gone; its scroll bar
+// moves on the way out and must not reach a window that is no longer there.
+LineViewWindow::~LineViewWindow()
+{
+    disconnect(mTable->verticalScrollBar(), nullptr, this, nullptr);
+}
+
 void LineViewWindow::buildLayout()
 {
     auto *layout = new QVBoxLayout(this);

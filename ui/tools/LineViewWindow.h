@@ -29,6 +29,7 @@ public:
     static constexpr std::size_t BatchLimit = 500;
 
     explicit LineViewWindow(const FrameLog &log, QWidget *parent = nullptr);
+    ~LineViewWindow() override;
 
     LineViewModel &model() { return mModel; }
     QTableView *table() const { return mTable; }

@@ -80,8 +80,8 @@ void MessageBoxCatcher::look()
     }
 }
 
-WindowWithSim::WindowWithSim(std::vector<std::string> simArgs, QStringList otherPorts)
-    : sim(std::move(simArgs))
+WindowWithSim::WindowWithSim(std::vector<std::string> simArgs, QStringList otherPorts, SimLine line)
+    : sim(line, std::move(simArgs))
     , mOtherPorts(std::move(otherPorts))
 {}
 
@@ -116,12 +116,22 @@ void WindowWithSim::clickConnect()
     control<QPushButton>("buttonConnect")->click();
 }
 
+void WindowWithSim::typePort(const QString &port)
+{
+    auto *box = control<ListComboBox>("cmbCommPort");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), port);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+}
+
 void WindowWithSim::connectToSim()
 {
     chooseSimPort();
     ASSERT_FALSE(window->VexoModbus.Connected());
     clickConnect();
-    ASSERT_TRUE(window->VexoModbus.Connected());
+    // A gateway's address is connected on the exchange thread: the button returns at once.
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.Connected(); }));
     ASSERT_TRUE(pumpUntil([&] {
         return window->VexoModbus.RXPackets > 0 && window->VexoModbus.bConnectStatus &&
                !window->VexoModbus.bErrorStatus;

@@ -81,7 +81,9 @@ private:
 class WindowWithSim : public testing::Test
 {
 protected:
-    explicit WindowWithSim(std::vector<std::string> simArgs = {}, QStringList otherPorts = {});
+    // With a network `line` the simulator listens on loopback and its address is the port.
+    explicit WindowWithSim(std::vector<std::string> simArgs = {}, QStringList otherPorts = {},
+                           SimLine line = SimLine::Pty);
     ~WindowWithSim() override;
 
     void SetUp() override;
@@ -103,6 +105,8 @@ protected:
     void connectToSim();
     // Presses the connect button.
     void clickConnect();
+    // Types `port` into the port box as the user does, and Enter.
+    void typePort(const QString &port);
 
     SimProcess sim;
     std::unique_ptr<MyForm> window; // closed before the simulator goes
