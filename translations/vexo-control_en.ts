@@ -23,6 +23,50 @@
         <source>Порт не удалось открыть.</source>
         <translation>The port could not be opened.</translation>
     </message>
+    <message>
+        <source>Узел с таким именем не найден: проверьте имя шлюза в адресе или введите его IP-адрес.</source>
+        <translation>No host of that name was found: check the gateway's name in the address or enter its IP address.</translation>
+    </message>
+    <message>
+        <source>Шлюз отказал в соединении: на этом порту его никто не слушает. Проверьте номер порта и режим шлюза (RTU через TCP или Modbus TCP).</source>
+        <translation>The gateway refused the connection: nothing listens on that port. Check the port number and the gateway's mode (RTU over TCP or Modbus TCP).</translation>
+    </message>
+    <message>
+        <source>Шлюз недоступен: он не ответил на подключение. Проверьте IP-адрес, кабель Ethernet, питание шлюза и настройки сети компьютера.</source>
+        <translation>The gateway cannot be reached: it did not answer the connection. Check the IP address, the Ethernet cable, the gateway's power and the computer's network settings.</translation>
+    </message>
+    <message>
+        <source>адрес шлюза начинается с tcp:// (RTU через TCP) или mbap:// (Modbus TCP)</source>
+        <translation>a gateway's address starts with tcp:// (RTU over TCP) or mbap:// (Modbus TCP)</translation>
+    </message>
+    <message>
+        <source>нет имени или IP-адреса шлюза</source>
+        <translation>the gateway's name or IP address is missing</translation>
+    </message>
+    <message>
+        <source>в имени шлюза недопустимые знаки</source>
+        <translation>the gateway's name has characters that are not allowed</translation>
+    </message>
+    <message>
+        <source>адрес IPv6 пишется в квадратных скобках: mbap://[fe80::1]:502</source>
+        <translation>an IPv6 address is written in square brackets: mbap://[fe80::1]:502</translation>
+    </message>
+    <message>
+        <source>не указан порт шлюза: tcp://АДРЕС:ПОРТ</source>
+        <translation>the gateway's port is missing: tcp://ADDRESS:PORT</translation>
+    </message>
+    <message>
+        <source>порт шлюза — число от 1 до 65535</source>
+        <translation>the gateway's port is a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>Неверный адрес «%1»: %2.</source>
+        <translation>Invalid address “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Примеры: tcp://192.168.0.10:4001, mbap://192.168.0.10:502.</source>
+        <translation>Examples: tcp://192.168.0.10:4001, mbap://192.168.0.10:502.</translation>
+    </message>
 </context>
 <context>
     <name>DisplayFormat</name>
@@ -938,6 +982,10 @@
         <source>Поиск окончен: %1 проб.</source>
         <translation>Search finished: %1 probes.</translation>
     </message>
+    <message>
+        <source>Выбран сетевой адрес: скорость, чётность и стоповые биты задаёт шлюз, перебирать нечего.</source>
+        <translation>A network address is chosen: the gateway sets the rate, parity and stop bits, so there is nothing to sweep.</translation>
+    </message>
 </context>
 <context>
     <name>Project2::LineViewModel</name>
@@ -1289,6 +1337,14 @@
     <message>
         <source>Сначала выберите порт.</source>
         <translation>Choose a port first.</translation>
+    </message>
+    <message>
+        <source>Ожидание шлюза %1: связь восстановится, когда он ответит</source>
+        <translation>Waiting for gateway %1: the link comes back when it answers</translation>
+    </message>
+    <message>
+        <source>Ожидание устройства %1: связь восстановится, когда оно вернётся</source>
+        <translation>Waiting for device %1: the link comes back when it returns</translation>
     </message>
 </context>
 <context>
