@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace Project2 {
@@ -56,6 +57,9 @@ MyForm::~MyForm()
 {
     // A window destroyed without being closed still stops the thread before the link goes.
     MyForm_FormClosing();
+    // The port box's editor loses its focus while the form's children are deleted, after this
+    // part of the window is gone; its news must not reach the form any more.
+    disconnect(ui->cmbCommPort->lineEdit(), nullptr, this, nullptr);
 }
 
 void MyForm::buildControls()
