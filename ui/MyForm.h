@@ -10,7 +10,7 @@
 #include "link/ModbusClient.h"
 #include "link/SerialLine.h"
 #include "link/VexoModbusClass.h"
-#include "record/AutosaveWriter.h"
+#include "record/AutosaveWorker.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
@@ -80,7 +80,8 @@ struct SerialPortSettings
 //   MyForm_Menu.cpp         the menu bar above the form, the About box and the manual
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
-// register cells and the link's published state with it.
+// register cells and the link's published state with it, and the autosave's worker, which reads
+// the recorder and does the disk's work of the autosave.
 class MyForm : public QWidget
 {
     Q_OBJECT
@@ -118,7 +119,7 @@ public:
     bool autosaveOn() const;
     void setAutosave(bool on); // remembered for the next start
     static QString autosaveDirectory();
-    const Record::AutosaveWriter *autosaveWriter() const { return autosave.get(); }
+    const Record::AutosaveWorker *autosaveWorker() const { return autosave.get(); }
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
@@ -242,7 +243,8 @@ private:
     // --- MyForm_Recorder.cpp -------------------------------------------------------------------
     void connectRecorder();
     void disconnectRecorder();
-    void autosaveTick();
+    // A write error of the autosave, on the UI thread: it stops, and the user is told.
+    void autosaveFailed(const Record::AutosaveWriter::Failure &failure);
     void recordSaveOutcome();
     // Logs how a save sequence ended, on every way out of it.
     struct SaveOutcomeLog
@@ -252,9 +254,8 @@ private:
     };
     Record::LinkRecorder linkRecorder{recorder,
                                       std::string("vexo-control ") + BuildConfig::Version};
-    std::unique_ptr<Record::AutosaveWriter> autosave;
+    std::unique_ptr<Record::AutosaveWorker> autosave; // its own thread for the disk
     bool autosaveEnabled = true;
-    QTimer autosaveTimer;
     std::unique_ptr<Trends::TrendsWindow> trends;
     std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
 

@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <limits>
 
 namespace Project2 {
@@ -64,35 +66,64 @@ QString MyForm::autosaveDirectory()
 void MyForm::connectRecorder()
 {
     VexoModbus.SetPassObserver(&linkRecorder);
-    autosave = std::make_unique<Record::AutosaveWriter>(
-        QFile::encodeName(autosaveDirectory()).toStdString());
+    // The failure comes on the autosave's thread; the window hears of it on its own. A window
+    // already gone drops the call (it is the context object).
+    autosave = std::make_unique<Record::AutosaveWorker>(
+        recorder, QFile::encodeName(autosaveDirectory()).toStdString(),
+        std::chrono::milliseconds(AutosaveFlushMs),
+        [this](const Record::AutosaveWriter::Failure &failure) {
+            QMetaObject::invokeMethod(
+                this, [this, failure] { autosaveFailed(failure); }, Qt::QueuedConnection);
+        });
     autosaveEnabled = settings().value(AutosaveKey, true).toBool();
+    if (autosaveEnabled)
+        autosave->resume();
     if (actionAutosave)
         actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
-    connect(&autosaveTimer, &QTimer::timeout, this, &MyForm::autosaveTick);
-    autosaveTimer.start(AutosaveFlushMs);
 }
 
-// After the exchange thread has stopped: what is left goes to the file, and the link forgets
-// the recorder before either is destroyed.
+// After the exchange thread has stopped: what is left goes to the file (the one wait for the disk
+// the window makes, at its end), and the link forgets the recorder before either is destroyed.
 void MyForm::disconnectRecorder()
 {
     VexoModbus.SetPassObserver(nullptr);
-    autosaveTimer.stop();
-    if (autosave && autosaveEnabled)
-        autosave->flush(recorder);
+    if (autosave)
+        autosave->finish();
 }
 
-void MyForm::autosaveTick()
+// The autosave stops for this run and says so once; the live recording goes on, and the next
+// start tries again (a full disk is seldom full for ever).
+void MyForm::autosaveFailed(const Record::AutosaveWriter::Failure &failure)
 {
-    if (!autosaveEnabled || !autosave || autosave->flush(recorder))
+    if (!autosaveEnabled)
         return;
-    // A write error ends the autosave and says so once; the live recording goes on.
-    setAutosave(false);
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, tr("Автозапись"),
-        tr("Автозапись остановлена: %1").arg(QString::fromStdString(autosave->error())),
-        QMessageBox::Ok, this);
+    autosaveEnabled = false;
+    if (actionAutosave) {
+        const QSignalBlocker quiet(actionAutosave); // not the user's choice: not remembered
+        actionAutosave->setChecked(false);
+    }
+    using Step = Record::AutosaveWriter::Failure::Step;
+    const QString path = QString::fromStdString(failure.path);
+    const QString reason = QString::fromStdString(failure.reason);
+    QString what;
+    switch (failure.step) {
+    case Step::CreateDirectory:
+        what = tr("не удалось создать папку %1: %2").arg(path, reason);
+        break;
+    case Step::CreateFile:
+        what = tr("не удалось создать файл %1: %2").arg(path, reason);
+        break;
+    case Step::Write:
+        what = tr("не удалось записать в файл %1: %2").arg(path, reason);
+        break;
+    }
+    const QString text = tr("Автозапись остановлена: %1").arg(what);
+    recorder.addEvent(Record::EventKind::Note, 0, {}, {}, text.toStdString());
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Автозапись"),
+                                text + QStringLiteral("\n\n") +
+                                    tr("Запись в памяти продолжается; её можно сохранить через "
+                                       "«Файл» → «Сохранить запись…»."),
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -108,14 +139,14 @@ void MyForm::setAutosave(bool on)
         return;
     autosaveEnabled = on;
     settings().setValue(AutosaveKey, on);
-    if (on) {
-        // A fresh writer: it starts with the next sample, under the current session's header.
-        autosave = std::make_unique<Record::AutosaveWriter>(
-            QFile::encodeName(autosaveDirectory()).toStdString());
-        autosave->startAt(recorder);
-    } else if (autosave) {
-        autosave->close();
-    }
+    if (!autosave)
+        return;
+    // A fresh file from the next sample on, under the current session's header; or the file
+    // closed. The worker does either at its next turn: nothing here waits for the disk.
+    if (on)
+        autosave->resume();
+    else
+        autosave->pause();
 }
 
 Trends::TrendsWindow *MyForm::showTrends()

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 namespace Project2::Test {
@@ -171,13 +174,65 @@ TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
 {
     ASSERT_TRUE(window->autosaveOn()) << "autosave is on unless the user turned it off";
     connectToSim();
-    ASSERT_TRUE(pumpUntil([&] { return !window->autosaveWriter()->currentFile().empty(); }, 10s));
-    const std::string file = window->autosaveWriter()->currentFile().string();
+    ASSERT_TRUE(pumpUntil([&] { return !window->autosaveWorker()->currentFile().empty(); }, 10s));
+    const std::string file = window->autosaveWorker()->currentFile().string();
     EXPECT_EQ(file.rfind(QFile::encodeName(MyForm::autosaveDirectory()).toStdString(), 0), 0u);
     const auto read = Record::Csv::readRecordingFile(file);
     ASSERT_EQ(read.refusal, Record::Csv::Refusal::None);
     EXPECT_FALSE(read.recording.samples.empty());
     EXPECT_EQ(read.recording.info.port, sim.path());
+}
+
+QAction *menuItem(QWidget *window, const char *menu, const QString &text);
+
+// A disk that cannot take the recording: the autosave stops and says so, the recording in memory
+// goes on, and the next start tries again (the user's choice is still «on»).
+TEST_F(TrendsWindowTest, AnAutosaveThatCannotWriteStopsAndSaysSo)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = QFile::encodeName(MyForm::autosaveDirectory()).toStdString();
+    const fs::path blocker = dir.parent_path(); // ".../recordings", without the slash
+    fs::remove_all(blocker);
+    fs::create_directories(blocker.parent_path());
+    std::ofstream(blocker) << "a file where the recordings should go";
+    ASSERT_TRUE(fs::is_regular_file(blocker));
+    struct Cleanup
+    {
+        fs::path path;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } cleanup{blocker};
+
+    MessageBoxCatcher boxes;
+    connectToSim();
+    const bool told = pumpUntil([&] { return !boxes.seen().empty(); }, 10s);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(boxes.seen()[0].title, "Автозапись");
+    EXPECT_THAT(boxes.seen()[0].text.toStdString(),
+                testing::StartsWith("Автозапись остановлена: не удалось создать папку " +
+                                    blocker.string()));
+    EXPECT_FALSE(window->autosaveOn());
+    EXPECT_FALSE(menuItem(window.get(), "menuFile", "&Автозапись")->isChecked());
+    const std::size_t before = window->recorder.read(
+        [](const Record::SampleRing &ring, const auto &, const auto &) { return ring.size(); });
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->recorder.read([](const Record::SampleRing &ring, const auto &,
+                                        const auto &) { return ring.size(); }) > before + 2;
+    }));
+    const bool noted = window->recorder.read([](const auto &, const auto &log, const auto &) {
+        for (const Record::Event &event : log.events)
+            if (event.kind == Record::EventKind::Note &&
+                event.text.rfind("Автозапись остановлена", 0) == 0)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(noted) << "the event log keeps the stop";
+    MyForm next;
+    EXPECT_TRUE(next.autosaveOn());
+    EXPECT_EQ(boxes.seen().size(), 1u);
 }
 
 QAction *menuItem(QWidget *window, const char *menu, const QString &text)
