@@ -43,6 +43,7 @@ class MyForm;
 namespace Project2 {
 
 namespace Trends {
+class RecordingLoader;
 class TrendsWindow;
 }
 
@@ -114,8 +115,11 @@ public:
     void saveRecordingAs();
     bool saveRecording(const QString &path);
     void openRecordingDialog();
-    // A replay window, or nothing (with a message) when the file is no recording.
-    Trends::TrendsWindow *openRecording(const QString &path);
+    // Reads the file in the background with a progress dialog; a replay window opens once it
+    // is read, a message says why when it is no recording.
+    void openRecording(const QString &path);
+    // The replay windows opened so far, oldest first.
+    std::vector<Trends::TrendsWindow *> replayWindows() const;
     bool autosaveOn() const;
     void setAutosave(bool on); // remembered for the next start
     static QString autosaveDirectory();
@@ -245,6 +249,7 @@ private:
     void disconnectRecorder();
     // A write error of the autosave, on the UI thread: it stops, and the user is told.
     void autosaveFailed(const Record::AutosaveWriter::Failure &failure);
+    void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
     // Logs how a save sequence ended, on every way out of it.
     struct SaveOutcomeLog

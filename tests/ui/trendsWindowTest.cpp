@@ -6,6 +6,7 @@
 // order; a click on a log line puts the cursor there; the view exports as PNG and SVG; a saved
 // recording opens again as the same chart; the autosave is written as the session goes.
 #include "ui/trends/TrendsWindow.h"
+#include "record/CsvFormat.h"
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/trends/TrendPlot.h"
@@ -15,10 +16,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -160,8 +163,9 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
             return std::pair{ring.size(), log.events.size()};
         });
     ASSERT_TRUE(window->saveRecording(saved));
-    Trends::TrendsWindow *replay = window->openRecording(saved);
-    ASSERT_NE(replay, nullptr);
+    window->openRecording(saved);
+    ASSERT_TRUE(pumpUntil([&] { return window->replayWindows().size() == 1; }, 20s));
+    Trends::TrendsWindow *replay = window->replayWindows().back();
     EXPECT_FALSE(replay->followsLive());
     EXPECT_GE(replay->recorder().read(
                   [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
@@ -283,9 +287,67 @@ TEST_F(TrendsWindowTest, AFileThatIsNoRecordingIsRefusedWithAMessage)
     file.write("name,value\na,1\n");
     file.close();
     MessageBoxCatcher boxes;
-    EXPECT_EQ(window->openRecording(path), nullptr);
-    ASSERT_EQ(boxes.seen().size(), 1u);
+    window->openRecording(path);
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().empty(); }));
     EXPECT_EQ(boxes.seen()[0].text, "notes.csv — не запись UV VEXO Control.");
+    EXPECT_TRUE(window->replayWindows().empty());
+}
+
+// A file edited by hand opens up to the line before the one it cannot read, and the message
+// names that line and what is wrong with it; a reading the user cancels opens nothing.
+TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNotAtAll)
+{
+    Record::SessionInfo info;
+    info.port = "/dev/ttyUSB0";
+    info.startWallMs = 1'797'220'800'000; // 2026-12-14T04:00:00Z
+    info.startTimeMs = info.startWallMs;
+    std::string text = Record::Csv::header(info);
+    const auto sample = [&](int i) {
+        Record::Sample s;
+        s.timeMs = s.wallMs = info.startTimeMs + i * 100;
+        s.status = Record::SampleStatus::Ok;
+        s.values[Record::index(S::ACVoltage_V)] = 230;
+        return Record::Csv::sampleRow(s, info.startTimeMs);
+    };
+    for (int i = 0; i < 50; ++i)
+        text += sample(i);
+    const int badLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    text += "2026-12-14T04:00:05.000Z,5000,fine\n";
+    for (int i = 51; i < 60; ++i)
+        text += sample(i);
+    const QString path = QString::fromStdString(sim.directory()) + "/edited.csv";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    MessageBoxCatcher boxes;
+    window->openRecording(path);
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().empty(); }, 20s));
+    ASSERT_EQ(window->replayWindows().size(), 1u);
+    EXPECT_EQ(window->replayWindows()[0]->recorder().read(
+                  [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
+              50u);
+    EXPECT_EQ(boxes.seen()[0].text,
+              QString("edited.csv прочитан до строки %1: неизвестный статус «fine». Показано "
+                      "всё, что записано до неё.")
+                  .arg(badLine));
+
+    // The test's event loop runs nested: what was deleted later goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window->findChild<QProgressDialog *>()) << "the first reading's dialog is gone";
+    window->openRecording(path);
+    auto *progress = window->findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Отмена");
+    cancel->click();
+    pumpUntil([] { return false; }, 300ms); // a finished reading would open its window now
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window->findChild<QProgressDialog *>());
+    EXPECT_EQ(window->replayWindows().size(), 1u);
 }
 
 } // namespace

@@ -37,19 +37,13 @@ TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
     setWindowTitle(tr("Тренды"));
 }
 
-TrendsWindow::TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent)
+TrendsWindow::TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QString &title,
+                           QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , mOwned(std::make_unique<Record::Recorder>(std::max(recording.samples.size(), std::size_t{1}),
-                                                std::max(recording.events.size(), std::size_t{1})))
+    , mOwned(std::move(recording))
     , mRecorder(mOwned.get())
     , mReplay(true)
 {
-    // The same path as live samples: into a recorder, then drawn from it.
-    mOwned->beginSession(recording.info);
-    for (const Record::Sample &sample : recording.samples)
-        mOwned->append(sample);
-    for (Record::Event &event : recording.events)
-        mOwned->addEvent(std::move(event));
     build();
     setWindowTitle(tr("Тренды — %1").arg(title));
     setFollowLive(false);

@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "record/CsvReader.h"
 #include "record/Recorder.h"
 
 #include <QLabel>
@@ -34,8 +33,10 @@ public:
     static constexpr std::int64_t LiveSpanMs = 5 * 60 * 1000;
 
     explicit TrendsWindow(const Record::Recorder &live, QWidget *parent = nullptr);
-    // Replay of a recording read from `title` (the file's name).
-    TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent = nullptr);
+    // Replay of a recording read from `title` (the file's name), in a recorder of its own
+    // (Record::replayRecorder).
+    TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QString &title,
+                 QWidget *parent = nullptr);
     ~TrendsWindow() override;
 
     TrendPlot *plot() const { return mPlot; }
