@@ -10,15 +10,17 @@
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/trends/TrendPlot.h"
+#include "ui/trends/TrendSeries.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QAction>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -55,8 +57,9 @@ protected:
     QStringList logLines(Trends::TrendsWindow *trends)
     {
         QStringList lines;
-        for (int i = 0; i < trends->eventLog()->count(); ++i)
-            lines << trends->eventLog()->item(i)->text();
+        const QAbstractItemModel *model = trends->eventLog()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            lines << model->index(i, 0).data().toString();
         return lines;
     }
     // Index of the first line at or after `from` that contains `text`; -1 when none.
@@ -105,12 +108,12 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     EXPECT_THAT(lines.front().toStdString(), testing::HasSubstr("Соединение открыто"));
 
     // A click on the heating line puts the cursor there; the reading tells that state.
-    QListWidget *log = trends->eventLog();
-    QListWidgetItem *item = log->item(heating);
-    log->scrollToItem(item);
-    QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualItemRect(item).center());
+    QListView *log = trends->eventLog();
+    const QModelIndex item = log->model()->index(heating, 0);
+    log->scrollTo(item);
+    QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualRect(item).center());
     ASSERT_TRUE(trends->plot()->cursorAt());
-    EXPECT_EQ(*trends->plot()->cursorAt(), item->data(Qt::UserRole).toLongLong());
+    EXPECT_EQ(*trends->plot()->cursorAt(), item.data(Qt::UserRole).toLongLong());
     EXPECT_THAT(trends->cursorReading().toStdString(),
                 testing::HasSubstr("Состояние: Прогрев электродов лампы"));
     EXPECT_THAT(trends->cursorReading().toStdString(), testing::HasSubstr("Напряжение сети 230 В"));
@@ -151,7 +154,7 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
                 return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
             });
         trends->showRange(first - 300, last + 300);
-        trends->placeCursor(item->data(Qt::UserRole).toLongLong());
+        trends->placeCursor(item.data(Qt::UserRole).toLongLong());
         trends->plot()->replot(QCustomPlot::rpImmediateRefresh);
         EXPECT_TRUE(trends->grab().save(QString::fromLocal8Bit(shot)));
     }
@@ -170,8 +173,8 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     EXPECT_GE(replay->recorder().read(
                   [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
               samples);
-    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->count()), events);
-    EXPECT_EQ(replay->eventLog()->item(heating)->text(), item->text());
+    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->model()->rowCount()), events);
+    EXPECT_EQ(replay->eventLog()->model()->index(heating, 0).data(), item.data());
 }
 
 TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
@@ -188,6 +191,94 @@ TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
 }
 
 QAction *menuItem(QWidget *window, const char *menu, const QString &text);
+
+// The trends window without a ballast, on a recorder of the test's own.
+class TrendsWindowAlone : public testing::Test
+{
+protected:
+    Record::Recorder recorder{100, 5};
+    Trends::TrendsWindow trends{recorder};
+
+    QStringList logLines() const
+    {
+        QStringList lines;
+        const QAbstractItemModel *model = trends.eventLog()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            lines << model->index(i, 0).data().toString();
+        return lines;
+    }
+    void note(int n)
+    {
+        recorder.addEvent(Record::EventKind::Note, 0, {}, {}, "note " + std::to_string(n));
+    }
+};
+
+TEST_F(TrendsWindowAlone, HidingEverySeriesOfAPlotTakesItOutOfTheStackAndShowingBringsItBack)
+{
+    trends.resize(1200, 800);
+    trends.show();
+    Trends::TrendPlot *plot = trends.plot();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const auto &groups = Trends::plotGroups();
+    const std::size_t last = groups.size() - 1;
+    const int stacked = plot->plotLayout()->elementCount();
+    ASSERT_EQ(stacked, static_cast<int>(groups.size()) + 1) << "the band and one plot a group";
+    const int heightBefore = plot->groupRect(1)->outerRect().height();
+
+    // «Ряды»: the first group's series are the menu's first items.
+    QMenu *menu = trends.findChild<QToolButton *>()->menu();
+    const QList<QAction *> items = menu->actions();
+    for (std::size_t s = 0; s < groups[0].series.size(); ++s)
+        items[static_cast<int>(s)]->setChecked(false);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked - 1);
+    EXPECT_FALSE(plot->groupRect(0)->visible());
+    EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->groupRect(1));
+    EXPECT_GT(plot->groupRect(1)->outerRect().height(), heightBefore);
+
+    // The lowest plot gone, the one above it carries the clock.
+    for (std::size_t s = 0; s < groups[last].series.size(); ++s)
+        items[items.size() - 1 - static_cast<int>(s)]->setChecked(false);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked - 2);
+    EXPECT_TRUE(plot->groupRect(last - 1)->axis(QCPAxis::atBottom)->tickLabels());
+
+    // One series back: its plot returns in its place.
+    items[0]->setChecked(true);
+    items[items.size() - 1]->setChecked(true);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked);
+    EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->groupRect(0));
+    EXPECT_TRUE(plot->groupRect(0)->visible());
+    EXPECT_TRUE(plot->groupRect(last)->axis(QCPAxis::atBottom)->tickLabels());
+    EXPECT_FALSE(plot->groupRect(last - 1)->axis(QCPAxis::atBottom)->tickLabels());
+    EXPECT_EQ(plot->groupRect(1)->outerRect().height(), heightBefore);
+}
+
+// The log lists what the recorder keeps: its event capacity, the oldest dropped first.
+TEST_F(TrendsWindowAlone, TheEventLogHoldsWhatTheRecorderKeepsDroppingTheOldest)
+{
+    for (int n = 0; n < 8; ++n)
+        note(n);
+    trends.refresh();
+    QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines.front().endsWith("note 3")) << lines.front().toStdString();
+    EXPECT_TRUE(lines.back().endsWith("note 7")) << lines.back().toStdString();
+
+    note(8);
+    note(9);
+    trends.refresh();
+    lines = logLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines.front().endsWith("note 5")) << lines.front().toStdString();
+
+    recorder.clear();
+    note(10);
+    trends.refresh();
+    lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().endsWith("note 10")) << lines.front().toStdString();
+}
 
 // A disk that cannot take the recording: the autosave stops and says so, the recording in memory
 // goes on, and the next start tries again (the user's choice is still «on»).

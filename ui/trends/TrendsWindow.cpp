@@ -4,6 +4,7 @@
 #include "ui/trends/TrendsWindow.h"
 
 #include "record/CsvFormat.h"
+#include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
 #include "ui/trends/TrendPlot.h"
 #include "ui/trends/TrendSeries.h"
@@ -74,8 +75,11 @@ void TrendsWindow::build()
     mReading = new QLabel(this);
     mReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mReading->setWordWrap(true);
-    mLog = new QListWidget(this);
+    mLog = new QListView(this);
+    mEvents = new EventLogModel(*mRecorder, mLog);
+    mLog->setModel(mEvents);
     mLog->setUniformItemSizes(true);
+    mLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLog->setObjectName(QStringLiteral("eventLog"));
 
     auto *tools = new QHBoxLayout;
@@ -110,7 +114,7 @@ void TrendsWindow::build()
     connect(mLive, &QPushButton::toggled, this, &TrendsWindow::setFollowLive);
     connect(exportButton, &QPushButton::clicked, this, &TrendsWindow::exportImage);
     connect(saveButton, &QPushButton::clicked, this, &TrendsWindow::saveVisibleRange);
-    connect(mLog, &QListWidget::itemClicked, this, &TrendsWindow::eventClicked);
+    connect(mLog, &QListView::clicked, this, &TrendsWindow::eventClicked);
     connect(mPlot, &TrendPlot::viewMovedByUser, this, [this] {
         mViewFrom = mPlot->viewFromMs();
         mViewTo = mPlot->viewToMs();
@@ -196,26 +200,18 @@ void TrendsWindow::refresh()
 
 void TrendsWindow::appendNewEvents()
 {
-    mRecorder->read([&](const auto &, const Record::Recorder::EventLog &log, const auto &) {
-        if (mEventsShown < log.firstSequence)
-            mEventsShown = log.firstSequence;
-        const bool atBottom = mLog->currentRow() < 0 || mLog->currentRow() == mLog->count() - 1;
-        for (; mEventsShown < log.totalAdded(); ++mEventsShown) {
-            const Record::Event &event =
-                log.events[static_cast<std::size_t>(mEventsShown - log.firstSequence)];
-            auto *item = new QListWidgetItem(clockText(event.wallMs) + QStringLiteral("  ") +
-                                             eventText(event));
-            item->setData(Qt::UserRole, QVariant::fromValue<qint64>(event.timeMs));
-            mLog->addItem(item);
-        }
-        if (atBottom)
-            mLog->scrollToBottom();
-    });
+    // The view follows new lines while the user is at the last one or has chosen none.
+    const QModelIndex current = mLog->currentIndex();
+    const bool atBottom = !current.isValid() || current.row() == mEvents->rowCount() - 1;
+    if (mEvents->update() && atBottom)
+        mLog->scrollToBottom();
 }
 
-void TrendsWindow::eventClicked(QListWidgetItem *item)
+void TrendsWindow::eventClicked(const QModelIndex &index)
 {
-    placeCursor(item->data(Qt::UserRole).toLongLong());
+    const QVariant at = index.data(EventLogModel::TimeRole);
+    if (at.isValid())
+        placeCursor(at.toLongLong());
 }
 
 void TrendsWindow::placeCursor(std::int64_t timeMs)

@@ -6,7 +6,7 @@
 #include "record/Recorder.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +17,7 @@
 
 namespace Project2::Trends {
 
+class EventLogModel;
 class TrendPlot;
 
 // The trends window: the stacked charts, the cursor's reading and the event log beside them.
@@ -46,7 +47,8 @@ public:
     void showRange(std::int64_t fromMs, std::int64_t toMs);
     // Puts the cursor at a moment and shows it, as a click on an event line does.
     void placeCursor(std::int64_t timeMs);
-    QListWidget *eventLog() const { return mLog; }
+    // The event log: as many lines as the recorder keeps events, the oldest dropped first.
+    QListView *eventLog() const { return mLog; }
     QString cursorReading() const { return mReading->text(); }
     const Record::Recorder &recorder() const { return *mRecorder; }
 
@@ -60,7 +62,7 @@ private:
     void updateReading();
     void exportImage();
     void saveVisibleRange();
-    void eventClicked(QListWidgetItem *item);
+    void eventClicked(const QModelIndex &index);
     std::pair<std::int64_t, std::int64_t> dataRange() const;
 
     std::unique_ptr<Record::Recorder> mOwned; // a replay's recorder
@@ -70,9 +72,9 @@ private:
     QPushButton *mLive = nullptr;
     QToolButton *mSeries = nullptr;
     QLabel *mReading = nullptr;
-    QListWidget *mLog = nullptr;
+    QListView *mLog = nullptr;
+    EventLogModel *mEvents = nullptr;
     QTimer mTimer;
-    std::uint64_t mEventsShown = 0; // sequence number of the next event to list
     std::int64_t mViewFrom = 0;
     std::int64_t mViewTo = 0;
 };
