@@ -96,7 +96,8 @@ public:
     MyForm &operator=(const MyForm &) = delete;
 
     // Every frame of the line, for the line view; declared before the link, which writes to it.
-    FrameLog lineLog;
+    // It keeps frames only once the line view has been opened (MyForm_Tools.cpp).
+    FrameLog lineLog{FrameLog::DefaultCapacity, false};
     // The tool's memory of the ballast: every exchange pass and change since the start.
     // Declared before the link and the exchange thread, which use it until they are gone.
     Record::Recorder recorder;
