@@ -175,6 +175,27 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
               samples);
     EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->model()->rowCount()), events);
     EXPECT_EQ(replay->eventLog()->model()->index(heating, 0).data(), item.data());
+    // What the replay's charts are drawn from is what the live ones were: sample by sample.
+    const auto rows = [](const Record::Recorder &recorder, std::size_t count) {
+        return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            std::vector<std::pair<std::int64_t, Record::Sample>> out;
+            for (std::size_t i = 0; i < std::min(count, ring.size()); ++i) {
+                Record::Sample s = ring.sample(i);
+                if (s.status != Record::SampleStatus::Ok)
+                    s.values = {}; // a gap's values are not written
+                out.emplace_back(s.wallMs, s);
+            }
+            return out;
+        });
+    };
+    const auto live = rows(window->recorder, samples);
+    const auto replayed = rows(replay->recorder(), samples);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(replayed[i].first, live[i].first) << "sample " << i;
+        EXPECT_EQ(replayed[i].second.status, live[i].second.status) << "sample " << i;
+        EXPECT_EQ(replayed[i].second.values, live[i].second.values) << "sample " << i;
+    }
 }
 
 TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
