@@ -197,6 +197,11 @@ int run(int argc, char **argv)
         runFor(std::chrono::seconds(o.idleSeconds));
         // What a profiler run needs to turn its totals into figures per pass.
         std::printf("idle-passes %zu\n", app.passMs().size());
+        const Memory memory = processMemory();
+        say(format("memory after the idle run: VmRSS %.1f MB, ", memory.residentMb) +
+            format("VmHWM %.1f MB, ", memory.peakMb) + std::to_string(window.lineLog.size()) +
+            " frames kept, " + std::to_string(window.lineLog.statistics().requests) +
+            " requests counted");
     } else {
         const double closedPercent = idleRows(o, app, window);
         freshnessRow(o, window, sim);
