@@ -168,6 +168,16 @@ void TrendPlot::syncRanges(const QCPRange &range)
     mDirty = true;
 }
 
+bool TrendPlot::needsRedraw() const
+{
+    return mDirty || plotWidth() != mDrawnWidth;
+}
+
+int TrendPlot::plotWidth() const
+{
+    return std::max(1, mStateRect->width());
+}
+
 std::int64_t TrendPlot::viewFromMs() const
 {
     return std::llround(timeAxis()->range().lower * 1000);
@@ -195,7 +205,7 @@ bool TrendPlot::seriesVisible(std::size_t group, std::size_t series) const
 void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, std::int64_t toMs)
 {
     const std::uint64_t revision = recorder.revision();
-    const int columns = std::max(1, mStateRect->width());
+    const int columns = plotWidth();
     if (!mDirty && revision == mDrawnRevision && fromMs == mDrawnFrom && toMs == mDrawnTo &&
         columns == mDrawnWidth)
         return;

@@ -30,6 +30,12 @@ public:
     // Draws the range [from, to] (ms) from `recorder`. Cheap to call again with nothing changed.
     void redraw(const Record::Recorder &recorder, std::int64_t fromMs, std::int64_t toMs);
 
+    // Something other than the data asks for a redraw: a series shown or hidden, a drag, a new
+    // width.
+    bool needsRedraw() const;
+    // The plots' width in pixels, the columns the data is thinned to.
+    int plotWidth() const;
+
     // The visible range in ms, as the user left it after a drag or a wheel turn.
     std::int64_t viewFromMs() const;
     std::int64_t viewToMs() const;

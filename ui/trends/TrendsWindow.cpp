@@ -121,7 +121,7 @@ void TrendsWindow::build()
         mLive->setChecked(false);
     });
     connect(mPlot, &TrendPlot::cursorPlaced, this, &TrendsWindow::updateReading);
-    connect(&mTimer, &QTimer::timeout, this, &TrendsWindow::refresh);
+    connect(&mTimer, &QTimer::timeout, this, &TrendsWindow::tick);
     mTimer.start(RedrawIntervalMs);
     refresh();
 }
@@ -181,19 +181,41 @@ void TrendsWindow::showRange(std::int64_t fromMs, std::int64_t toMs)
     refresh();
 }
 
+// A redraw costs a few milliseconds of the window's thread, so the timer asks for one only when
+// the picture would change: following live, the view moves by a pixel every LiveSpanMs / width
+// (350 ms at 860 pixels), and a new sample is drawn within that; looking at an earlier stretch,
+// what comes in lies after it. The event list takes its new lines on every tick.
+void TrendsWindow::tick()
+{
+    if (!mPlot->needsRedraw()) {
+        const bool unchanged = followsLive()
+                                   ? static_cast<double>(liveEnd() - mViewTo) <
+                                         static_cast<double>(LiveSpanMs) / mPlot->plotWidth()
+                                   : mViewTo < mDrawnDataEnd;
+        if (unchanged) {
+            appendNewEvents();
+            return;
+        }
+    }
+    refresh();
+}
+
+std::int64_t TrendsWindow::liveEnd() const
+{
+    return std::max(dataRange().second, mRecorder->now().timeMs);
+}
+
 void TrendsWindow::refresh()
 {
     if (followsLive()) {
-        const auto [from, to] = dataRange();
-        const std::int64_t end = std::max(to, mRecorder->now().timeMs);
-        mViewFrom = end - LiveSpanMs;
-        mViewTo = end;
-        (void)from;
+        mViewTo = liveEnd();
+        mViewFrom = mViewTo - LiveSpanMs;
     } else if (mViewTo <= mViewFrom) {
         const auto [from, to] = dataRange();
         mViewFrom = from;
         mViewTo = std::max(to, from + 1000);
     }
+    mDrawnDataEnd = dataRange().second;
     mPlot->redraw(*mRecorder, mViewFrom, mViewTo);
     appendNewEvents();
 }

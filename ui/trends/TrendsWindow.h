@@ -52,12 +52,14 @@ public:
     QString cursorReading() const { return mReading->text(); }
     const Record::Recorder &recorder() const { return *mRecorder; }
 
-    // Redraws now (the timer does this ten times a second).
+    // Redraws now (the timer does it up to ten times a second, when the view would change).
     void refresh();
 
 private:
     void build();
     void buildSeriesMenu();
+    void tick();
+    std::int64_t liveEnd() const;
     void appendNewEvents();
     void updateReading();
     void exportImage();
@@ -77,6 +79,7 @@ private:
     QTimer mTimer;
     std::int64_t mViewFrom = 0;
     std::int64_t mViewTo = 0;
+    std::int64_t mDrawnDataEnd = 0; // the newest sample or event when the plot was last drawn
 };
 
 } // namespace Project2::Trends
