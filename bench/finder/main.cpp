@@ -155,8 +155,10 @@ int main(int argc, char **argv)
     std::fprintf(stderr,
                  "4. the whole search when nothing answers: %zu probes, planner's bound %.1f min\n",
                  whole.remaining(), static_cast<double>(whole.timeLeft().count()) / 60000.0);
-    Bench::printRow({"finder", "the whole search when nothing answers",
-                     seconds(static_cast<double>(whole.timeLeft().count()) / 1000.0),
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%.1f min",
+                  static_cast<double>(whole.timeLeft().count()) / 60000.0);
+    Bench::printRow({"finder", "the whole search when nothing answers", minutes,
                      std::to_string(whole.remaining()) + " probes, the planner's bound", "-", "-",
                      "-"});
     Bench::printRow({"finder", "requests less than t3.5 after a reply, all runs",
