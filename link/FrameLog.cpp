@@ -50,14 +50,38 @@ void LineStatistics::count(const LineFrame &frame)
     }
 }
 
-FrameLog::FrameLog(std::size_t capacity)
+FrameLog::FrameLog(std::size_t capacity, bool keep)
     : mCapacity(std::max<std::size_t>(1, capacity))
+    , mKeep(keep)
 {}
+
+void FrameLog::keepFrames()
+{
+    std::lock_guard lock(mMutex);
+    if (mKeep)
+        return;
+    mKeep = true;
+    mKeptSince = std::chrono::system_clock::now();
+}
+
+bool FrameLog::keepsFrames() const
+{
+    std::lock_guard lock(mMutex);
+    return mKeep;
+}
+
+std::optional<std::chrono::system_clock::time_point> FrameLog::keptSince() const
+{
+    std::lock_guard lock(mMutex);
+    return mKeptSince;
+}
 
 void FrameLog::frameCaptured(const LineFrame &frame)
 {
     std::lock_guard lock(mMutex);
     mStatistics.count(frame);
+    if (!mKeep)
+        return;
     auto stored = std::make_shared<LineFrame>(frame);
     stored->sequence = ++mSequence;
     if (mRing.size() < mCapacity) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Project2 {
@@ -41,13 +42,24 @@ struct LineStatistics
 
 // The last `capacity` frames of the line and the statistics since connect. Frames come in on
 // the thread doing the requests; the line view takes them in batches by sequence number. A
-// ring, so a long session costs a fixed amount of memory.
+// ring, so a long session costs a fixed amount of memory (about 29 MB for 100 000 frames of
+// block reads).
+//
+// A log made with `keep` false counts the statistics but stores no frame until keepFrames():
+// the window's log waits for its line view to be opened, so a session in which nobody looks at
+// the line does not carry those megabytes.
 class FrameLog final : public FrameObserver
 {
 public:
     static constexpr std::size_t DefaultCapacity = 100'000;
 
-    explicit FrameLog(std::size_t capacity = DefaultCapacity);
+    explicit FrameLog(std::size_t capacity = DefaultCapacity, bool keep = true);
+
+    // From now on frames are kept (again calls change nothing).
+    void keepFrames();
+    bool keepsFrames() const;
+    // When keeping began: nullopt for a log that kept frames from the start.
+    std::optional<std::chrono::system_clock::time_point> keptSince() const;
 
     void frameCaptured(const LineFrame &frame) override;
     void lineOpened() override;
@@ -70,6 +82,8 @@ private:
     std::size_t mNext = 0;                               // where the next frame goes once full
     std::uint64_t mSequence = 0;
     LineStatistics mStatistics;
+    bool mKeep;
+    std::optional<std::chrono::system_clock::time_point> mKeptSince;
 };
 
 } // namespace Project2

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -138,10 +138,13 @@ bool AutosaveWriter::flush(const Recorder &recorder)
     }
     if (mFile) {
         if (std::fflush(mFile) != 0) {
-            fail(std::strerror(errno));
+            fail(Failure::Step::Write, mPath, errno);
             return false;
         }
-        ::fdatasync(::fileno(mFile));
+        if (::fdatasync(::fileno(mFile)) != 0) {
+            fail(Failure::Step::Write, mPath, errno);
+            return false;
+        }
     }
     if (sessionEnded) {
         mLastClosed = mSession;
@@ -156,14 +159,14 @@ bool AutosaveWriter::open(const SessionInfo &info, std::uint64_t session)
     std::error_code ec;
     fs::create_directories(mDirectory, ec);
     if (ec) {
-        fail("cannot create " + mDirectory.string() + ": " + ec.message());
+        fail(Failure::Step::CreateDirectory, mDirectory, ec.value());
         return false;
     }
     prune(mDirectory, mBudget);
     mPath = fileNameFor(mDirectory, info.startWallMs);
     mFile = std::fopen(mPath.c_str(), "wbx");
     if (!mFile) {
-        fail("cannot create " + mPath.string() + ": " + std::strerror(errno));
+        fail(Failure::Step::CreateFile, mPath, errno);
         return false;
     }
     mSession = session;
@@ -174,16 +177,26 @@ bool AutosaveWriter::open(const SessionInfo &info, std::uint64_t session)
 bool AutosaveWriter::write(const std::string &text)
 {
     if (std::fwrite(text.data(), 1, text.size(), mFile) != text.size()) {
-        fail("cannot write " + mPath.string() + ": " + std::strerror(errno));
+        fail(Failure::Step::Write, mPath, errno);
         return false;
     }
     return true;
 }
 
-void AutosaveWriter::fail(std::string why)
+void AutosaveWriter::fail(Failure::Step step, const fs::path &path, int error)
 {
-    mError = std::move(why);
+    // error_code's message is strerror_r's: safe on the worker thread.
+    mFailure =
+        Failure{step, path.string(), std::error_code(error, std::generic_category()).message()};
     close();
+}
+
+std::string AutosaveWriter::error() const
+{
+    if (!mFailure)
+        return {};
+    const char *what = mFailure->step == Failure::Step::Write ? "cannot write " : "cannot create ";
+    return what + mFailure->path + ": " + mFailure->reason;
 }
 
 void AutosaveWriter::close()

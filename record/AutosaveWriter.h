@@ -8,21 +8,33 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Project2::Record {
 
 // Streams every session to its own recording file in a directory while it goes on: the caller
-// calls flush() every few seconds (the window's timer), which writes the samples and events that
-// came since the last call and hands them to the disk, so a crash or a power cut loses at most
-// that long. Opening a new file first removes the oldest recordings while the directory holds
-// more than the size budget.
+// calls flush() every few seconds (AutosaveWorker, off the window's thread), which writes the
+// samples and events that came since the last call and hands them to the disk, so a crash or a
+// power cut loses at most that long. Opening a new file first removes the oldest recordings while
+// the directory holds more than the size budget.
 //
-// A write error ends the autosave: flush() returns false from then on, and error() says why.
+// A write error ends the autosave: flush() returns false from then on, and failure() says why.
+// One thread uses a writer; the recorder it reads is locked only while the rows are formatted,
+// never while they go to the disk.
 class AutosaveWriter
 {
 public:
     static constexpr std::uintmax_t DefaultBudgetBytes = 512ull * 1024 * 1024;
+
+    // What went wrong, in parts, so that the window can say it in its own language.
+    struct Failure
+    {
+        enum class Step { CreateDirectory, CreateFile, Write };
+        Step step = Step::Write;
+        std::string path;
+        std::string reason; // the system's text for the error
+    };
 
     explicit AutosaveWriter(std::filesystem::path directory,
                             std::uintmax_t budgetBytes = DefaultBudgetBytes);
@@ -36,8 +48,10 @@ public:
     bool flush(const Recorder &recorder);
     void close();
 
-    bool failed() const { return !mError.empty(); }
-    const std::string &error() const { return mError; }
+    bool failed() const { return mFailure.has_value(); }
+    const std::optional<Failure> &failure() const { return mFailure; }
+    // The failure in one English sentence (empty while there is none).
+    std::string error() const;
     // The file being written now (empty between sessions).
     const std::filesystem::path &currentFile() const { return mPath; }
 
@@ -49,7 +63,7 @@ public:
 private:
     bool open(const SessionInfo &info, std::uint64_t session);
     bool write(const std::string &text);
-    void fail(std::string why);
+    void fail(Failure::Step step, const std::filesystem::path &path, int error);
 
     const std::filesystem::path mDirectory;
     const std::uintmax_t mBudget;
@@ -60,7 +74,7 @@ private:
     std::uint64_t mSession = 0; // 1-based index of the session being written; 0 none
     std::uint64_t mLastClosed = 0;
     std::int64_t mStartTimeMs = 0;
-    std::string mError;
+    std::optional<Failure> mFailure;
 };
 
 } // namespace Project2::Record

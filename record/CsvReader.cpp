@@ -87,6 +87,41 @@ void headerLine(std::string_view key, const std::vector<std::string> &fields, Se
     }
 }
 
+using Problem = BadLine::Problem;
+
+struct Fault
+{
+    Problem problem = Problem::Time;
+    std::string field;
+};
+
+std::string whatOf(const Fault &fault)
+{
+    switch (fault.problem) {
+    case Problem::Time:
+        return "time_utc is not an ISO 8601 UTC time";
+    case Problem::Ms:
+        return "ms is not a whole number";
+    case Problem::Status:
+        return "unknown status \"" + fault.field + "\"";
+    case Problem::BackInTime:
+        return "ms goes back in time";
+    case Problem::Value:
+        return fault.field + " is not a register value";
+    case Problem::EventKind:
+        return "unknown event \"" + fault.field + "\"";
+    case Problem::EventCode:
+        return "event code is not a register or flag number";
+    case Problem::OldValue:
+        return "old is not a number";
+    case Problem::NewValue:
+        return "new is not a number";
+    case Problem::OpenQuote:
+        return "a quoted field is not closed";
+    }
+    return {};
+}
+
 class RowReader
 {
 public:
@@ -95,7 +130,7 @@ public:
     {}
 
     // False with `why` set when the row cannot be taken.
-    bool take(const std::vector<std::string> &row, Loaded &out, std::string &why)
+    bool take(const std::vector<std::string> &row, Loaded &out, Fault &why)
     {
         const auto cell = [&](int at) -> std::string_view {
             return at >= 0 && static_cast<std::size_t>(at) < row.size() ? std::string_view(row[at])
@@ -103,12 +138,12 @@ public:
         };
         const auto wall = parseIsoUtc(cell(c.time));
         if (!wall) {
-            why = "time_utc is not an ISO 8601 UTC time";
+            why = {Problem::Time, {}};
             return false;
         }
         const auto ms = integer(cell(c.ms));
         if (!ms) {
-            why = "ms is not a whole number";
+            why = {Problem::Ms, {}};
             return false;
         }
         if (!mHaveStart) {
@@ -130,11 +165,11 @@ public:
         else if (status == "closed")
             sample.status = SampleStatus::Closed;
         else {
-            why = "unknown status \"" + std::string(status) + "\"";
+            why = {Problem::Status, std::string(status)};
             return false;
         }
         if (!out.samples.empty() && timeMs < out.samples.back().timeMs) {
-            why = "ms goes back in time";
+            why = {Problem::BackInTime, {}};
             return false;
         }
         if (sample.status == SampleStatus::Ok)
@@ -145,7 +180,7 @@ public:
                 const std::int64_t low = Series[s].isSigned ? -32768 : 0;
                 const std::int64_t high = Series[s].isSigned ? 32767 : 65535;
                 if (!v || *v < low || *v > high) {
-                    why = std::string(Series[s].name) + " is not a register value";
+                    why = {Problem::Value, std::string(Series[s].name)};
                     return false;
                 }
                 sample.values[s] = static_cast<std::uint16_t>(*v);
@@ -157,14 +192,14 @@ public:
 private:
     template <typename Cell>
     bool takeEvent(const Cell &cell, std::int64_t timeMs, std::int64_t wallMs, Loaded &out,
-                   std::string &why)
+                   Fault &why)
     {
         Event event;
         event.timeMs = timeMs;
         event.wallMs = wallMs;
         const auto kind = kindFromKeyword(cell(c.event[0]));
         if (!kind) {
-            why = "unknown event \"" + std::string(cell(c.event[0])) + "\"";
+            why = {Problem::EventKind, std::string(cell(c.event[0]))};
             return false;
         }
         event.kind = *kind;
@@ -172,7 +207,7 @@ private:
         if (!code.empty()) {
             const auto n = integer(code);
             if (!n || *n < 0 || *n > 65535) {
-                why = "event code is not a register or flag number";
+                why = {Problem::EventCode, {}};
                 return false;
             }
             event.code = static_cast<std::uint16_t>(*n);
@@ -184,7 +219,7 @@ private:
             const auto n = integer(text);
             if (!n || *n < std::numeric_limits<std::int32_t>::min() ||
                 *n > std::numeric_limits<std::int32_t>::max()) {
-                why = k == 0 ? "old is not a number" : "new is not a number";
+                why = {k == 0 ? Problem::OldValue : Problem::NewValue, {}};
                 return false;
             }
             (k == 0 ? event.oldValue : event.newValue) = static_cast<std::int32_t>(*n);
@@ -199,6 +234,18 @@ private:
     std::int64_t mStart = 0; // the recording's start on its own time axis
 };
 
+// The first 120 bytes of a line, not cutting a UTF-8 character in two.
+std::string shownPart(const std::string &line)
+{
+    constexpr std::size_t Shown = 120;
+    if (line.size() <= Shown)
+        return line;
+    std::size_t end = Shown;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+        --end;
+    return line.substr(0, end);
+}
+
 void dropTrailingEmpty(std::vector<std::string> &fields)
 {
     while (!fields.empty() && fields.back().empty())
@@ -207,16 +254,23 @@ void dropTrailingEmpty(std::vector<std::string> &fields)
 
 } // namespace
 
-ReadResult readRecording(std::istream &in)
+ReadResult readRecording(std::istream &in, const Progress &progress)
 {
+    constexpr std::size_t LinesBetweenProgress = 4096;
     ReadResult result;
     Loaded &out = result.recording;
     std::string line;
     std::size_t number = 0;
+    std::uint64_t bytes = 0;
     const auto next = [&]() -> bool {
         if (!std::getline(in, line))
             return false;
         ++number;
+        bytes += line.size() + 1;
+        if (progress && number % LinesBetweenProgress == 0 && !progress(bytes)) {
+            result.cancelled = true;
+            return false;
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
@@ -271,13 +325,13 @@ ReadResult readRecording(std::istream &in)
     while (next()) {
         if (line.empty() || line[0] == '#')
             continue;
-        std::string why;
+        Fault why;
         const auto fields = splitRow(line);
         if (!fields)
-            why = "a quoted field is not closed";
+            why = {Problem::OpenQuote, {}};
         else if (rows.take(*fields, out, why))
             continue;
-        out.badLine = BadLine{number, why};
+        out.badLine = BadLine{number, why.problem, why.field, whatOf(why), shownPart(line)};
         break;
     }
     std::stable_sort(out.events.begin(), out.events.end(),
@@ -287,7 +341,7 @@ ReadResult readRecording(std::istream &in)
     return result;
 }
 
-ReadResult readRecordingFile(const std::string &path)
+ReadResult readRecordingFile(const std::string &path, const Progress &progress)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -296,7 +350,7 @@ ReadResult readRecordingFile(const std::string &path)
         result.detail = std::strerror(errno);
         return result;
     }
-    return readRecording(file);
+    return readRecording(file, progress);
 }
 
 std::string describe(const ReadResult &result)

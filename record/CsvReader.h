@@ -6,6 +6,8 @@
 #include "record/Recorder.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -25,8 +27,23 @@ enum class Refusal {
 // A line that could not be read: the recording holds everything before it.
 struct BadLine
 {
+    enum class Problem {
+        Time,       // time_utc is no ISO 8601 UTC time
+        Ms,         // ms is no whole number
+        Status,     // field: the status found
+        BackInTime, // ms goes back
+        Value,      // field: the column whose value is no register value
+        EventKind,  // field: the event found
+        EventCode,  // code is no register or flag number
+        OldValue,   // old is no number
+        NewValue,   // new is no number
+        OpenQuote,  // a quoted field is not closed
+    };
     std::size_t line = 0; // 1-based
-    std::string what;     // in plain English, for the log and the tests
+    Problem problem = Problem::Time;
+    std::string field;
+    std::string what; // in plain English, for the log and the tests
+    std::string text; // the line itself, its first 120 bytes
 };
 
 struct Loaded
@@ -44,13 +61,18 @@ struct ReadResult
     Refusal refusal = Refusal::None;
     std::string detail;
     Loaded recording;
+    bool cancelled = false; // the progress callback said stop: the rows are those read so far
 };
+
+// Told how many bytes have been read, now and then (every few thousand lines); false stops the
+// reading.
+using Progress = std::function<bool(std::uint64_t bytesRead)>;
 
 // Reads a recording. A file cut off in the middle or edited by hand gives every row up to the
 // first one it cannot read, and that row's line number (a last row cut off by a crash is such a
 // row); extra empty columns that a spreadsheet adds, blank lines and "#" lines are ignored.
-ReadResult readRecording(std::istream &in);
-ReadResult readRecordingFile(const std::string &path);
+ReadResult readRecording(std::istream &in, const Progress &progress = {});
+ReadResult readRecordingFile(const std::string &path, const Progress &progress = {});
 
 // One sentence for a refusal, in English (the window has its own texts).
 std::string describe(const ReadResult &result);

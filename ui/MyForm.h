@@ -10,7 +10,7 @@
 #include "link/ModbusClient.h"
 #include "link/SerialLine.h"
 #include "link/VexoModbusClass.h"
-#include "record/AutosaveWriter.h"
+#include "record/AutosaveWorker.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "ui/ImageList.h"
@@ -49,6 +49,7 @@ class MyForm;
 namespace Project2 {
 
 namespace Trends {
+class RecordingLoader;
 class TrendsWindow;
 }
 
@@ -86,7 +87,8 @@ struct SerialPortSettings
 //   MyForm_Menu.cpp         the menu bar above the form, the About box, the manual, the language
 //
 // Threads: everything here runs on the UI thread except the exchange loop, which shares only the
-// register cells and the link's published state with it.
+// register cells and the link's published state with it, and the autosave's worker, which reads
+// the recorder and does the disk's work of the autosave.
 class MyForm : public QWidget
 {
     Q_OBJECT
@@ -100,7 +102,8 @@ public:
     MyForm &operator=(const MyForm &) = delete;
 
     // Every frame of the line, for the line view; declared before the link, which writes to it.
-    FrameLog lineLog;
+    // It keeps frames only once the line view has been opened (MyForm_Tools.cpp).
+    FrameLog lineLog{FrameLog::DefaultCapacity, false};
     // The tool's memory of the ballast: every exchange pass and change since the start.
     // Declared before the link and the exchange thread, which use it until they are gone.
     Record::Recorder recorder;
@@ -119,12 +122,15 @@ public:
     void saveRecordingAs();
     bool saveRecording(const QString &path);
     void openRecordingDialog();
-    // A replay window, or nothing (with a message) when the file is no recording.
-    Trends::TrendsWindow *openRecording(const QString &path);
+    // Reads the file in the background with a progress dialog; a replay window opens once it
+    // is read, a message says why when it is no recording.
+    void openRecording(const QString &path);
+    // The replay windows opened so far, oldest first.
+    std::vector<Trends::TrendsWindow *> replayWindows() const;
     bool autosaveOn() const;
     void setAutosave(bool on); // remembered for the next start
     static QString autosaveDirectory();
-    const Record::AutosaveWriter *autosaveWriter() const { return autosave.get(); }
+    const Record::AutosaveWorker *autosaveWorker() const { return autosave.get(); }
 
     bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
 
@@ -305,13 +311,14 @@ private:
     // --- MyForm_Recorder.cpp -------------------------------------------------------------------
     void connectRecorder();
     void disconnectRecorder();
-    void autosaveTick();
+    // A write error of the autosave, on the UI thread: it stops, and the user is told.
+    void autosaveFailed(const Record::AutosaveWriter::Failure &failure);
+    void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
     Record::LinkRecorder linkRecorder{recorder,
                                       std::string("vexo-control ") + BuildConfig::Version};
-    std::unique_ptr<Record::AutosaveWriter> autosave;
+    std::unique_ptr<Record::AutosaveWorker> autosave; // its own thread for the disk
     bool autosaveEnabled = true;
-    QTimer autosaveTimer;
     std::unique_ptr<Trends::TrendsWindow> trends;
     std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
 

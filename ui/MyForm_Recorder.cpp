@@ -8,6 +8,7 @@
 #include "BuildConfig.h"
 #include "record/CsvFormat.h"
 #include "ui/StatusText.h"
+#include "ui/trends/RecordingLoader.h"
 #include "ui/trends/TrendsWindow.h"
 
 #include <QAction>
@@ -15,9 +16,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <limits>
 
 namespace Project2 {
@@ -32,23 +36,52 @@ QSettings settings()
     return QSettings(QStringLiteral("vexo-control"), QStringLiteral("vexo-control"));
 }
 
-QString refusalText(const Record::Csv::ReadResult &read, const QString &path)
+QString refusalText(Record::Csv::Refusal refusal, const std::string &detail, const QString &path)
 {
     using Record::Csv::Refusal;
     const QString name = QFileInfo(path).fileName();
-    switch (read.refusal) {
+    switch (refusal) {
     case Refusal::CannotOpen:
-        return MyForm::tr("Не удалось открыть %1: %2")
-            .arg(name, QString::fromStdString(read.detail));
+        return MyForm::tr("Не удалось открыть %1: %2").arg(name, QString::fromStdString(detail));
     case Refusal::NotARecording:
         return MyForm::tr("%1 — не запись UV VEXO Control.").arg(name);
     case Refusal::UnsupportedVersion:
         return MyForm::tr("%1 записан в формате версии %2, эта программа его не знает.")
-            .arg(name, QString::fromStdString(read.detail));
+            .arg(name, QString::fromStdString(detail));
     case Refusal::NoColumns:
         return MyForm::tr("В %1 нет строки с названиями столбцов.").arg(name);
     case Refusal::None:
         break;
+    }
+    return {};
+}
+
+// What is wrong with the line where the reading stopped, in the window's words.
+QString problemText(const Record::Csv::BadLine &bad)
+{
+    using Problem = Record::Csv::BadLine::Problem;
+    const QString field = QString::fromStdString(bad.field);
+    switch (bad.problem) {
+    case Problem::Time:
+        return MyForm::tr("время time_utc не в виде ISO 8601 UTC");
+    case Problem::Ms:
+        return MyForm::tr("ms — не целое число");
+    case Problem::Status:
+        return MyForm::tr("неизвестный статус «%1»").arg(field);
+    case Problem::BackInTime:
+        return MyForm::tr("время ms идёт назад");
+    case Problem::Value:
+        return MyForm::tr("в столбце %1 не значение регистра").arg(field);
+    case Problem::EventKind:
+        return MyForm::tr("неизвестное событие «%1»").arg(field);
+    case Problem::EventCode:
+        return MyForm::tr("код события — не номер регистра или флага");
+    case Problem::OldValue:
+        return MyForm::tr("old — не число");
+    case Problem::NewValue:
+        return MyForm::tr("new — не число");
+    case Problem::OpenQuote:
+        return MyForm::tr("не закрыта кавычка");
     }
     return {};
 }
@@ -65,35 +98,68 @@ QString MyForm::autosaveDirectory()
 void MyForm::connectRecorder()
 {
     VexoModbus.SetPassObserver(&linkRecorder);
-    autosave = std::make_unique<Record::AutosaveWriter>(
-        QFile::encodeName(autosaveDirectory()).toStdString());
+    // The failure comes on the autosave's thread; the window hears of it on its own. A window
+    // already gone drops the call (it is the context object).
+    autosave = std::make_unique<Record::AutosaveWorker>(
+        recorder, QFile::encodeName(autosaveDirectory()).toStdString(),
+        std::chrono::milliseconds(AutosaveFlushMs),
+        [this](const Record::AutosaveWriter::Failure &failure) {
+            QMetaObject::invokeMethod(
+                this, [this, failure] { autosaveFailed(failure); }, Qt::QueuedConnection);
+        });
     autosaveEnabled = settings().value(AutosaveKey, true).toBool();
+    if (autosaveEnabled)
+        autosave->resume();
     if (actionAutosave)
         actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
-    connect(&autosaveTimer, &QTimer::timeout, this, &MyForm::autosaveTick);
-    autosaveTimer.start(AutosaveFlushMs);
 }
 
-// After the exchange thread has stopped: what is left goes to the file, and the link forgets
-// the recorder before either is destroyed.
+// After the exchange thread has stopped: what is left goes to the file (the one wait for the disk
+// the window makes, at its end), and the link forgets the recorder before either is destroyed.
 void MyForm::disconnectRecorder()
 {
     VexoModbus.SetPassObserver(nullptr);
-    autosaveTimer.stop();
-    if (autosave && autosaveEnabled)
-        autosave->flush(recorder);
+    for (Trends::RecordingLoader *loader : findChildren<Trends::RecordingLoader *>()) {
+        loader->cancel();
+        delete loader->parent(); // its progress dialog
+    }
+    if (autosave)
+        autosave->finish();
 }
 
-void MyForm::autosaveTick()
+// The autosave stops for this run and says so once; the live recording goes on, and the next
+// start tries again (a full disk is seldom full for ever).
+void MyForm::autosaveFailed(const Record::AutosaveWriter::Failure &failure)
 {
-    if (!autosaveEnabled || !autosave || autosave->flush(recorder))
+    if (!autosaveEnabled)
         return;
-    // A write error ends the autosave and says so once; the live recording goes on.
-    setAutosave(false);
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, tr("Автозапись"),
-        tr("Автозапись остановлена: %1").arg(QString::fromStdString(autosave->error())),
-        QMessageBox::Ok, this);
+    autosaveEnabled = false;
+    if (actionAutosave) {
+        const QSignalBlocker quiet(actionAutosave); // not the user's choice: not remembered
+        actionAutosave->setChecked(false);
+    }
+    using Step = Record::AutosaveWriter::Failure::Step;
+    const QString path = QString::fromStdString(failure.path);
+    const QString reason = QString::fromStdString(failure.reason);
+    QString what;
+    switch (failure.step) {
+    case Step::CreateDirectory:
+        what = tr("не удалось создать папку %1: %2").arg(path, reason);
+        break;
+    case Step::CreateFile:
+        what = tr("не удалось создать файл %1: %2").arg(path, reason);
+        break;
+    case Step::Write:
+        what = tr("не удалось записать в файл %1: %2").arg(path, reason);
+        break;
+    }
+    const QString text = tr("Автозапись остановлена: %1").arg(what);
+    recorder.addEvent(Record::EventKind::Note, 0, {}, {}, text.toStdString());
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Автозапись"),
+                                text + QStringLiteral("\n\n") +
+                                    tr("Запись в памяти продолжается; её можно сохранить через "
+                                       "«Файл» → «Сохранить запись…»."),
+                                QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
@@ -109,14 +175,14 @@ void MyForm::setAutosave(bool on)
         return;
     autosaveEnabled = on;
     settings().setValue(AutosaveKey, on);
-    if (on) {
-        // A fresh writer: it starts with the next sample, under the current session's header.
-        autosave = std::make_unique<Record::AutosaveWriter>(
-            QFile::encodeName(autosaveDirectory()).toStdString());
-        autosave->startAt(recorder);
-    } else if (autosave) {
-        autosave->close();
-    }
+    if (!autosave)
+        return;
+    // A fresh file from the next sample on, under the current session's header; or the file
+    // closed. The worker does either at its next turn: nothing here waits for the disk.
+    if (on)
+        autosave->resume();
+    else
+        autosave->pause();
 }
 
 Trends::TrendsWindow *MyForm::showTrends()
@@ -158,32 +224,74 @@ void MyForm::openRecordingDialog()
         openRecording(path);
 }
 
-// A file that is no recording is refused; one that breaks off opens up to its last good row and
-// says where it broke.
-Trends::TrendsWindow *MyForm::openRecording(const QString &path)
+// The file is read on the loader's thread while a progress dialog offers to cancel; the window
+// opens when it is read (recordingRead).
+void MyForm::openRecording(const QString &path)
 {
-    Record::Csv::ReadResult read =
-        Record::Csv::readRecordingFile(QFile::encodeName(path).toStdString());
+    // The dialog owns the loader and its timer: whatever ends the dialog ends the reading.
+    auto *progress = new QProgressDialog(tr("Чтение записи %1…").arg(QFileInfo(path).fileName()),
+                                         tr("Отмена"), 0, 1000, this);
+    auto *loader = new Trends::RecordingLoader(path, progress);
+    progress->setWindowTitle(tr("Открыть запись"));
+    progress->setMinimumDuration(400); // a small file opens without it flashing up
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    auto *tick = new QTimer(progress);
+    connect(tick, &QTimer::timeout, progress,
+            [progress, loader] { progress->setValue(loader->permille()); });
+    tick->start(100);
+    connect(progress, &QProgressDialog::canceled, progress, [progress, loader] {
+        loader->cancel();
+        progress->deleteLater();
+    });
+    connect(loader, &Trends::RecordingLoader::finished, this, [this, loader, progress] {
+        progress->deleteLater();
+        recordingRead(*loader);
+    });
+}
+
+// A file that is no recording is refused; one that breaks off opens up to its last good row and
+// names the line where it broke; a cancelled reading opens nothing.
+void MyForm::recordingRead(Trends::RecordingLoader &loader)
+{
+    Trends::RecordingLoader::Result read = loader.takeResult();
+    if (read.cancelled || loader.cancelled())
+        return;
+    const QString &path = loader.path();
     if (read.refusal != Record::Csv::Refusal::None) {
-        QMessageBox::warning(this, tr("Открыть запись"), refusalText(read, path));
-        return nullptr;
+        auto *box =
+            new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
+                            refusalText(read.refusal, read.detail, path), QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
     }
-    std::optional<Record::Csv::BadLine> bad = read.recording.badLine;
-    auto window = std::make_unique<Trends::TrendsWindow>(std::move(read.recording),
-                                                         QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    auto window = std::make_unique<Trends::TrendsWindow>(std::move(read.recorder), name);
     Trends::TrendsWindow *shown = window.get();
     replays.push_back(std::move(window));
     shown->show();
-    if (bad) {
-        auto *box = new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
-                                    tr("Запись прочитана до строки %1: дальше файл повреждён (%2).")
-                                        .arg(bad->line)
-                                        .arg(QString::fromStdString(bad->what)),
-                                    QMessageBox::Ok, shown);
+    if (const auto &bad = read.badLine) {
+        auto *box =
+            new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
+                            tr("%1 прочитан до строки %2: %3. Показано всё, что записано до неё.")
+                                .arg(name)
+                                .arg(bad->line)
+                                .arg(problemText(*bad)),
+                            QMessageBox::Ok, shown);
+        box->setInformativeText(
+            tr("Строка %1: %2").arg(bad->line).arg(QString::fromStdString(bad->text)));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }
-    return shown;
+}
+
+std::vector<Trends::TrendsWindow *> MyForm::replayWindows() const
+{
+    std::vector<Trends::TrendsWindow *> windows;
+    for (const auto &window : replays)
+        windows.push_back(window.get());
+    return windows;
 }
 
 // The save sequence ends with a message on the status line; the log keeps it.

@@ -37,8 +37,11 @@ FinderWindow *MyForm::openFinder()
     return finderWindow;
 }
 
+// The frame log keeps frames from the view's first opening on: what came before is only in the
+// statistics, and the view says so.
 LineViewWindow *MyForm::openLineView()
 {
+    lineLog.keepFrames();
     if (!lineViewWindow)
         lineViewWindow = new LineViewWindow(lineLog, this);
     lineViewWindow->show();

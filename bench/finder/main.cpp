@@ -15,7 +15,11 @@
 // Every run reads the simulator's count of requests that broke t3.5.
 //
 //   vexo-bench-finder [--quick]
+//
+// Rows of the benchmark table on standard output (bench/run --only finder), the details of each
+// run on standard error.
 #include "bench/support/SimStats.h"
+#include "bench/support/Table.h"
 #include "link/DeviceFinder.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimProcess.h"
@@ -32,6 +36,13 @@ using namespace Project2;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string seconds(double s)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
 
 double secondsSince(Clock::time_point start)
 {
@@ -69,9 +80,9 @@ Find findWithSim(std::vector<std::string> simArgs, ProbePlanner::Options options
 int main(int argc, char **argv)
 {
     const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
-    int worst = 0;
 
-    std::printf("1. factory address, found (s), 8N1 and 8N2 at each rate, with line timing\n");
+    std::fprintf(stderr,
+                 "1. factory address, found (s), 8N1 and 8N2 at each rate, with line timing\n");
     double worstFound = 0;
     std::uint64_t violations = 0;
     std::map<std::string, double> answeredProbe; // time of the found probe, by rate and stop
@@ -85,15 +96,17 @@ int main(int argc, char **argv)
             const Find f = findWithSim(args);
             violations += f.gapViolations;
             worstFound = std::max(worstFound, f.seconds);
-            std::printf("   %-10s found %-16s in %6.2f s, %2zu probes, t3.5 broken %llu\n",
-                        (std::to_string(baud) + (two ? " 8N2" : " 8N1")).c_str(), f.found.c_str(),
-                        f.seconds, f.probes, static_cast<unsigned long long>(f.gapViolations));
+            std::fprintf(stderr, "   %-10s found %-16s in %6.2f s, %2zu probes, t3.5 broken %llu\n",
+                         (std::to_string(baud) + (two ? " 8N2" : " 8N1")).c_str(), f.found.c_str(),
+                         f.seconds, f.probes, static_cast<unsigned long long>(f.gapViolations));
         }
     }
-    std::printf("   worst: %.2f s (target 10 s)\n", worstFound);
-    worst |= worstFound > 10 ? 1 : 0;
+    Bench::printRow({"finder",
+                     std::string("factory address, the slowest of the ") + (quick ? "4" : "22") +
+                         " settings a pty can show (8N1, 8N2)",
+                     seconds(worstFound), "-", "-", "<= 10 s", Bench::verdict(worstFound <= 10)});
 
-    std::printf("2. factory address, silent line: when each setting is reached (s)\n");
+    std::fprintf(stderr, "2. factory address, silent line: when each setting is reached (s)\n");
     {
         Test::PtyPair line;
         ProbePlanner::Options o;
@@ -107,32 +120,50 @@ int main(int argc, char **argv)
             });
         const double total = secondsSince(start);
         for (std::size_t i = 0; i < reached.size(); ++i)
-            std::printf("   %-10s %5.2f%s", reached[i].first.c_str(), reached[i].second,
-                        i % 4 == 3 ? "\n" : "");
+            std::fprintf(stderr, "   %-10s %5.2f%s", reached[i].first.c_str(), reached[i].second,
+                         i % 4 == 3 ? "\n" : "");
         // The last setting reached plus a probe answered at the slowest rate is the worst case.
-        std::printf("   all 44 silent: %.2f s (planner's estimate %.2f s); worst case for a "
-                    "ballast at the last setting: %.2f s + one answered probe\n",
-                    total, static_cast<double>(ProbePlanner(o).timeLeft().count()) / 1000.0,
-                    reached.empty() ? 0.0 : reached.back().second);
-        worst |= total > 10 ? 1 : 0;
+        std::fprintf(stderr,
+                     "   all 44 silent: %.2f s (planner's estimate %.2f s); worst case for a "
+                     "ballast at the last setting: %.2f s + one answered probe\n",
+                     total, static_cast<double>(ProbePlanner(o).timeLeft().count()) / 1000.0,
+                     reached.empty() ? 0.0 : reached.back().second);
+        Bench::printRow(
+            {"finder", "factory address, all 44 settings silent (8E1, 8O1: the last reached)",
+             seconds(total),
+             "planner's estimate " +
+                 seconds(static_cast<double>(ProbePlanner(o).timeLeft().count()) / 1000.0),
+             "-", "<= 10 s", Bench::verdict(total <= 10)});
         (void)report;
     }
 
-    std::printf("3. any address at 9600 8N1 (after the 44 factory-address probes)\n");
+    std::fprintf(stderr, "3. any address at 9600 8N1 (after the 44 factory-address probes)\n");
     for (const int address : {1, 247}) {
         const Find f = findWithSim({"--address", std::to_string(address)});
         violations += f.gapViolations;
-        std::printf("   address %3d: found %-16s in %6.2f s, %3zu probes, t3.5 broken %llu "
-                    "(target 20 s)\n",
-                    address, f.found.c_str(), f.seconds, f.probes,
-                    static_cast<unsigned long long>(f.gapViolations));
-        worst |= f.seconds > 20 ? 1 : 0;
+        std::fprintf(stderr,
+                     "   address %3d: found %-16s in %6.2f s, %3zu probes, t3.5 broken %llu "
+                     "(target 20 s)\n",
+                     address, f.found.c_str(), f.seconds, f.probes,
+                     static_cast<unsigned long long>(f.gapViolations));
+        Bench::printRow({"finder", "address " + std::to_string(address) + " at 9600 8N1",
+                         seconds(f.seconds), std::to_string(f.probes) + " probes", "-", "<= 20 s",
+                         Bench::verdict(f.seconds >= 0 && f.seconds <= 20)});
     }
 
     ProbePlanner whole;
-    std::printf("4. the whole search when nothing answers: %zu probes, planner's bound %.1f min\n",
-                whole.remaining(), static_cast<double>(whole.timeLeft().count()) / 60000.0);
-    std::printf("requests that broke t3.5, all runs: %llu\n",
-                static_cast<unsigned long long>(violations));
-    return worst || violations ? 2 : 0;
+    std::fprintf(stderr,
+                 "4. the whole search when nothing answers: %zu probes, planner's bound %.1f min\n",
+                 whole.remaining(), static_cast<double>(whole.timeLeft().count()) / 60000.0);
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%.1f min",
+                  static_cast<double>(whole.timeLeft().count()) / 60000.0);
+    Bench::printRow({"finder", "the whole search when nothing answers", minutes,
+                     std::to_string(whole.remaining()) + " probes, the planner's bound", "-", "-",
+                     "-"});
+    Bench::printRow({"finder", "requests less than t3.5 after a reply, all runs",
+                     std::to_string(violations), "the simulator's count", "-", "0",
+                     Bench::verdict(violations == 0)});
+    // Missed targets are in the rows; bench/run counts them.
+    return 0;
 }

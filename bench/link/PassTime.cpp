@@ -11,6 +11,8 @@
 #include "link/VexoModbusClass.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
+#include "record/LinkRecorder.h"
+#include "record/Recorder.h"
 #include "tests/support/SimProcess.h"
 
 #include <chrono>
@@ -102,7 +104,9 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
         times.idleLimitMs + static_cast<double>(RegisterMap::WriteList.size()) *
                                 line.exchangeLimitMs(WriteSingleBytes, WriteSingleBytes);
 
-    std::vector<double> idle, allWrites, nullIdle, nullAllWrites;
+    std::vector<double> idle, allWrites, nullIdle, nullAllWrites, recordedIdle, recordedAllWrites;
+    Record::Recorder recorder; // the window's: its 8-hour ring reserved from the start
+    Record::LinkRecorder hook(recorder, "vexo-bench-link");
     const int writes = static_cast<int>(RegisterMap::WriteList.size());
     const SimCounters before = readSimCounters(sim);
     // Each pass comes after the exchange loop's pause, as it does in the tool.
@@ -119,6 +123,13 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
         nullIdle.push_back(nullPass(*pair, 0));
         pause();
         nullAllWrites.push_back(nullPass(*pair, writes));
+        link.SetPassObserver(&hook);
+        pause();
+        recordedIdle.push_back(timedPass(link, times.failures));
+        putWholeWriteList();
+        pause();
+        recordedAllWrites.push_back(timedPass(link, times.failures));
+        link.SetPassObserver(nullptr);
     }
     times.counters = readSimCounters(sim) - before;
     link.Disconnect();
@@ -127,6 +138,8 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
     if (pair) {
         times.nullIdleMs = median(nullIdle);
         times.nullAllWritesMs = median(nullAllWrites);
+        times.recordedIdleMs = median(recordedIdle);
+        times.recordedAllWritesMs = median(recordedAllWrites);
     }
     return times;
 }

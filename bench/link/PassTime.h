@@ -20,6 +20,10 @@ struct PassTimes
     double allWritesLimitMs = 0;
     double nullIdleMs = 0; // the same requests by the null pair (NullExchange.h)
     double nullAllWritesMs = 0;
+    // The same passes with the window's recorder listening (LinkRecorder as the pass observer),
+    // in the same rounds.
+    double recordedIdleMs = 0;
+    double recordedAllWritesMs = 0;
     int repetitions = 0;
     int failures = 0;     // passes that did not end connected, or left a write unsent
     SimCounters counters; // what the simulator saw during the timed passes

@@ -15,6 +15,7 @@
 #include "tests/support/SimProcess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -201,6 +202,21 @@ void measurePass(const LinkOptions &o)
             row("pass, 0 writes pending", t.idleMs, t.idleLimitMs, t.nullIdleMs, serial.idleMs);
             row("pass, 26 writes pending", t.allWritesMs, t.allWritesLimitMs, t.nullAllWritesMs,
                 serial.allWritesMs);
+            if (!onPty)
+                continue;
+            // The recorder on the exchange thread: the same pass, its median beside the one
+            // without.
+            auto recorded = [&](const char *what, double ms, double without) {
+                const double ratio = ms / without;
+                printRow({"pass",
+                          std::string(what) + ", recorder attached, " + lineName(line) + note,
+                          formatMs(ms),
+                          "without it " + formatMs(without) + " (" + (ms >= without ? "+" : "-") +
+                              formatMs(std::abs(ms - without)) + ")",
+                          formatRatio(ratio), "<= 1.01", verdict(ratio <= 1.01 && clean)});
+            };
+            recorded("pass, 0 writes pending", t.recordedIdleMs, t.idleMs);
+            recorded("pass, 26 writes pending", t.recordedAllWritesMs, t.allWritesMs);
         }
     }
 }

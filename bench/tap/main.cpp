@@ -6,7 +6,11 @@
 // the wall clock and on the thread's CPU clock; the capture of one frame on its own; and the
 // memory a full FrameLog holds.
 //
-//   vexo-bench-tap [--repetitions N] [--baud N]
+//   vexo-bench-tap [--quick] [--repetitions N] [--baud N]
+//
+// Rows of the benchmark table on standard output (bench/run --only tap), details on standard
+// error.
+#include "bench/support/Table.h"
 #include "link/ExchangePass.h"
 #include "link/FrameDecoder.h"
 #include "link/FrameLog.h"
@@ -76,20 +80,40 @@ std::vector<LineFrame> typicalFrames()
             FrameDecoder::decodeAnswer(Rtu::buildReadReply(100, 3, hold), r2)};
 }
 
+std::string format(const char *pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
 void memoryOfAFullLog()
 {
     const auto frames = typicalFrames();
     const std::size_t before = mallinfo2().uordblks;
-    {
-        auto *log = new FrameLog();
-        for (std::size_t i = 0; i < FrameLog::DefaultCapacity; ++i)
-            log->frameCaptured(frames[i % frames.size()]);
-        const std::size_t after = mallinfo2().uordblks;
-        std::printf("frame log, %zu frames of a typical pass: %.1f MB (%.0f bytes a frame)\n",
-                    log->size(), static_cast<double>(after - before) / 1e6,
-                    static_cast<double>(after - before) / static_cast<double>(log->size()));
-        delete log;
-    }
+    auto *log = new FrameLog();
+    for (std::size_t i = 0; i < FrameLog::DefaultCapacity; ++i)
+        log->frameCaptured(frames[i % frames.size()]);
+    const double bytes = static_cast<double>(mallinfo2().uordblks - before);
+    Bench::printRow({"tap",
+                     "frame log full, " + std::to_string(log->size()) +
+                         " frames of a typical pass (kept once the line view is opened)",
+                     format("%.1f MB", bytes / 1e6),
+                     format("%.0f bytes a frame", bytes / static_cast<double>(log->size())), "-",
+                     "-", "-"});
+    delete log;
+
+    // The window's log before its line view is opened: counts, no frames.
+    const std::size_t quietBefore = mallinfo2().uordblks;
+    FrameLog quiet(FrameLog::DefaultCapacity, false);
+    for (std::size_t i = 0; i < FrameLog::DefaultCapacity; ++i)
+        quiet.frameCaptured(frames[i % frames.size()]);
+    const double quietBytes = static_cast<double>(mallinfo2().uordblks - quietBefore);
+    Bench::printRow({"tap", "frame log, line view never opened, after the same frames",
+                     format("%.1f kB", quietBytes / 1e3),
+                     std::to_string(quiet.statistics().requests) + " requests counted, " +
+                         std::to_string(quiet.size()) + " frames kept",
+                     "-", "-", "-"});
 }
 
 void captureCost()
@@ -102,7 +126,8 @@ void captureCost()
     for (int i = 0; i < N; ++i)
         log.frameCaptured(FrameDecoder::decodeAnswer(reply, request));
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    std::printf("capture of one 46-register answer (decode + log): %.2f us\n", us / N);
+    Bench::printRow({"tap", "capture of one 46-register answer (decode + store), mean of 200000",
+                     format("%.2f us", us / N), "-", "-", "-", "-"});
 }
 
 } // namespace
@@ -111,12 +136,16 @@ int main(int argc, char **argv)
 {
     int repetitions = 200;
     int baud = 115200;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--repetitions"))
-            repetitions = std::stoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--baud"))
-            baud = std::stoi(argv[i + 1]);
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--quick"))
+            repetitions = 20;
+        else if (!std::strcmp(argv[i], "--repetitions") && i + 1 < argc)
+            repetitions = std::stoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--baud") && i + 1 < argc)
+            baud = std::stoi(argv[++i]);
     }
+    std::fprintf(stderr, "tap: capture cost, a full log, %d pairs of passes at %d baud\n",
+                 repetitions, baud);
     captureCost();
     memoryOfAFullLog();
 
@@ -143,11 +172,17 @@ int main(int argc, char **argv)
     }
     link.setFrameObserver(nullptr);
     link.Disconnect();
-    std::printf("exchange pass at %d baud, %d passes each, alternating:\n", baud, repetitions);
-    std::printf("  no observer:    median %.3f ms wall, mean %.4f ms CPU\n", median(without.wall),
-                mean(without.cpu));
-    std::printf("  frame log:      median %.3f ms wall, mean %.4f ms CPU\n", median(with.wall),
-                mean(with.cpu));
-    std::printf("  frames captured: %llu\n", static_cast<unsigned long long>(log.lastSequence()));
+    const std::string at =
+        std::to_string(baud) + " 8N1, " + std::to_string(repetitions) + " passes each, alternating";
+    Bench::printRow({"tap", "exchange pass, frame log attached, median wall, " + at,
+                     Bench::formatMs(median(with.wall)),
+                     "no observer " + Bench::formatMs(median(without.wall)),
+                     Bench::formatRatio(median(with.wall) / median(without.wall)), "-", "-"});
+    Bench::printRow({"tap", "exchange pass, frame log attached, mean thread CPU, " + at,
+                     Bench::formatMs(mean(with.cpu)),
+                     "no observer " + Bench::formatMs(mean(without.cpu)),
+                     Bench::formatRatio(mean(with.cpu) / mean(without.cpu)), "-", "-"});
+    std::fprintf(stderr, "tap: %llu frames captured\n",
+                 static_cast<unsigned long long>(log.lastSequence()));
     return 0;
 }

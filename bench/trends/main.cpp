@@ -8,12 +8,17 @@
 #include "bench/support/Stats.h"
 #include "bench/support/Table.h"
 #include "bench/trends/SyntheticRing.h"
+#include "record/CsvFormat.h"
 #include "record/Thinning.h"
+#include "ui/trends/RecordingLoader.h"
 #include "ui/trends/TrendPlot.h"
 #include "ui/trends/TrendSeries.h"
 #include "ui/trends/TrendsWindow.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -26,6 +31,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <limits>
 
 namespace Project2::Bench {
 namespace {
@@ -144,11 +150,55 @@ Medians measure(int repetitions, Record::Recorder &recorder,
     return {median(walls), median(cpus)};
 }
 
+// The same 8 hours as a file, opened as the window opens one: read on the loader's thread while
+// the window's thread waits for events, then the replay window built and drawn on the window's
+// thread.
+void openingRow(const Record::Recorder &recorder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("8h.csv"));
+    std::string error;
+    if (!Record::Csv::writeRecording(QFile::encodeName(path).toStdString(), recorder,
+                                     std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), error)) {
+        printRow({"trends", "opening an 8-h recording", "-", error, "-", "-", "MISSED"});
+        return;
+    }
+    const double megabytes = static_cast<double>(QFileInfo(path).size()) / 1e6;
+    const auto start = Clock::now();
+    const double cpu = threadCpuMs();
+    Trends::RecordingLoader loader(path);
+    bool done = false;
+    QObject::connect(&loader, &Trends::RecordingLoader::finished, [&] { done = true; });
+    while (!done)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double readMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double waitingCpuMs = threadCpuMs() - cpu;
+    Trends::RecordingLoader::Result read = loader.takeResult();
+    const auto shown = Clock::now();
+    Trends::TrendsWindow replay(std::move(read.recorder), QStringLiteral("8h.csv"));
+    replay.resize(Width, Height);
+    replay.show();
+    replay.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    (void)replay.grab();
+    const double showMs = std::chrono::duration<double, std::milli>(Clock::now() - shown).count();
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", megabytes);
+    printRow(
+        {"trends",
+         std::string("opening an 8-h recording (") + size + "): read on the loader's thread, wall",
+         formatMs(readMs),
+         "window's thread meanwhile " + formatMs(waitingCpuMs) +
+             " CPU; then the replay window built and drawn " + formatMs(showMs),
+         "-", "-", "-"});
+}
+
 int run(bool quick)
 {
     Record::Recorder recorder;
     fillEightHours(recorder);
     const int repetitions = quick ? 5 : 40;
+    openingRow(recorder); // first, while no other window has work for the event loop
 
     Trends::TrendsWindow window(recorder);
     window.resize(Width, Height);

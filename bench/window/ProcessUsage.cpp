@@ -33,10 +33,23 @@ double processCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+double threadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 CpuMeter::CpuMeter()
     : mCpuStart(processCpuSeconds())
+    , mThreadStart(threadCpuSeconds())
     , mWallStart(std::chrono::steady_clock::now())
 {}
+
+double CpuMeter::threadPercentOfOneCore() const
+{
+    return 100.0 * (threadCpuSeconds() - mThreadStart) / wallSeconds();
+}
 
 double CpuMeter::wallSeconds() const
 {

@@ -13,12 +13,12 @@ namespace {
 
 const char *const Usage =
     R"(usage: vexo-bench-window [--quick] [--seconds N] [--changes N] [--paint-census] [--idle-only]
-                         [--sim PATH]
+                         [--trends] [--sim PATH]
 
 The window on the offscreen platform, connected to vexo-sim --line-timing at 115200 baud: its
-start-up, CPU and memory while it is left alone, its refresh pass and how soon a register
-changed in the simulator is on screen. Prints the rows of the benchmark table (tab-separated,
-starting with ROW) on standard output.
+start-up, CPU and memory while it is left alone, the same with the trends window open and
+following live, its refresh pass and how soon a register changed in the simulator is on screen.
+Prints the rows of the benchmark table (tab-separated, starting with ROW) on standard output.
 
   --quick        a smoke run: 5 s idle, 10 changes, 2 start-ups; figures not to be quoted
   --seconds N    idle measurement (default 30)
@@ -26,6 +26,7 @@ starting with ROW) on standard output.
   --paint-census list on standard error the widgets repainted per refresh while idle
   --idle-only    connect, warm up and stay idle for --seconds; no start-ups, no changes, no
                  rows (for valgrind --tool=callgrind --toggle-collect='Project2::Bench::runFor*')
+  --trends       with --idle-only: the trends window open and following live while idle
   --sim PATH     the simulator (default: the one built beside this program)
 )";
 
@@ -83,6 +84,8 @@ WindowOptions parseWindowOptions(int argc, char **argv)
             o.paintCensus = true;
         } else if (arg == "--idle-only") {
             o.idleOnly = true;
+        } else if (arg == "--trends") {
+            o.trendsOpen = true;
         } else if (arg == "--sim") {
             o.simPath = value();
         } else {

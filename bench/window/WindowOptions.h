@@ -16,6 +16,7 @@ struct WindowOptions
     int startupRuns = 5;
     bool paintCensus = false; // list on standard error what each pass makes the window repaint
     bool idleOnly = false;    // connect and stay idle, nothing else, no rows: for a profiler
+    bool trendsOpen = false;  // with --idle-only: the trends window open and following live
     std::string simPath;
     std::string self; // this program, started again for the start-up probe
 };

@@ -15,6 +15,7 @@
 #include "link/ExchangeLoop.h"
 #include "tests/support/SimProcess.h"
 #include "ui/MyForm.h"
+#include "ui/trends/TrendsWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr double StartupTargetMs = 1000;
 constexpr double CpuTargetPercent = 1.0;
+constexpr double TrendsCpuTargetPercent = 3.0;
 constexpr double MemoryTargetMb = 45;
 constexpr double PassTargetMs = 2;
 constexpr double RefreshPeriodMs = 500;
@@ -76,7 +78,8 @@ void printPaintCensus(const EventTiming &app)
 }
 
 // The window left alone while connected: everything it costs is the refresh and the exchange.
-void idleRows(const WindowOptions &o, EventTiming &app)
+// Returns the process's CPU in percent of one core.
+double idleRows(const WindowOptions &o, EventTiming &app, const MyForm &window)
 {
     say("window: idle for " + std::to_string(o.idleSeconds) + " s");
     app.clearSamples();
@@ -84,6 +87,7 @@ void idleRows(const WindowOptions &o, EventTiming &app)
     const CpuMeter cpu;
     runFor(std::chrono::seconds(o.idleSeconds));
     const double percent = cpu.percentOfOneCore();
+    const double uiPercent = cpu.threadPercentOfOneCore();
     app.countPaints(false);
     if (o.paintCensus)
         printPaintCensus(app);
@@ -92,15 +96,16 @@ void idleRows(const WindowOptions &o, EventTiming &app)
         std::to_string(o.idleSeconds) + " s connected at " + std::to_string(o.baud) + " baud";
 
     printRow({"window", "CPU, whole process (exchange thread included), " + over,
-              format("%.2f %%", percent), "of one core", "-", "<= 1 %",
-              verdict(percent <= CpuTargetPercent)});
+              format("%.2f %%", percent), format("of one core; UI thread %.2f %%", uiPercent), "-",
+              "<= 1 %", verdict(percent <= CpuTargetPercent)});
     printRow({"window", "resident memory, peak (VmHWM)", format("%.1f MB", memory.peakMb),
-              format("VmRSS %.1f MB at the end", memory.residentMb), "-", "<= 45 MB",
-              verdict(memory.peakMb <= MemoryTargetMb)});
+              format("VmRSS %.1f MB at the end; ", memory.residentMb) +
+                  std::to_string(window.lineLog.size()) + " frames kept (line view not opened)",
+              "-", "<= 45 MB", verdict(memory.peakMb <= MemoryTargetMb)});
     const auto &passes = app.passMs();
     if (passes.empty()) {
         printRow({"window", "refresh pass", "-", "no pass ran", "-", "<= 2 ms", "MISSED"});
-        return;
+        return percent;
     }
     const double m = median(passes);
     printRow({"window",
@@ -112,6 +117,36 @@ void idleRows(const WindowOptions &o, EventTiming &app)
                   "repaint after the passes, median of " + std::to_string(app.repaintMs().size()),
                   formatMs(median(app.repaintMs())),
                   "p99 " + formatMs(percentile(app.repaintMs(), 99)), "-", "-", "-"});
+    return percent;
+}
+
+// The same, with the trends window open and following the live data: its 10 Hz redraw of the
+// last five minutes on top of the window's own work.
+void trendsRows(const WindowOptions &o, MyForm &window, double closedPercent)
+{
+    say("window: trends window open and following live for " + std::to_string(o.idleSeconds) +
+        " s");
+    Trends::TrendsWindow *trends = window.showTrends();
+    runFor(std::chrono::seconds(1)); // laid out and drawn once
+    const CpuMeter cpu;
+    runFor(std::chrono::seconds(o.idleSeconds));
+    const double percent = cpu.percentOfOneCore();
+    const double uiPercent = cpu.threadPercentOfOneCore();
+    const Memory memory = processMemory();
+    const bool following = trends->followsLive();
+    trends->close();
+    printRow({"window",
+              "CPU, whole process, trends window open and following live, " +
+                  std::to_string(o.idleSeconds) + " s at " + std::to_string(o.baud) + " baud",
+              format("%.2f %%", percent),
+              format("UI thread %.2f %%; ", uiPercent) +
+                  format("trends closed %.2f %% (row above)", closedPercent) +
+                  (following ? "" : "; STOPPED FOLLOWING"),
+              format("%.2f", closedPercent > 0 ? percent / closedPercent : 0), "<= 3 %",
+              verdict(following && percent <= TrendsCpuTargetPercent)});
+    printRow({"window", "resident memory with the trends window open (VmRSS)",
+              format("%.1f MB", memory.residentMb), format("VmHWM %.1f MB", memory.peakMb), "-",
+              "-", "-"});
 }
 
 void freshnessRow(const WindowOptions &o, MyForm &window, Test::SimProcess &sim)
@@ -157,12 +192,20 @@ int run(int argc, char **argv)
     app.clearSamples();
     runFor(std::chrono::seconds(o.warmUpSeconds));
     if (o.idleOnly) {
+        if (o.trendsOpen)
+            window.showTrends();
         runFor(std::chrono::seconds(o.idleSeconds));
         // What a profiler run needs to turn its totals into figures per pass.
         std::printf("idle-passes %zu\n", app.passMs().size());
+        const Memory memory = processMemory();
+        say(format("memory after the idle run: VmRSS %.1f MB, ", memory.residentMb) +
+            format("VmHWM %.1f MB, ", memory.peakMb) + std::to_string(window.lineLog.size()) +
+            " frames kept, " + std::to_string(window.lineLog.statistics().requests) +
+            " requests counted");
     } else {
-        idleRows(o, app);
+        const double closedPercent = idleRows(o, app, window);
         freshnessRow(o, window, sim);
+        trendsRows(o, window, closedPercent);
     }
     window.close();
     return 0;

@@ -2,15 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A recording process to be killed: the device link on PORT, the exchange thread with the
-// recorder, and the autosave into DIR flushed every second, until it is killed.
+// recorder, and the autosave's worker writing into DIR every second, until it is killed.
 //   record_autosave_child PORT DIR
 #include "link/ExchangeLoop.h"
 #include "link/VexoModbusClass.h"
-#include "record/AutosaveWriter.h"
+#include "record/AutosaveWorker.h"
 #include "record/LinkRecorder.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 int main(int argc, char *argv[])
@@ -29,15 +30,16 @@ int main(int argc, char *argv[])
 
     Record::Recorder recorder;
     Record::LinkRecorder hook(recorder, "record_autosave_child");
-    Record::AutosaveWriter autosave(argv[2]);
+    Record::AutosaveWorker autosave(recorder, argv[2], std::chrono::seconds(1),
+                                    [](const Record::AutosaveWriter::Failure &failure) {
+                                        std::fprintf(stderr, "autosave: %s: %s\n",
+                                                     failure.path.c_str(), failure.reason.c_str());
+                                        std::_Exit(1);
+                                    });
+    autosave.resume();
     link.SetPassObserver(&hook);
     ExchangeLoop loop(link);
     loop.start();
-    while (true) {
+    while (true)
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (!autosave.flush(recorder)) {
-            std::fprintf(stderr, "autosave: %s\n", autosave.error().c_str());
-            return 1;
-        }
-    }
 }

@@ -109,6 +109,31 @@ TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
     }
 }
 
+// A session in which nobody opens the line view keeps no frames, only the counts; from the first
+// opening on the frames are kept, closed or open, and the view says where its rows begin.
+TEST_F(LineViewTest, FramesAreKeptFromTheViewsFirstOpeningOn)
+{
+    connectToSim();
+    ASSERT_TRUE(pumpUntil([&] { return window->lineLog.statistics().requests >= 6; }));
+    EXPECT_EQ(window->lineLog.size(), 0u);
+    EXPECT_FALSE(window->lineLog.keepsFrames());
+
+    LineViewWindow *view = window->openLineView();
+    ASSERT_TRUE(pumpUntil([&] { return view->model().rowCount() > 0; }));
+    const QString statistics = view->findChild<QLabel *>("labelLineStatistics")->text();
+    EXPECT_TRUE(statistics.startsWith("Кадры — с ")) << statistics.toStdString();
+    EXPECT_TRUE(statistics.contains("когда окно открыто впервые. С подключения: запросов"))
+        << statistics.toStdString();
+    std::size_t requestRows = 0;
+    for (int row = 0; row < view->model().rowCount(); ++row)
+        requestRows += view->model().frameAt(row).outcome == Outcome::Request;
+    EXPECT_GT(window->lineLog.statistics().requests, requestRows) << "the counts go back further";
+
+    view->close();
+    const auto kept = window->lineLog.lastSequence();
+    EXPECT_TRUE(pumpUntil([&] { return window->lineLog.lastSequence() > kept + 4; }));
+}
+
 TEST_F(LineViewTest, PauseFreezesTheViewWhileCaptureGoesOn)
 {
     connectToSim();

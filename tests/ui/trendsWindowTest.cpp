@@ -6,18 +6,26 @@
 // order; a click on a log line puts the cursor there; the view exports as PNG and SVG; a saved
 // recording opens again as the same chart; the autosave is written as the session goes.
 #include "ui/trends/TrendsWindow.h"
+#include "record/CsvFormat.h"
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/trends/TrendPlot.h"
+#include "ui/trends/TrendSeries.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QAction>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 
@@ -49,8 +57,9 @@ protected:
     QStringList logLines(Trends::TrendsWindow *trends)
     {
         QStringList lines;
-        for (int i = 0; i < trends->eventLog()->count(); ++i)
-            lines << trends->eventLog()->item(i)->text();
+        const QAbstractItemModel *model = trends->eventLog()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            lines << model->index(i, 0).data().toString();
         return lines;
     }
     // Index of the first line at or after `from` that contains `text`; -1 when none.
@@ -99,12 +108,12 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     EXPECT_THAT(lines.front().toStdString(), testing::HasSubstr("Соединение открыто"));
 
     // A click on the heating line puts the cursor there; the reading tells that state.
-    QListWidget *log = trends->eventLog();
-    QListWidgetItem *item = log->item(heating);
-    log->scrollToItem(item);
-    QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualItemRect(item).center());
+    QListView *log = trends->eventLog();
+    const QModelIndex item = log->model()->index(heating, 0);
+    log->scrollTo(item);
+    QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualRect(item).center());
     ASSERT_TRUE(trends->plot()->cursorAt());
-    EXPECT_EQ(*trends->plot()->cursorAt(), item->data(Qt::UserRole).toLongLong());
+    EXPECT_EQ(*trends->plot()->cursorAt(), item.data(Qt::UserRole).toLongLong());
     EXPECT_THAT(trends->cursorReading().toStdString(),
                 testing::HasSubstr("Состояние: Прогрев электродов лампы"));
     EXPECT_THAT(trends->cursorReading().toStdString(), testing::HasSubstr("Напряжение сети 230 В"));
@@ -145,7 +154,7 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
                 return std::pair{ring.timeMs(0), ring.timeMs(ring.size() - 1)};
             });
         trends->showRange(first - 300, last + 300);
-        trends->placeCursor(item->data(Qt::UserRole).toLongLong());
+        trends->placeCursor(item.data(Qt::UserRole).toLongLong());
         trends->plot()->replot(QCustomPlot::rpImmediateRefresh);
         EXPECT_TRUE(trends->grab().save(QString::fromLocal8Bit(shot)));
     }
@@ -157,27 +166,189 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
             return std::pair{ring.size(), log.events.size()};
         });
     ASSERT_TRUE(window->saveRecording(saved));
-    Trends::TrendsWindow *replay = window->openRecording(saved);
-    ASSERT_NE(replay, nullptr);
+    window->openRecording(saved);
+    ASSERT_TRUE(pumpUntil([&] { return window->replayWindows().size() == 1; }, 20s));
+    Trends::TrendsWindow *replay = window->replayWindows().back();
     EXPECT_FALSE(replay->followsLive());
     EXPECT_GE(replay->recorder().read(
                   [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
               samples);
-    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->count()), events);
-    EXPECT_EQ(replay->eventLog()->item(heating)->text(), item->text());
+    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->model()->rowCount()), events);
+    EXPECT_EQ(replay->eventLog()->model()->index(heating, 0).data(), item.data());
+    // What the replay's charts are drawn from is what the live ones were: sample by sample.
+    const auto rows = [](const Record::Recorder &recorder, std::size_t count) {
+        return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
+            std::vector<std::pair<std::int64_t, Record::Sample>> out;
+            for (std::size_t i = 0; i < std::min(count, ring.size()); ++i) {
+                Record::Sample s = ring.sample(i);
+                if (s.status != Record::SampleStatus::Ok)
+                    s.values = {}; // a gap's values are not written
+                out.emplace_back(s.wallMs, s);
+            }
+            return out;
+        });
+    };
+    const auto live = rows(window->recorder, samples);
+    const auto replayed = rows(replay->recorder(), samples);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(replayed[i].first, live[i].first) << "sample " << i;
+        EXPECT_EQ(replayed[i].second.status, live[i].second.status) << "sample " << i;
+        EXPECT_EQ(replayed[i].second.values, live[i].second.values) << "sample " << i;
+    }
 }
 
 TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
 {
     ASSERT_TRUE(window->autosaveOn()) << "autosave is on unless the user turned it off";
     connectToSim();
-    ASSERT_TRUE(pumpUntil([&] { return !window->autosaveWriter()->currentFile().empty(); }, 10s));
-    const std::string file = window->autosaveWriter()->currentFile().string();
+    ASSERT_TRUE(pumpUntil([&] { return !window->autosaveWorker()->currentFile().empty(); }, 10s));
+    const std::string file = window->autosaveWorker()->currentFile().string();
     EXPECT_EQ(file.rfind(QFile::encodeName(MyForm::autosaveDirectory()).toStdString(), 0), 0u);
     const auto read = Record::Csv::readRecordingFile(file);
     ASSERT_EQ(read.refusal, Record::Csv::Refusal::None);
     EXPECT_FALSE(read.recording.samples.empty());
     EXPECT_EQ(read.recording.info.port, sim.path());
+}
+
+QAction *menuItem(QWidget *window, const char *menu, const QString &text);
+
+// The trends window without a ballast, on a recorder of the test's own.
+class TrendsWindowAlone : public testing::Test
+{
+protected:
+    Record::Recorder recorder{100, 5};
+    Trends::TrendsWindow trends{recorder};
+
+    QStringList logLines() const
+    {
+        QStringList lines;
+        const QAbstractItemModel *model = trends.eventLog()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            lines << model->index(i, 0).data().toString();
+        return lines;
+    }
+    void note(int n)
+    {
+        recorder.addEvent(Record::EventKind::Note, 0, {}, {}, "note " + std::to_string(n));
+    }
+};
+
+TEST_F(TrendsWindowAlone, HidingEverySeriesOfAPlotTakesItOutOfTheStackAndShowingBringsItBack)
+{
+    trends.resize(1200, 800);
+    trends.show();
+    Trends::TrendPlot *plot = trends.plot();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const auto &groups = Trends::plotGroups();
+    const std::size_t last = groups.size() - 1;
+    const int stacked = plot->plotLayout()->elementCount();
+    ASSERT_EQ(stacked, static_cast<int>(groups.size()) + 1) << "the band and one plot a group";
+    const int heightBefore = plot->groupRect(1)->outerRect().height();
+
+    // «Ряды»: the first group's series are the menu's first items.
+    QMenu *menu = trends.findChild<QToolButton *>()->menu();
+    const QList<QAction *> items = menu->actions();
+    for (std::size_t s = 0; s < groups[0].series.size(); ++s)
+        items[static_cast<int>(s)]->setChecked(false);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked - 1);
+    EXPECT_FALSE(plot->groupRect(0)->visible());
+    EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->groupRect(1));
+    EXPECT_GT(plot->groupRect(1)->outerRect().height(), heightBefore);
+
+    // The lowest plot gone, the one above it carries the clock.
+    for (std::size_t s = 0; s < groups[last].series.size(); ++s)
+        items[items.size() - 1 - static_cast<int>(s)]->setChecked(false);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked - 2);
+    EXPECT_TRUE(plot->groupRect(last - 1)->axis(QCPAxis::atBottom)->tickLabels());
+
+    // One series back: its plot returns in its place.
+    items[0]->setChecked(true);
+    items[items.size() - 1]->setChecked(true);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(plot->plotLayout()->elementCount(), stacked);
+    EXPECT_EQ(plot->plotLayout()->element(1, 0), plot->groupRect(0));
+    EXPECT_TRUE(plot->groupRect(0)->visible());
+    EXPECT_TRUE(plot->groupRect(last)->axis(QCPAxis::atBottom)->tickLabels());
+    EXPECT_FALSE(plot->groupRect(last - 1)->axis(QCPAxis::atBottom)->tickLabels());
+    EXPECT_EQ(plot->groupRect(1)->outerRect().height(), heightBefore);
+}
+
+// The log lists what the recorder keeps: its event capacity, the oldest dropped first.
+TEST_F(TrendsWindowAlone, TheEventLogHoldsWhatTheRecorderKeepsDroppingTheOldest)
+{
+    for (int n = 0; n < 8; ++n)
+        note(n);
+    trends.refresh();
+    QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines.front().endsWith("note 3")) << lines.front().toStdString();
+    EXPECT_TRUE(lines.back().endsWith("note 7")) << lines.back().toStdString();
+
+    note(8);
+    note(9);
+    trends.refresh();
+    lines = logLines();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines.front().endsWith("note 5")) << lines.front().toStdString();
+
+    recorder.clear();
+    note(10);
+    trends.refresh();
+    lines = logLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.front().endsWith("note 10")) << lines.front().toStdString();
+}
+
+// A disk that cannot take the recording: the autosave stops and says so, the recording in memory
+// goes on, and the next start tries again (the user's choice is still «on»).
+TEST_F(TrendsWindowTest, AnAutosaveThatCannotWriteStopsAndSaysSo)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = QFile::encodeName(MyForm::autosaveDirectory()).toStdString();
+    const fs::path blocker = dir.parent_path(); // ".../recordings", without the slash
+    fs::remove_all(blocker);
+    fs::create_directories(blocker.parent_path());
+    std::ofstream(blocker) << "a file where the recordings should go";
+    ASSERT_TRUE(fs::is_regular_file(blocker));
+    struct Cleanup
+    {
+        fs::path path;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } cleanup{blocker};
+
+    MessageBoxCatcher boxes;
+    connectToSim();
+    const bool told = pumpUntil([&] { return !boxes.seen().empty(); }, 10s);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(boxes.seen()[0].title, "Автозапись");
+    EXPECT_THAT(boxes.seen()[0].text.toStdString(),
+                testing::StartsWith("Автозапись остановлена: не удалось создать папку " +
+                                    blocker.string()));
+    EXPECT_FALSE(window->autosaveOn());
+    EXPECT_FALSE(menuItem(window.get(), "menuFile", "&Автозапись")->isChecked());
+    const std::size_t before = window->recorder.read(
+        [](const Record::SampleRing &ring, const auto &, const auto &) { return ring.size(); });
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->recorder.read([](const Record::SampleRing &ring, const auto &,
+                                        const auto &) { return ring.size(); }) > before + 2;
+    }));
+    const bool noted = window->recorder.read([](const auto &, const auto &log, const auto &) {
+        for (const Record::Event &event : log.events)
+            if (event.kind == Record::EventKind::Note &&
+                event.text.rfind("Автозапись остановлена", 0) == 0)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(noted) << "the event log keeps the stop";
+    MyForm next;
+    EXPECT_TRUE(next.autosaveOn());
+    EXPECT_EQ(boxes.seen().size(), 1u);
 }
 
 QAction *menuItem(QWidget *window, const char *menu, const QString &text)
@@ -228,9 +399,67 @@ TEST_F(TrendsWindowTest, AFileThatIsNoRecordingIsRefusedWithAMessage)
     file.write("name,value\na,1\n");
     file.close();
     MessageBoxCatcher boxes;
-    EXPECT_EQ(window->openRecording(path), nullptr);
-    ASSERT_EQ(boxes.seen().size(), 1u);
+    window->openRecording(path);
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().empty(); }));
     EXPECT_EQ(boxes.seen()[0].text, "notes.csv — не запись UV VEXO Control.");
+    EXPECT_TRUE(window->replayWindows().empty());
+}
+
+// A file edited by hand opens up to the line before the one it cannot read, and the message
+// names that line and what is wrong with it; a reading the user cancels opens nothing.
+TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNotAtAll)
+{
+    Record::SessionInfo info;
+    info.port = "/dev/ttyUSB0";
+    info.startWallMs = 1'797'220'800'000; // 2026-12-14T04:00:00Z
+    info.startTimeMs = info.startWallMs;
+    std::string text = Record::Csv::header(info);
+    const auto sample = [&](int i) {
+        Record::Sample s;
+        s.timeMs = s.wallMs = info.startTimeMs + i * 100;
+        s.status = Record::SampleStatus::Ok;
+        s.values[Record::index(S::ACVoltage_V)] = 230;
+        return Record::Csv::sampleRow(s, info.startTimeMs);
+    };
+    for (int i = 0; i < 50; ++i)
+        text += sample(i);
+    const int badLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    text += "2026-12-14T04:00:05.000Z,5000,fine\n";
+    for (int i = 51; i < 60; ++i)
+        text += sample(i);
+    const QString path = QString::fromStdString(sim.directory()) + "/edited.csv";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    MessageBoxCatcher boxes;
+    window->openRecording(path);
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().empty(); }, 20s));
+    ASSERT_EQ(window->replayWindows().size(), 1u);
+    EXPECT_EQ(window->replayWindows()[0]->recorder().read(
+                  [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
+              50u);
+    EXPECT_EQ(boxes.seen()[0].text,
+              QString("edited.csv прочитан до строки %1: неизвестный статус «fine». Показано "
+                      "всё, что записано до неё.")
+                  .arg(badLine));
+
+    // The test's event loop runs nested: what was deleted later goes now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window->findChild<QProgressDialog *>()) << "the first reading's dialog is gone";
+    window->openRecording(path);
+    auto *progress = window->findChild<QProgressDialog *>();
+    ASSERT_TRUE(progress);
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Отмена");
+    cancel->click();
+    pumpUntil([] { return false; }, 300ms); // a finished reading would open its window now
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window->findChild<QProgressDialog *>());
+    EXPECT_EQ(window->replayWindows().size(), 1u);
 }
 
 } // namespace

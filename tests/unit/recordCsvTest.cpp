@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 namespace Project2::Record::Csv {
@@ -197,6 +199,46 @@ TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
             EXPECT_FALSE(describe(read).empty()) << c.name;
         }
     }
+}
+
+// The window names the line, the fault and the field in its own words, and shows the line.
+TEST(RecordCsv, ABadLineIsDescribedInPartsWithTheLineItself)
+{
+    const std::string bad = "2026-12-14T04:00:00.100Z,100,fine,1,1,,,,,";
+    std::istringstream in(Head + Row0 + bad + "\n" + Row1);
+    const ReadResult read = readRecording(in);
+    ASSERT_TRUE(read.recording.badLine);
+    EXPECT_EQ(read.recording.badLine->line, 5u);
+    EXPECT_EQ(read.recording.badLine->problem, BadLine::Problem::Status);
+    EXPECT_EQ(read.recording.badLine->field, "fine");
+    EXPECT_EQ(read.recording.badLine->text, bad);
+    EXPECT_EQ(describe(read), "line 5: unknown status \"fine\"");
+}
+
+// A long file reports how far it got, and stops when told to, keeping what it read.
+TEST(RecordCsv, TheReaderReportsProgressAndStopsWhenAsked)
+{
+    std::string text = Head;
+    for (int i = 0; i < 10'000; ++i)
+        text += "2026-12-14T04:00:00.000Z," + std::to_string(i) + ",ok,230,-5,,,,,\n";
+    std::vector<std::uint64_t> reported;
+    std::istringstream all(text);
+    const ReadResult whole = readRecording(all, [&](std::uint64_t bytes) {
+        reported.push_back(bytes);
+        return true;
+    });
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.recording.samples.size(), 10'000u);
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_LE(reported.back(), text.size());
+
+    std::istringstream cut(text);
+    const ReadResult stopped = readRecording(cut, [](std::uint64_t) { return false; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.refusal, Refusal::None);
+    EXPECT_GT(stopped.recording.samples.size(), 0u);
+    EXPECT_LT(stopped.recording.samples.size(), 10'000u);
 }
 
 TEST(RecordCsv, ColumnsAreFoundByNameAndMissingOnesAreSaid)

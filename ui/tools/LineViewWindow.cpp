@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -133,7 +134,17 @@ void LineViewWindow::showStatistics()
     const auto ms = [](std::chrono::microseconds us) {
         return QString::number(static_cast<double>(us.count()) / 1000.0, 'f', 1);
     };
+    // Frames kept since the view was first opened: the rows start there, the counts do not.
+    QString since;
+    if (const auto kept = mLog.keptSince())
+        since = tr("Кадры — с %1, когда окно открыто впервые. ")
+                    .arg(QDateTime::fromMSecsSinceEpoch(
+                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 kept->time_since_epoch())
+                                 .count())
+                             .toString(QStringLiteral("HH:mm:ss")));
     mStatistics->setText(
+        since +
         tr("С подключения: запросов %1, ответов %2, исключений %3, ошибок CRC %4, неполных %5, "
            "не тех ответов %6, шум %7, запоздалых %8, без ответа %9, эхо %10; время ответа: "
            "среднее %11 мс, худшее %12 мс")

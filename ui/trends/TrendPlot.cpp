@@ -45,7 +45,7 @@ void TrendPlot::buildLayout()
 {
     plotLayout()->clear();
     plotLayout()->setRowSpacing(2);
-    auto *margins = new QCPMarginGroup(this);
+    mMargins = new QCPMarginGroup(this);
     QSharedPointer<QCPAxisTickerDateTime> clock(new QCPAxisTickerDateTime);
     clock->setDateTimeFormat(QStringLiteral("HH:mm:ss"));
     clock->setDateTimeSpec(Qt::LocalTime);
@@ -53,7 +53,7 @@ void TrendPlot::buildLayout()
     const auto addRect = [&](int row) {
         auto *rect = new QCPAxisRect(this);
         plotLayout()->addElement(row, 0, rect);
-        rect->setMarginGroup(QCP::msLeft | QCP::msRight, margins);
+        rect->setMarginGroup(QCP::msLeft | QCP::msRight, mMargins);
         rect->setRangeDrag(Qt::Horizontal);
         rect->setRangeZoom(Qt::Horizontal);
         QCPAxis *x = rect->axis(QCPAxis::atBottom);
@@ -100,8 +100,7 @@ void TrendPlot::buildLayout()
         mRects.push_back(rect);
         mGraphs.push_back(std::move(graphs));
     }
-    // Only the lowest plot carries the clock.
-    mRects.back()->axis(QCPAxis::atBottom)->setTickLabels(true);
+    stackRects();
 
     for (QCPAxisRect *rect : [&] {
              std::vector<QCPAxisRect *> all{mStateRect};
@@ -118,6 +117,45 @@ void TrendPlot::buildLayout()
     }
 }
 
+void TrendPlot::stackRects()
+{
+    plotLayout()->take(mStateRect);
+    for (QCPAxisRect *rect : mRects)
+        plotLayout()->take(rect);
+    plotLayout()->simplify();
+    int row = 0;
+    plotLayout()->addElement(row++, 0, mStateRect);
+    QCPAxisRect *lowest = mStateRect;
+    for (std::size_t g = 0; g < mRects.size(); ++g) {
+        QCPAxisRect *rect = mRects[g];
+        const bool shown = groupShown(g);
+        // Out of the stack is not enough: a plot is drawn wherever it was last laid out.
+        rect->setVisible(shown);
+        rect->setMarginGroup(QCP::msLeft | QCP::msRight, shown ? mMargins : nullptr);
+        rect->axis(QCPAxis::atBottom)->setTickLabels(false);
+        if (!shown)
+            continue;
+        plotLayout()->addElement(row++, 0, rect);
+        lowest = rect;
+    }
+    // Only the lowest plot carries the clock.
+    lowest->axis(QCPAxis::atBottom)->setTickLabels(true);
+    mDirty = true;
+}
+
+QCPAxis *TrendPlot::timeAxis() const
+{
+    return mStateRect->axis(QCPAxis::atBottom); // always in the stack, same range as the others
+}
+
+bool TrendPlot::groupShown(std::size_t group) const
+{
+    for (const QCPGraph *graph : mGraphs.at(group))
+        if (graph->visible())
+            return true;
+    return false;
+}
+
 void TrendPlot::syncRanges(const QCPRange &range)
 {
     if (mSettingRange)
@@ -130,20 +168,33 @@ void TrendPlot::syncRanges(const QCPRange &range)
     mDirty = true;
 }
 
+bool TrendPlot::needsRedraw() const
+{
+    return mDirty || plotWidth() != mDrawnWidth;
+}
+
+int TrendPlot::plotWidth() const
+{
+    return std::max(1, mStateRect->width());
+}
+
 std::int64_t TrendPlot::viewFromMs() const
 {
-    return std::llround(mRects.back()->axis(QCPAxis::atBottom)->range().lower * 1000);
+    return std::llround(timeAxis()->range().lower * 1000);
 }
 
 std::int64_t TrendPlot::viewToMs() const
 {
-    return std::llround(mRects.back()->axis(QCPAxis::atBottom)->range().upper * 1000);
+    return std::llround(timeAxis()->range().upper * 1000);
 }
 
 void TrendPlot::setSeriesVisible(std::size_t group, std::size_t series, bool visible)
 {
+    const bool wasShown = groupShown(group);
     mGraphs.at(group).at(series)->setVisible(visible);
     mDirty = true;
+    if (groupShown(group) != wasShown)
+        stackRects();
 }
 
 bool TrendPlot::seriesVisible(std::size_t group, std::size_t series) const
@@ -154,7 +205,7 @@ bool TrendPlot::seriesVisible(std::size_t group, std::size_t series) const
 void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, std::int64_t toMs)
 {
     const std::uint64_t revision = recorder.revision();
-    const int columns = std::max(1, mRects.back()->width());
+    const int columns = plotWidth();
     if (!mDirty && revision == mDrawnRevision && fromMs == mDrawnFrom && toMs == mDrawnTo &&
         columns == mDrawnWidth)
         return;
@@ -271,8 +322,10 @@ void TrendPlot::setCursorAt(std::optional<std::int64_t> timeMs)
 
 void TrendPlot::placeCursorLines()
 {
-    for (QCPItemStraightLine *line : mCursorLines) {
-        line->setVisible(mCursorMs.has_value());
+    for (std::size_t i = 0; i < mCursorLines.size(); ++i) {
+        QCPItemStraightLine *line = mCursorLines[i];
+        // Line 0 is the band's, line g + 1 the plot of group g's.
+        line->setVisible(mCursorMs.has_value() && (i == 0 || groupShown(i - 1)));
         if (mCursorMs) {
             const double t = *mCursorMs / 1000.0;
             line->point1->setCoords(t, 0);
@@ -295,7 +348,7 @@ void TrendPlot::onMouseRelease(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton)
         return;
-    const double t = mRects.back()->axis(QCPAxis::atBottom)->pixelToCoord(event->pos().x());
+    const double t = timeAxis()->pixelToCoord(event->pos().x());
     const std::int64_t ms = std::llround(t * 1000);
     setCursorAt(ms);
     emit cursorPlaced(ms);

@@ -30,12 +30,23 @@ public:
     // Draws the range [from, to] (ms) from `recorder`. Cheap to call again with nothing changed.
     void redraw(const Record::Recorder &recorder, std::int64_t fromMs, std::int64_t toMs);
 
+    // Something other than the data asks for a redraw: a series shown or hidden, a drag, a new
+    // width.
+    bool needsRedraw() const;
+    // The plots' width in pixels, the columns the data is thinned to.
+    int plotWidth() const;
+
     // The visible range in ms, as the user left it after a drag or a wheel turn.
     std::int64_t viewFromMs() const;
     std::int64_t viewToMs() const;
 
+    // A plot whose series are all hidden leaves the stack, and the others share its height; it
+    // comes back in its place when one of its series is shown again.
     void setSeriesVisible(std::size_t group, std::size_t series, bool visible);
     bool seriesVisible(std::size_t group, std::size_t series) const;
+    bool groupShown(std::size_t group) const;
+    // The plot of a group (in the stack or not).
+    QCPAxisRect *groupRect(std::size_t group) const { return mRects.at(group); }
 
     // The cursor: a line across every plot at one moment.
     void setCursorAt(std::optional<std::int64_t> timeMs);
@@ -53,6 +64,10 @@ signals:
 
 private:
     void buildLayout();
+    // The state band, then the groups with a series shown, top to bottom; the lowest carries the
+    // clock.
+    void stackRects();
+    QCPAxis *timeAxis() const;
     void syncRanges(const QCPRange &range);
     void drawStates(const Record::SampleRing &ring, const Record::Recorder::EventLog &log,
                     std::int64_t fromMs, std::int64_t toMs, int columns);
@@ -63,7 +78,8 @@ private:
     void onWheel(QWheelEvent *event);
 
     QCPAxisRect *mStateRect = nullptr;
-    std::vector<QCPAxisRect *> mRects;            // one per plot group, top to bottom
+    QCPMarginGroup *mMargins = nullptr; // the stacked plots' left and right margins line up
+    std::vector<QCPAxisRect *> mRects;  // one per plot group, top to bottom
     std::vector<std::vector<QCPGraph *>> mGraphs; // [group][series]
     std::vector<QCPItemStraightLine *> mCursorLines;
     std::vector<QCPAbstractItem *> mStateItems; // rebuilt on every redraw

@@ -4,6 +4,7 @@
 #include "ui/trends/TrendsWindow.h"
 
 #include "record/CsvFormat.h"
+#include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
 #include "ui/trends/TrendPlot.h"
 #include "ui/trends/TrendSeries.h"
@@ -37,19 +38,13 @@ TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
     setWindowTitle(tr("Тренды"));
 }
 
-TrendsWindow::TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent)
+TrendsWindow::TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QString &title,
+                           QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , mOwned(std::make_unique<Record::Recorder>(std::max(recording.samples.size(), std::size_t{1}),
-                                                std::max(recording.events.size(), std::size_t{1})))
+    , mOwned(std::move(recording))
     , mRecorder(mOwned.get())
     , mReplay(true)
 {
-    // The same path as live samples: into a recorder, then drawn from it.
-    mOwned->beginSession(recording.info);
-    for (const Record::Sample &sample : recording.samples)
-        mOwned->append(sample);
-    for (Record::Event &event : recording.events)
-        mOwned->addEvent(std::move(event));
     build();
     setWindowTitle(tr("Тренды — %1").arg(title));
     setFollowLive(false);
@@ -80,8 +75,11 @@ void TrendsWindow::build()
     mReading = new QLabel(this);
     mReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mReading->setWordWrap(true);
-    mLog = new QListWidget(this);
+    mLog = new QListView(this);
+    mEvents = new EventLogModel(*mRecorder, mLog);
+    mLog->setModel(mEvents);
     mLog->setUniformItemSizes(true);
+    mLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLog->setObjectName(QStringLiteral("eventLog"));
 
     auto *tools = new QHBoxLayout;
@@ -116,14 +114,14 @@ void TrendsWindow::build()
     connect(mLive, &QPushButton::toggled, this, &TrendsWindow::setFollowLive);
     connect(exportButton, &QPushButton::clicked, this, &TrendsWindow::exportImage);
     connect(saveButton, &QPushButton::clicked, this, &TrendsWindow::saveVisibleRange);
-    connect(mLog, &QListWidget::itemClicked, this, &TrendsWindow::eventClicked);
+    connect(mLog, &QListView::clicked, this, &TrendsWindow::eventClicked);
     connect(mPlot, &TrendPlot::viewMovedByUser, this, [this] {
         mViewFrom = mPlot->viewFromMs();
         mViewTo = mPlot->viewToMs();
         mLive->setChecked(false);
     });
     connect(mPlot, &TrendPlot::cursorPlaced, this, &TrendsWindow::updateReading);
-    connect(&mTimer, &QTimer::timeout, this, &TrendsWindow::refresh);
+    connect(&mTimer, &QTimer::timeout, this, &TrendsWindow::tick);
     mTimer.start(RedrawIntervalMs);
     refresh();
 }
@@ -183,45 +181,59 @@ void TrendsWindow::showRange(std::int64_t fromMs, std::int64_t toMs)
     refresh();
 }
 
+// A redraw costs a few milliseconds of the window's thread, so the timer asks for one only when
+// the picture would change: following live, the view moves by a pixel every LiveSpanMs / width
+// (350 ms at 860 pixels), and a new sample is drawn within that; looking at an earlier stretch,
+// what comes in lies after it. The event list takes its new lines on every tick.
+void TrendsWindow::tick()
+{
+    if (!mPlot->needsRedraw()) {
+        const bool unchanged = followsLive()
+                                   ? static_cast<double>(liveEnd() - mViewTo) <
+                                         static_cast<double>(LiveSpanMs) / mPlot->plotWidth()
+                                   : mViewTo < mDrawnDataEnd;
+        if (unchanged) {
+            appendNewEvents();
+            return;
+        }
+    }
+    refresh();
+}
+
+std::int64_t TrendsWindow::liveEnd() const
+{
+    return std::max(dataRange().second, mRecorder->now().timeMs);
+}
+
 void TrendsWindow::refresh()
 {
     if (followsLive()) {
-        const auto [from, to] = dataRange();
-        const std::int64_t end = std::max(to, mRecorder->now().timeMs);
-        mViewFrom = end - LiveSpanMs;
-        mViewTo = end;
-        (void)from;
+        mViewTo = liveEnd();
+        mViewFrom = mViewTo - LiveSpanMs;
     } else if (mViewTo <= mViewFrom) {
         const auto [from, to] = dataRange();
         mViewFrom = from;
         mViewTo = std::max(to, from + 1000);
     }
+    mDrawnDataEnd = dataRange().second;
     mPlot->redraw(*mRecorder, mViewFrom, mViewTo);
     appendNewEvents();
 }
 
 void TrendsWindow::appendNewEvents()
 {
-    mRecorder->read([&](const auto &, const Record::Recorder::EventLog &log, const auto &) {
-        if (mEventsShown < log.firstSequence)
-            mEventsShown = log.firstSequence;
-        const bool atBottom = mLog->currentRow() < 0 || mLog->currentRow() == mLog->count() - 1;
-        for (; mEventsShown < log.totalAdded(); ++mEventsShown) {
-            const Record::Event &event =
-                log.events[static_cast<std::size_t>(mEventsShown - log.firstSequence)];
-            auto *item = new QListWidgetItem(clockText(event.wallMs) + QStringLiteral("  ") +
-                                             eventText(event));
-            item->setData(Qt::UserRole, QVariant::fromValue<qint64>(event.timeMs));
-            mLog->addItem(item);
-        }
-        if (atBottom)
-            mLog->scrollToBottom();
-    });
+    // The view follows new lines while the user is at the last one or has chosen none.
+    const QModelIndex current = mLog->currentIndex();
+    const bool atBottom = !current.isValid() || current.row() == mEvents->rowCount() - 1;
+    if (mEvents->update() && atBottom)
+        mLog->scrollToBottom();
 }
 
-void TrendsWindow::eventClicked(QListWidgetItem *item)
+void TrendsWindow::eventClicked(const QModelIndex &index)
 {
-    placeCursor(item->data(Qt::UserRole).toLongLong());
+    const QVariant at = index.data(EventLogModel::TimeRole);
+    if (at.isValid())
+        placeCursor(at.toLongLong());
 }
 
 void TrendsWindow::placeCursor(std::int64_t timeMs)

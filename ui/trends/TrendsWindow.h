@@ -3,11 +3,10 @@
 
 #pragma once
 
-#include "record/CsvReader.h"
 #include "record/Recorder.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +17,7 @@
 
 namespace Project2::Trends {
 
+class EventLogModel;
 class TrendPlot;
 
 // The trends window: the stacked charts, the cursor's reading and the event log beside them.
@@ -34,8 +34,10 @@ public:
     static constexpr std::int64_t LiveSpanMs = 5 * 60 * 1000;
 
     explicit TrendsWindow(const Record::Recorder &live, QWidget *parent = nullptr);
-    // Replay of a recording read from `title` (the file's name).
-    TrendsWindow(Record::Csv::Loaded recording, const QString &title, QWidget *parent = nullptr);
+    // Replay of a recording read from `title` (the file's name), in a recorder of its own
+    // (Record::replayRecorder).
+    TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QString &title,
+                 QWidget *parent = nullptr);
     ~TrendsWindow() override;
 
     TrendPlot *plot() const { return mPlot; }
@@ -45,21 +47,24 @@ public:
     void showRange(std::int64_t fromMs, std::int64_t toMs);
     // Puts the cursor at a moment and shows it, as a click on an event line does.
     void placeCursor(std::int64_t timeMs);
-    QListWidget *eventLog() const { return mLog; }
+    // The event log: as many lines as the recorder keeps events, the oldest dropped first.
+    QListView *eventLog() const { return mLog; }
     QString cursorReading() const { return mReading->text(); }
     const Record::Recorder &recorder() const { return *mRecorder; }
 
-    // Redraws now (the timer does this ten times a second).
+    // Redraws now (the timer does it up to ten times a second, when the view would change).
     void refresh();
 
 private:
     void build();
     void buildSeriesMenu();
+    void tick();
+    std::int64_t liveEnd() const;
     void appendNewEvents();
     void updateReading();
     void exportImage();
     void saveVisibleRange();
-    void eventClicked(QListWidgetItem *item);
+    void eventClicked(const QModelIndex &index);
     std::pair<std::int64_t, std::int64_t> dataRange() const;
 
     std::unique_ptr<Record::Recorder> mOwned; // a replay's recorder
@@ -69,11 +74,12 @@ private:
     QPushButton *mLive = nullptr;
     QToolButton *mSeries = nullptr;
     QLabel *mReading = nullptr;
-    QListWidget *mLog = nullptr;
+    QListView *mLog = nullptr;
+    EventLogModel *mEvents = nullptr;
     QTimer mTimer;
-    std::uint64_t mEventsShown = 0; // sequence number of the next event to list
     std::int64_t mViewFrom = 0;
     std::int64_t mViewTo = 0;
+    std::int64_t mDrawnDataEnd = 0; // the newest sample or event when the plot was last drawn
 };
 
 } // namespace Project2::Trends
