@@ -25,27 +25,27 @@
     </message>
     <message>
         <source>Узел с таким именем не найден: проверьте имя шлюза в адресе или введите его IP-адрес.</source>
-        <translation>No host of that name was found: check the gateway's name in the address or enter its IP address.</translation>
+        <translation>No host of that name was found: check the gateway&apos;s name in the address or enter its IP address.</translation>
     </message>
     <message>
         <source>Шлюз отказал в соединении: на этом порту его никто не слушает. Проверьте номер порта и режим шлюза (RTU через TCP или Modbus TCP).</source>
-        <translation>The gateway refused the connection: nothing listens on that port. Check the port number and the gateway's mode (RTU over TCP or Modbus TCP).</translation>
+        <translation>The gateway refused the connection: nothing listens on that port. Check the port number and the gateway&apos;s mode (RTU over TCP or Modbus TCP).</translation>
     </message>
     <message>
         <source>Шлюз недоступен: он не ответил на подключение. Проверьте IP-адрес, кабель Ethernet, питание шлюза и настройки сети компьютера.</source>
-        <translation>The gateway cannot be reached: it did not answer the connection. Check the IP address, the Ethernet cable, the gateway's power and the computer's network settings.</translation>
+        <translation>The gateway cannot be reached: it did not answer the connection. Check the IP address, the Ethernet cable, the gateway&apos;s power and the computer&apos;s network settings.</translation>
     </message>
     <message>
         <source>адрес шлюза начинается с tcp:// (RTU через TCP) или mbap:// (Modbus TCP)</source>
-        <translation>a gateway's address starts with tcp:// (RTU over TCP) or mbap:// (Modbus TCP)</translation>
+        <translation>a gateway&apos;s address starts with tcp:// (RTU over TCP) or mbap:// (Modbus TCP)</translation>
     </message>
     <message>
         <source>нет имени или IP-адреса шлюза</source>
-        <translation>the gateway's name or IP address is missing</translation>
+        <translation>the gateway&apos;s name or IP address is missing</translation>
     </message>
     <message>
         <source>в имени шлюза недопустимые знаки</source>
-        <translation>the gateway's name has characters that are not allowed</translation>
+        <translation>the gateway&apos;s name has characters that are not allowed</translation>
     </message>
     <message>
         <source>адрес IPv6 пишется в квадратных скобках: mbap://[fe80::1]:502</source>
@@ -53,11 +53,11 @@
     </message>
     <message>
         <source>не указан порт шлюза: tcp://АДРЕС:ПОРТ</source>
-        <translation>the gateway's port is missing: tcp://ADDRESS:PORT</translation>
+        <translation>the gateway&apos;s port is missing: tcp://ADDRESS:PORT</translation>
     </message>
     <message>
         <source>порт шлюза — число от 1 до 65535</source>
-        <translation>the gateway's port is a number from 1 to 65535</translation>
+        <translation>the gateway&apos;s port is a number from 1 to 65535</translation>
     </message>
     <message>
         <source>Неверный адрес «%1»: %2.</source>
@@ -1148,6 +1148,10 @@
         <source>Не удалось сохранить %1: %2</source>
         <translation>Could not save %1: %2</translation>
     </message>
+    <message>
+        <source>Кадры — с %1, когда окно открыто впервые. </source>
+        <translation>Frames from %1, when the window was first opened. </translation>
+    </message>
 </context>
 <context>
     <name>Project2::ManualWindow</name>
@@ -1307,10 +1311,6 @@
         <translation>CSV recording (*.csv);;All files (*)</translation>
     </message>
     <message>
-        <source>Запись прочитана до строки %1: дальше файл повреждён (%2).</source>
-        <translation>Recording read up to line %1: the file is damaged after it (%2).</translation>
-    </message>
-    <message>
         <source>Сохранение настроек: %1</source>
         <translation>Saving the settings: %1</translation>
     </message>
@@ -1345,6 +1345,78 @@
     <message>
         <source>Ожидание устройства %1: связь восстановится, когда оно вернётся</source>
         <translation>Waiting for device %1: the link comes back when it returns</translation>
+    </message>
+    <message>
+        <source>время time_utc не в виде ISO 8601 UTC</source>
+        <translation>the time_utc time is not ISO 8601 UTC</translation>
+    </message>
+    <message>
+        <source>ms — не целое число</source>
+        <translation>ms is not a whole number</translation>
+    </message>
+    <message>
+        <source>неизвестный статус «%1»</source>
+        <translation>unknown status “%1”</translation>
+    </message>
+    <message>
+        <source>время ms идёт назад</source>
+        <translation>the ms time goes backwards</translation>
+    </message>
+    <message>
+        <source>в столбце %1 не значение регистра</source>
+        <translation>column %1 does not hold a register value</translation>
+    </message>
+    <message>
+        <source>неизвестное событие «%1»</source>
+        <translation>unknown event “%1”</translation>
+    </message>
+    <message>
+        <source>код события — не номер регистра или флага</source>
+        <translation>the event code is not a register or flag number</translation>
+    </message>
+    <message>
+        <source>old — не число</source>
+        <translation>old is not a number</translation>
+    </message>
+    <message>
+        <source>new — не число</source>
+        <translation>new is not a number</translation>
+    </message>
+    <message>
+        <source>не закрыта кавычка</source>
+        <translation>a quotation mark is not closed</translation>
+    </message>
+    <message>
+        <source>не удалось создать папку %1: %2</source>
+        <translation>could not create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>не удалось создать файл %1: %2</source>
+        <translation>could not create the file %1: %2</translation>
+    </message>
+    <message>
+        <source>не удалось записать в файл %1: %2</source>
+        <translation>could not write to the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Запись в памяти продолжается; её можно сохранить через «Файл» → «Сохранить запись…».</source>
+        <translation>Recording in memory goes on; it can be saved with “File” → “Save recording…”.</translation>
+    </message>
+    <message>
+        <source>Чтение записи %1…</source>
+        <translation>Reading the recording %1…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 прочитан до строки %2: %3. Показано всё, что записано до неё.</source>
+        <translation>%1 was read up to line %2: %3. Everything recorded before it is shown.</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Line %1: %2</translation>
     </message>
 </context>
 <context>
