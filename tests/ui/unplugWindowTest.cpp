@@ -49,7 +49,7 @@ protected:
     int descriptorsOnceRecording() const
     {
         pumpUntil([&] {
-            const auto *autosave = window->autosaveWriter();
+            const auto *autosave = window->autosaveWorker();
             return autosave && !autosave->currentFile().empty();
         });
         return openDescriptors();
