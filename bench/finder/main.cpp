@@ -21,6 +21,7 @@
 #include "bench/support/SimStats.h"
 #include "bench/support/Table.h"
 #include "link/DeviceFinder.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/SimProcess.h"
 
@@ -60,7 +61,7 @@ struct Find
 Find findWithSim(std::vector<std::string> simArgs, ProbePlanner::Options options = {})
 {
     simArgs.insert(simArgs.begin(), {"--strict-line", "--line-timing", "--no-jitter"});
-    Test::SimProcess sim(simArgs, VEXO_SIM_PATH);
+    Test::SimProcess sim(simArgs, Test::simProgram());
     std::stop_source stop;
     DeviceFinder finder(sim.path(), options);
     Find f;

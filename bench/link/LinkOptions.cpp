@@ -3,6 +3,8 @@
 
 #include "bench/link/LinkOptions.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,12 +74,8 @@ int LinkOptions::repetitionsFor(double oneRepetitionMs) const
 LinkOptions parseLinkOptions(int argc, char **argv)
 {
     LinkOptions o;
-#ifdef VEXO_SIM_PATH
-    o.simPath = VEXO_SIM_PATH;
-#endif
-#ifdef VEXO_BENCH_SOURCE_DIR
-    o.pymodbusScript = std::string(VEXO_BENCH_SOURCE_DIR) + "/link/pymodbus_reads.py";
-#endif
+    o.simPath = Test::simProgram();
+    o.pymodbusScript = Test::sourcePath("bench/link/pymodbus_reads.py");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {

@@ -9,6 +9,7 @@
 #include "link/ExchangePass.h"
 #include "link/VexoModbusClass.h"
 #include "record/LinkRecorder.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SimProcess.h"
 
 #include <chrono>
@@ -109,7 +110,7 @@ int run(bool quick, const std::string &simPath)
 int main(int argc, char *argv[])
 {
     bool quick = false;
-    std::string sim = VEXO_SIM_PATH;
+    std::string sim = Project2::Test::simProgram();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;

@@ -17,6 +17,7 @@
 #include "link/LinkTiming.h"
 #include "link/RtuCodec.h"
 #include "link/VexoModbusClass.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SimProcess.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ int main(int argc, char **argv)
 
     Test::SimProcess sim(
         {"--baud", std::to_string(baud), "--line-timing", "--char-bits", "10", "--seed", "1"},
-        VEXO_SIM_PATH);
+        Test::simProgram());
     VexoModbusClass link;
     link.SerialPort = sim.path();
     link.Baudrate = baud;

@@ -3,6 +3,8 @@
 
 #include "bench/window/WindowOptions.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -58,9 +60,7 @@ std::string ownPath(const char *argv0)
 WindowOptions parseWindowOptions(int argc, char **argv)
 {
     WindowOptions o;
-#ifdef VEXO_SIM_PATH
-    o.simPath = VEXO_SIM_PATH;
-#endif
+    o.simPath = Test::simProgram();
     o.self = ownPath(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -9,7 +9,5 @@ if(TARGET vexo-cli)
         NEEDS_SIM TIMEOUT 180)
     if(TARGET cli_integration_tests)
         add_dependencies(cli_integration_tests vexo-cli)
-        target_compile_definitions(cli_integration_tests PRIVATE
-                                   VEXO_CLI_PATH="$<TARGET_FILE:vexo-cli>")
     endif()
 endif()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // vexo-cli find and -v as a program against vexo-sim --strict-line.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/SimProcess.h"
 
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 TEST(CliFind, PrintsTheOptionsThatReachTheBallastAndEveryFrameWithV)
 {
     SimProcess sim({"--strict-line", "--baud", "38400", "--stop-bits", "2", "--name", "UVB-800 X"});
-    const ChildResult r = runChild({VEXO_CLI_PATH, "-v", "--port", sim.path(), "find"}, 60s);
+    const ChildResult r = runChild({cliProgram(), "-v", "--port", sim.path(), "find"}, 60s);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("found: --baud 38400 --parity none --stop-bits 2 --address 100  "
                             "(UVB-800 X)"),
@@ -31,7 +32,7 @@ TEST(CliFind, CorruptAnswersEndInAdviceAndTheLineExitStatus)
 {
     SimProcess sim({"--strict-line", "--baud", "4800", "--fault", "crc 1"});
     const ChildResult r =
-        runChild({VEXO_CLI_PATH, "--port", sim.path(), "find", "--factory-address"}, 60s);
+        runChild({cliProgram(), "--port", sim.path(), "find", "--factory-address"}, 60s);
     EXPECT_EQ(r.status, 4) << r.output;
     EXPECT_NE(r.output.find("something answers but could not be read (4800 8N1"), std::string::npos)
         << r.output;

@@ -7,6 +7,7 @@
 #include "devlinkSimFixture.h"
 #include "model/AccessCodes.h"
 #include "reliabilityWriteLog.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/WaitUntil.h"
 
@@ -35,7 +36,7 @@ class CliProcess
 public:
     explicit CliProcess(std::vector<std::string> args)
     {
-        args.insert(args.begin(), VEXO_CLI_PATH);
+        args.insert(args.begin(), cliProgram());
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
@@ -108,7 +109,7 @@ protected:
 
     ChildResult cli(std::vector<std::string> args, const std::string &stdinLine = {})
     {
-        std::vector<std::string> command{VEXO_CLI_PATH, "--port", sim.path()};
+        std::vector<std::string> command{cliProgram(), "--port", sim.path()};
         command.insert(command.end(), args.begin(), args.end());
         if (stdinLine.empty())
             return runChild(command, std::chrono::seconds(60));
@@ -297,16 +298,16 @@ TEST_F(CliWithSim, CtrlCDuringARestoreStopsBetweenSettingsAndLeavesServiceMode)
 
 TEST_F(CliWithSim, UsageErrorsAndHelp)
 {
-    EXPECT_EQ(runChild({VEXO_CLI_PATH, "--help"}, std::chrono::seconds(10)).status, 0);
-    EXPECT_THAT(runChild({VEXO_CLI_PATH, "--version"}, std::chrono::seconds(10)).output,
+    EXPECT_EQ(runChild({cliProgram(), "--help"}, std::chrono::seconds(10)).status, 0);
+    EXPECT_THAT(runChild({cliProgram(), "--version"}, std::chrono::seconds(10)).output,
                 HasSubstr("vexo-cli 0."));
     EXPECT_EQ(cli({"frobnicate"}).status, 2);
     EXPECT_EQ(cli({"--baud", "9601", "read"}).status, 2);
     EXPECT_EQ(cli({"write", "NominalLampPower_Wt", "1001"}).status, 2);
     EXPECT_EQ(cli({"write", "InputServiceLogin", "1"}).status, 2);
-    EXPECT_EQ(runChild({VEXO_CLI_PATH, "--port", "/nonexistent", "read"}, std::chrono::seconds(10))
-                  .status,
-              4);
+    EXPECT_EQ(
+        runChild({cliProgram(), "--port", "/nonexistent", "read"}, std::chrono::seconds(10)).status,
+        4);
 }
 
 // The same tool through a gateway of each kind: the frames of -v are the ones on the wire (the
@@ -318,7 +319,7 @@ TEST(CliOverNetwork, ReadsThroughBothKindsOfGatewayAndTellsFailuresApart)
         SimProcess sim(line);
         ASSERT_EQ(sim.command("set NominalLampPower_Wt 321"), "ok");
         const ChildResult read =
-            runChild({VEXO_CLI_PATH, "--port", sim.path(), "-v", "read"}, std::chrono::seconds(30));
+            runChild({cliProgram(), "--port", sim.path(), "-v", "read"}, std::chrono::seconds(30));
         ASSERT_EQ(read.status, 0) << read.output;
         EXPECT_THAT(read.output, testing::ContainsRegex("NominalLampPower_Wt +40024 +321"));
         // 04 read input of register 0 x42 from slave 100, as sent.
@@ -328,21 +329,21 @@ TEST(CliOverNetwork, ReadsThroughBothKindsOfGatewayAndTellsFailuresApart)
         EXPECT_THAT(read.output, HasSubstr("answer slave 100 fc 04 42 reg"));
 
         const ChildResult find =
-            runChild({VEXO_CLI_PATH, "--port", sim.path(), "find"}, std::chrono::seconds(30));
+            runChild({cliProgram(), "--port", sim.path(), "find"}, std::chrono::seconds(30));
         EXPECT_EQ(find.status, 2) << find.output;
         EXPECT_THAT(find.output, HasSubstr("nothing to sweep"));
     }
     const ChildResult refused =
-        runChild({VEXO_CLI_PATH, "--port", "tcp://127.0.0.1:1", "read"}, std::chrono::seconds(30));
+        runChild({cliProgram(), "--port", "tcp://127.0.0.1:1", "read"}, std::chrono::seconds(30));
     EXPECT_EQ(refused.status, 4) << refused.output;
     EXPECT_THAT(refused.output, HasSubstr("refused the connection"));
     const ChildResult unknown =
-        runChild({VEXO_CLI_PATH, "--port", "mbap://no-such-gateway.invalid", "read"},
+        runChild({cliProgram(), "--port", "mbap://no-such-gateway.invalid", "read"},
                  std::chrono::seconds(30));
     EXPECT_EQ(unknown.status, 4) << unknown.output;
     EXPECT_THAT(unknown.output, HasSubstr("host no-such-gateway.invalid unknown"));
     const ChildResult malformed =
-        runChild({VEXO_CLI_PATH, "--port", "tcp://gateway", "read"}, std::chrono::seconds(30));
+        runChild({cliProgram(), "--port", "tcp://gateway", "read"}, std::chrono::seconds(30));
     EXPECT_EQ(malformed.status, 4) << malformed.output;
     EXPECT_THAT(malformed.output, HasSubstr("needs its port"));
 }

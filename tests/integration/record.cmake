@@ -8,10 +8,6 @@ vexo_add_gtest(record_integration_tests
     LIBS vexo_record
     LABELS integration record
     NEEDS_SIM TIMEOUT 180)
-if(TARGET record_integration_tests)
-    target_compile_definitions(record_integration_tests PRIVATE
-        VEXO_RECORD_CSV_CHECK="${CMAKE_CURRENT_SOURCE_DIR}/integration/record_csv_check.py")
-endif()
 
 add_executable(record_autosave_child integration/recordAutosaveChild.cpp)
 target_link_libraries(record_autosave_child PRIVATE vexo_record)
@@ -22,6 +18,6 @@ vexo_add_gtest(record_kill_tests
     NEEDS_SIM TIMEOUT 60)
 if(TARGET record_kill_tests)
     add_dependencies(record_kill_tests record_autosave_child)
-    target_compile_definitions(record_kill_tests PRIVATE
+    target_compile_definitions(vexo_build_paths PRIVATE
         VEXO_RECORD_AUTOSAVE_CHILD="$<TARGET_FILE:record_autosave_child>")
 endif()

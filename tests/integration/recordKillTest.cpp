@@ -4,6 +4,7 @@
 // A process killed in the middle of a session leaves an autosave that opens up to a few seconds
 // before the kill.
 #include "record/CsvReader.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/WaitUntil.h"
 
@@ -43,7 +44,7 @@ TEST(RecordKill, AKilledSessionLeavesItsAutosaveUpToSecondsBeforeTheKill)
 {
     SimProcess sim;
     const fs::path dir = fs::path(sim.directory()) / "recordings";
-    std::string program = VEXO_RECORD_AUTOSAVE_CHILD;
+    std::string program = autosaveChildProgram();
     std::vector<char *> args{program.data(), const_cast<char *>(sim.path().c_str()),
                              const_cast<char *>(dir.c_str()), nullptr};
     pid_t child = -1;

@@ -8,6 +8,7 @@
 #include "link/ExchangeLoop.h"
 #include "record/CsvFormat.h"
 #include "record/LinkRecorder.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/WaitUntil.h"
 
@@ -150,7 +151,8 @@ TEST_F(RecorderOnSim, ALampStartADipAndAFlagAreInTheSamplesAndTheLogInOrder)
                                             std::numeric_limits<std::int64_t>::max(), error))
         << error;
     const ChildResult python =
-        runChild({"/usr/bin/python3", VEXO_RECORD_CSV_CHECK, path}, std::chrono::seconds(30));
+        runChild({"/usr/bin/python3", sourcePath("tests/integration/record_csv_check.py"), path},
+                 std::chrono::seconds(30));
     ASSERT_EQ(python.status, 0) << python.output;
     const std::string &json = python.output;
     EXPECT_THAT(json, testing::HasSubstr("\"format\": \"VEXO-RECORDING,1\""));

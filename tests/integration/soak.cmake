@@ -6,4 +6,3 @@
 add_executable(vexo-soak integration/soakDriver.cpp)
 target_link_libraries(vexo-soak PRIVATE vexo_core vexo_test_support)
 add_dependencies(vexo-soak vexo-sim)
-target_compile_definitions(vexo-soak PRIVATE VEXO_SIM_PATH="$<TARGET_FILE:vexo-sim>")

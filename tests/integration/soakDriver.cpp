@@ -10,6 +10,7 @@
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
 #include "reliabilityWriteLog.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/SimProcess.h"
 
 #include <algorithm>
@@ -202,9 +203,7 @@ bool parseArgs(int argc, char **argv, Settings &s)
 int main(int argc, char **argv)
 {
     Settings s;
-#ifdef VEXO_SIM_PATH
-    s.sim = VEXO_SIM_PATH;
-#endif
+    s.sim = Test::simProgram();
     if (!parseArgs(argc, argv, s)) {
         std::fprintf(stderr, "usage: vexo-soak --minutes M [--baud N] [--fault-rate P] "
                              "[--seed N] [--sim PATH]\n");

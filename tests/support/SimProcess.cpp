@@ -3,6 +3,8 @@
 
 #include "tests/support/SimProcess.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -105,12 +107,12 @@ void SimProcess::start(std::vector<std::string> lineArgs, const std::vector<std:
 {
     if (program.empty()) {
         const char *fromEnv = std::getenv("VEXO_SIM");
-        program = fromEnv ? fromEnv : "";
+        program = fromEnv ? fromEnv : simProgram();
     }
     if (program.empty()) {
         cleanUp();
-        throw std::runtime_error("SimProcess: no simulator program (register the test with "
-                                 "NEEDS_SIM or set VEXO_SIM)");
+        throw std::runtime_error("SimProcess: no simulator program (this build makes none; "
+                                 "set VEXO_SIM)");
     }
 
     // A simulator that died between two commands must fail the test, not kill it.

@@ -26,8 +26,8 @@ namespace Project2::Test {
 // removes the directory. Standard error is inherited, so the simulator's messages appear in the
 // test's log.
 //
-// The program defaults to VEXO_SIM_PATH, which tests registered with NEEDS_SIM get from CMake,
-// or else to the environment variable VEXO_SIM.
+// The program defaults to the environment variable VEXO_SIM, or else to this build's simulator
+// (tests that start it are registered with NEEDS_SIM, so that it is built first).
 // How the simulated ballast is reached: its own pty, or a loopback TCP port as a gateway that
 // passes RTU frames through (path() is then tcp://127.0.0.1:PORT) or speaks Modbus TCP
 // (mbap://127.0.0.1:PORT).
@@ -77,14 +77,7 @@ public:
     void signal(int signalNumber);
 
 private:
-    static std::string defaultProgram()
-    {
-#ifdef VEXO_SIM_PATH
-        return VEXO_SIM_PATH;
-#else
-        return {};
-#endif
-    }
+    static std::string defaultProgram() { return {}; }
 
     void start(std::vector<std::string> lineArgs, const std::vector<std::string> &extraArgs,
                std::string program);

@@ -11,4 +11,3 @@ target_link_libraries(vexo_control_fixture PUBLIC vexo_ui vexo_test_support Qt6:
                                                   GTest::gtest)
 # The fixture starts the simulator itself.
 add_dependencies(vexo_control_fixture vexo-sim)
-target_compile_definitions(vexo_control_fixture PRIVATE VEXO_SIM_PATH="$<TARGET_FILE:vexo-sim>")

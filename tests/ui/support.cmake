@@ -15,6 +15,4 @@ if(NOT TARGET vexo_ui_test_support AND TARGET vexo_ui)
                                                       GTest::gtest)
     # The fixture starts the simulator itself.
     add_dependencies(vexo_ui_test_support vexo-sim)
-    target_compile_definitions(vexo_ui_test_support PRIVATE
-                               VEXO_SIM_PATH="$<TARGET_FILE:vexo-sim>")
 endif()

@@ -5,6 +5,8 @@
 // path; a picture missing from the qrc, drawn at the wrong size or without an alpha channel
 // shows up only as a blank or misplaced control. These checks read the files the build embeds.
 
+#include "tests/support/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ std::map<std::string, Size> expectedFiles()
     return files;
 }
 
-const fs::path resourcesDir{VEXO_RESOURCES_DIR};
+const fs::path resourcesDir{Project2::Test::sourcePath("resources")};
 
 std::string readText(const fs::path &path)
 {
