@@ -249,6 +249,17 @@ std::string parserWords(const std::string &what)
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// Where in `text` the first '…'-quoted part of `words` stands, or 0.
+std::size_t quotedTextOffset(std::string_view text, const std::string &words)
+{
+    const auto open = words.find('\'');
+    const auto close = open == std::string::npos ? open : words.find('\'', open + 1);
+    if (close == std::string::npos || close == open + 1)
+        return 0;
+    const auto at = text.find(std::string_view(words).substr(open + 1, close - open - 1));
+    return at == std::string_view::npos ? 0 : at;
+}
+
 } // namespace
 
 ReadResult ReadSettingsFile(std::string_view text, const ReadOptions &options)
@@ -268,6 +279,18 @@ ReadResult ReadSettingsFile(std::string_view text, const ReadOptions &options)
         p.kind = Kind::Syntax;
         lineAndColumn(text, error.byte, p.line, p.column);
         p.found = parserWords(error.what());
+        result.problem = std::move(p);
+        return result;
+    } catch (const Json::exception &error) {
+        // A number too large for a double ("number overflow parsing '1e999'") comes without a
+        // position; the number the message quotes is found in the text instead.
+        FileProblem p;
+        p.kind = Kind::Syntax;
+        std::string words = error.what();
+        if (const auto preamble = words.find("] "); preamble != std::string::npos)
+            words.erase(0, preamble + 2);
+        lineAndColumn(text, quotedTextOffset(text, words) + 1, p.line, p.column);
+        p.found = words;
         result.problem = std::move(p);
         return result;
     }
