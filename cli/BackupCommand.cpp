@@ -6,6 +6,7 @@
 #include "backup/SettingsFileWriter.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/PrintableText.h"
 #include "cli/Session.h"
 
 #include <ostream>
@@ -30,11 +31,12 @@ int RunBackup(CommandContext &c)
     const Backup::SettingsFile file =
         Backup::MakeSettingsFile(snapshot, session.fileLine(), "vexo-cli");
     if (const std::string why = Backup::SaveSettingsFile(file, *path); !why.empty()) {
-        c.err << "vexo-cli: cannot write " << *path << ": " << why << "\n";
+        c.err << "vexo-cli: cannot write " << PrintableText(*path) << ": " << why << "\n";
         return ExitFile;
     }
-    c.out << "wrote " << *path << ": " << file.values.size() << " settings of \"" << file.deviceType
-          << "\" (" << file.firmware << ") at " << DescribeLine(c.line) << "\n";
+    c.out << "wrote " << PrintableText(*path) << ": " << file.values.size() << " settings of \""
+          << PrintableText(file.deviceType) << "\" (" << PrintableText(file.firmware) << ") at "
+          << DescribeLine(c.line) << "\n";
     return ExitOk;
 }
 

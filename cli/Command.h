@@ -13,13 +13,14 @@
 namespace Project2::Cli {
 
 // What every command gets: the line options given before it, its own words, the stop token of
-// Ctrl-C, and the three standard streams.
+// Ctrl-C and the other stops (Interrupt), standard input's descriptor (read only for the
+// password, so that a stop can cut the wait short), and the two output streams.
 struct CommandContext
 {
     const LineOptions &line;
     Arguments &args;
     std::stop_token stop;
-    std::istream &in;
+    int in;
     std::ostream &out;
     std::ostream &err;
 };

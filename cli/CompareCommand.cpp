@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
+#include "cli/PrintableText.h"
 #include "cli/Session.h"
 
 #include <iomanip>
@@ -50,7 +51,8 @@ int RunCompare(CommandContext &c)
 
     const auto differences = Backup::Differences(*file, snapshot.values);
     if (differences.empty()) {
-        c.out << "equal: all " << file->values.size() << " settings are as in " << *path << "\n";
+        c.out << "equal: all " << file->values.size() << " settings are as in "
+              << PrintableText(*path) << "\n";
         return ExitOk;
     }
     c.out << std::left << std::setw(44) << "SETTING" << std::setw(22) << "BALLAST"

@@ -8,12 +8,14 @@ namespace Project2::Cli {
 
 enum ExitStatus : int {
     ExitOk = 0,
-    ExitDifferent = 1,     // compare: the ballast differs; restore, write: not everything took
-    ExitUsage = 2,         // bad options or arguments
-    ExitFile = 3,          // the settings file cannot be read or written, or is refused
-    ExitLine = 4,          // the port cannot be opened, or the ballast does not answer
-    ExitLevel = 5,         // service mode not granted, or the password is wrong
-    ExitInterrupted = 130, // Ctrl-C (SIGINT) or SIGTERM: stopped between two requests
+    ExitDifferent = 1, // compare: the ballast differs; restore, write: not everything took
+    ExitUsage = 2,     // bad options or arguments
+    ExitFile = 3,      // the settings file cannot be read or written, or is refused
+    ExitLine = 4,      // the port cannot be opened, or the ballast does not answer
+    ExitLevel = 5,     // service mode not granted, or the password is wrong
+    // Stopped between two requests. main() reports it as 128 + the signal that stopped the
+    // command (129 SIGHUP, 130 Ctrl-C, 141 a closed output, 143 SIGTERM).
+    ExitInterrupted = 130,
 };
 
 } // namespace Project2::Cli

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "cli/FileLoading.h"
+#include "cli/PrintableText.h"
 
 #include <ostream>
 
@@ -17,7 +18,8 @@ std::optional<Backup::SettingsFile> LoadForDevice(const std::string &path,
     options.acceptNewerSchema = newerSchema;
     const Backup::ReadResult result = Backup::LoadSettingsFile(path, options);
     if (!result) {
-        err << "vexo-cli: " << path << ": " << Backup::DescribeProblem(*result.problem);
+        err << "vexo-cli: " << PrintableText(path) << ": "
+            << PrintableText(Backup::DescribeProblem(*result.problem));
         using K = Backup::FileProblem::Kind;
         if (result.problem->kind == K::OtherDevice)
             err << " (--any-device takes it anyway)";
@@ -27,11 +29,12 @@ std::optional<Backup::SettingsFile> LoadForDevice(const std::string &path,
         return std::nullopt;
     }
     if (result.file->deviceType != deviceType)
-        err << "vexo-cli: warning: " << path << " is from a \"" << result.file->deviceType
-            << "\", the ballast is a \"" << deviceType << "\"\n";
+        err << "vexo-cli: warning: " << PrintableText(path) << " is from a \""
+            << PrintableText(result.file->deviceType) << "\", the ballast is a \""
+            << PrintableText(deviceType) << "\"\n";
     if (result.file->schema > Backup::SchemaVersion)
-        err << "vexo-cli: warning: " << path << " has the newer schema " << result.file->schema
-            << "; keys this program does not know were passed over\n";
+        err << "vexo-cli: warning: " << PrintableText(path) << " has the newer schema "
+            << result.file->schema << "; keys this program does not know were passed over\n";
     return result.file;
 }
 

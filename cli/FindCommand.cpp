@@ -5,6 +5,7 @@
 // known, over every rate, framing and address, and prints the options that reach it.
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/PrintableText.h"
 #include "link/DeviceFinder.h"
 
 #include <ostream>
@@ -72,7 +73,7 @@ int RunFind(CommandContext &c)
                   << " --stop-bits " << (d.line.stopBits == SerialStopBits::Two ? 2 : 1)
                   << " --address " << int(d.address);
             if (!d.typeName.empty())
-                c.out << "  (" << d.typeName << ")";
+                c.out << "  (" << PrintableText(d.typeName) << ")";
             if (d.exceptionAnswer)
                 c.out << "  [answered with an exception]";
             c.out << std::endl;

@@ -3,6 +3,8 @@
 
 #include "cli/Interrupt.h"
 
+#include "cli/ExitStatus.h"
+
 #include <csignal>
 #include <pthread.h>
 
@@ -17,6 +19,7 @@ sigset_t watchedSignals()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
     sigaddset(&set, SIGUSR1);
     return set;
 }
@@ -25,6 +28,13 @@ sigset_t watchedSignals()
 
 Interrupt::Interrupt()
 {
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+
     const sigset_t set = watchedSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     mWaiter = std::thread([this, set] {
@@ -32,7 +42,7 @@ Interrupt::Interrupt()
             int signal = 0;
             if (sigwait(&set, &signal) != 0 || signal == SIGUSR1)
                 return;
-            mStop.request_stop();
+            stopFor(signal);
         }
     });
 }
@@ -41,6 +51,33 @@ Interrupt::~Interrupt()
 {
     pthread_kill(mWaiter.native_handle(), SIGUSR1);
     mWaiter.join();
+}
+
+void Interrupt::stopFor(int signal)
+{
+    int none = 0;
+    mSignal.compare_exchange_strong(none, signal);
+    mStop.request_stop();
+}
+
+int Interrupt::exitStatus() const
+{
+    const int signal = mSignal.load();
+    return signal != 0 ? 128 + signal : ExitInterrupted;
+}
+
+std::string Interrupt::reason() const
+{
+    switch (mSignal.load()) {
+    case SIGHUP:
+        return "hang-up (SIGHUP)";
+    case SIGTERM:
+        return "terminated (SIGTERM)";
+    case SIGPIPE:
+        return "the standard output was closed";
+    default:
+        return {};
+    }
 }
 
 } // namespace Project2::Cli

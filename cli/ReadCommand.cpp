@@ -6,6 +6,7 @@
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/PrintableText.h"
 #include "cli/Session.h"
 
 #include <nlohmann/json.hpp>
@@ -83,8 +84,8 @@ int RunRead(CommandContext &c)
         c.out << root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return ExitOk;
     }
-    c.out << "type      " << identity.deviceType << "\n"
-          << "firmware  " << identity.firmware << "\n"
+    c.out << "type      " << PrintableText(identity.deviceType) << "\n"
+          << "firmware  " << PrintableText(identity.firmware) << "\n"
           << "line      " << DescribeLine(c.line) << "\n\n";
     c.out << std::left << std::setw(46) << "CELL" << std::setw(10) << "REGISTER" << std::setw(8)
           << "RAW"

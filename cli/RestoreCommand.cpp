@@ -14,7 +14,6 @@
 #include "cli/SuperPassword.h"
 
 #include <ostream>
-#include <unistd.h>
 
 namespace Project2::Cli {
 
@@ -68,10 +67,9 @@ int RunRestore(CommandContext &c)
         c.err << "vexo-cli: restore: " << (path ? bad : "needs the FILE to restore") << "\n";
         return ExitUsage;
     }
-    if (super && !IsSuperServicePassword(ReadSuperPassword(c.in, c.err, isatty(STDIN_FILENO)))) {
-        c.err << "vexo-cli: wrong super-service password; nothing was sent\n";
-        return ExitLevel;
-    }
+    if (super)
+        if (const int status = AskSuperServicePassword(c); status != ExitOk)
+            return status;
     const Backup::Level wanted = super ? Backup::Level::SuperService : Backup::Level::Service;
 
     Session session(c.line);
@@ -90,7 +88,7 @@ int RunRestore(CommandContext &c)
 
     int status = ExitOk;
     {
-        ServiceSession service(session, wanted);
+        ServiceSession service(session, wanted, c.stop);
         if (!service.outcome().done())
             return ReportFailure(c.err, "enter service mode", service.outcome());
         if (service.granted() == Backup::Level::Normal) {
@@ -135,7 +133,12 @@ int RunRestore(CommandContext &c)
         } else {
             if (!report.allTook() || !plan.skipped.empty())
                 status = ExitDifferent;
-            if (save) {
+            if (save && c.stop.stop_requested()) {
+                // The settings went out, the save has not: a stop that came in between is
+                // honoured, and nothing more goes on the line but leaving service mode.
+                c.err << "vexo-cli: interrupted; the settings written are not saved\n";
+                status = ExitInterrupted;
+            } else if (save) {
                 const int saved = RunSaveSequence(session, c.out, c.err);
                 if (saved != ExitOk)
                     status = saved;

@@ -91,13 +91,19 @@ int ReportFailure(std::ostream &err, const std::string &what, const RequestOutco
     return ExitLine;
 }
 
-ServiceSession::ServiceSession(Session &session, Backup::Level wanted)
+ServiceSession::ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop)
     : mSession(session)
 {
-    mPrevious = Backup::ReadServiceLevel(session.link(), mOutcome);
+    mPrevious = Backup::ReadServiceLevel(session.link(), mOutcome, stop);
     mGranted = mPrevious;
     if (!mOutcome.done() || mPrevious == wanted)
         return;
+    if (stop.stop_requested()) {
+        mOutcome = RequestOutcome{}; // stopped
+        return;
+    }
+    // The login and its read-back are one step that a stop does not cut. Counted as changed
+    // before it: if the answer is lost the level may still have changed, and leaving is tried.
     mChanged = true;
     mGranted = Backup::RequestServiceLevel(session.link(), wanted, mOutcome);
 }

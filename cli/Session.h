@@ -9,6 +9,7 @@
 #include "link/VexoModbusClass.h"
 
 #include <iosfwd>
+#include <stop_token>
 #include <string>
 
 namespace Project2::Cli {
@@ -45,11 +46,12 @@ private:
 int ReportFailure(std::ostream &err, const std::string &what, const RequestOutcome &outcome);
 
 // Asks for `wanted` as the service button would and, when it ends, returns the ballast to the
-// level it had before (also after Ctrl-C: that request is not stoppable).
+// level it had before (also after Ctrl-C: that request is not stoppable). A stop that comes
+// before the login request keeps it off the line (outcome() then says Stopped).
 class ServiceSession
 {
 public:
-    ServiceSession(Session &session, Backup::Level wanted);
+    ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop = {});
     ~ServiceSession();
     ServiceSession(const ServiceSession &) = delete;
     ServiceSession &operator=(const ServiceSession &) = delete;

@@ -9,7 +9,6 @@
 #include "cli/SuperPassword.h"
 
 #include <ostream>
-#include <unistd.h>
 
 namespace Project2::Cli {
 
@@ -39,10 +38,9 @@ int RunWrite(CommandContext &c)
         c.err << "vexo-cli: write: " << *name << " needs super-service mode (--super)\n";
         return ExitLevel;
     }
-    if (super && !IsSuperServicePassword(ReadSuperPassword(c.in, c.err, isatty(STDIN_FILENO)))) {
-        c.err << "vexo-cli: wrong super-service password; nothing was sent\n";
-        return ExitLevel;
-    }
+    if (super)
+        if (const int status = AskSuperServicePassword(c); status != ExitOk)
+            return status;
 
     Session session(c.line);
     if (const std::string why = session.open(); !why.empty()) {
@@ -50,7 +48,7 @@ int RunWrite(CommandContext &c)
         return ExitLine;
     }
     const Backup::Level wanted = super ? Backup::Level::SuperService : required;
-    ServiceSession service(session, wanted);
+    ServiceSession service(session, wanted, c.stop);
     if (!service.outcome().done())
         return ReportFailure(c.err, "read the service level", service.outcome());
     if (!Backup::LevelAllows(service.granted(), required)) {

@@ -9,6 +9,7 @@
 #include "reliabilityWriteLog.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ChildRun.h"
+#include "tests/support/PtyPair.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
@@ -30,30 +31,83 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
+// One end of a pipe from the child, read as far as there is something within a wait.
+class PipeReader
+{
+public:
+    explicit PipeReader(int fd)
+        : mFd(fd)
+    {}
+    ~PipeReader() { close(); }
+    PipeReader(const PipeReader &) = delete;
+    PipeReader &operator=(const PipeReader &) = delete;
+
+    const std::string &text(int ms = 50)
+    {
+        pollfd pfd{mFd, POLLIN, 0};
+        if (mFd >= 0 && ::poll(&pfd, 1, ms) > 0) {
+            char chunk[4096];
+            const ssize_t n = ::read(mFd, chunk, sizeof chunk);
+            if (n > 0)
+                mText.append(chunk, static_cast<std::size_t>(n));
+        }
+        return mText;
+    }
+    // Reads what is left after the child has gone.
+    void drain()
+    {
+        for (std::size_t before = ~std::size_t{0}; before != mText.size();) {
+            before = mText.size();
+            text(0);
+        }
+    }
+    // As a reader that goes away does: the writer's next write gets EPIPE.
+    void close()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+        mFd = -1;
+    }
+
+private:
+    int mFd = -1;
+    std::string mText;
+};
+
+// How the child's standard streams are set up.
+struct CliStreams
+{
+    std::string input = "/dev/null"; // opened for standard input
+    bool ownStdout = false; // standard output on a pipe of its own (else together with errors)
+};
+
 // vexo-cli as a child whose output can be watched while it runs and which can be interrupted.
 class CliProcess
 {
 public:
-    explicit CliProcess(std::vector<std::string> args)
+    explicit CliProcess(std::vector<std::string> args, const CliStreams &streams = {})
     {
         args.insert(args.begin(), cliProgram());
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
+        const auto [errRead, errWrite] = makePipe();
+        const auto [outRead, outWrite] = streams.ownStdout ? makePipe() : std::pair{-1, errWrite};
         std::vector<char *> argv;
         for (auto &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, outWrite, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errWrite, STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, streams.input.c_str(), O_RDWR, 0);
         if (posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("spawn");
         posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        mOut = fds[0];
+        ::close(errWrite);
+        if (streams.ownStdout) {
+            ::close(outWrite);
+            mStdout = std::make_unique<PipeReader>(outRead);
+        }
+        mErr = std::make_unique<PipeReader>(errRead);
     }
     ~CliProcess()
     {
@@ -61,41 +115,47 @@ public:
             ::kill(mPid, SIGKILL);
             ::waitpid(mPid, nullptr, 0);
         }
-        ::close(mOut);
     }
-    // Reads what is there within `ms`.
-    const std::string &output(int ms = 50)
-    {
-        pollfd pfd{mOut, POLLIN, 0};
-        if (::poll(&pfd, 1, ms) > 0) {
-            char chunk[4096];
-            const ssize_t n = ::read(mOut, chunk, sizeof chunk);
-            if (n > 0)
-                mText.append(chunk, static_cast<std::size_t>(n));
-        }
-        return mText;
-    }
+    // Standard error, with standard output unless it has a pipe of its own.
+    const std::string &output(int ms = 50) { return mErr->text(ms); }
+    const std::string &standardOutput(int ms = 50) { return mStdout->text(ms); }
+    void closeStandardOutput() { mStdout->close(); }
     void signal(int s) { ::kill(mPid, s); }
     int wait()
     {
         int status = 0;
         ::waitpid(mPid, &status, 0);
-        mPid = -1;
-        while (pollHasData()) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return reaped(status);
+    }
+    // The exit status, or nothing while it still runs after `limit`.
+    std::optional<int> waitFor(std::chrono::milliseconds limit)
+    {
+        int status = 0;
+        if (!waitUntil([&] { return ::waitpid(mPid, &status, WNOHANG) == mPid; }, limit))
+            return std::nullopt;
+        return reaped(status);
     }
 
 private:
-    bool pollHasData()
+    static std::pair<int, int> makePipe()
     {
-        const std::size_t before = mText.size();
-        output(0);
-        return mText.size() != before;
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        return {fds[0], fds[1]};
     }
+    int reaped(int status)
+    {
+        mPid = -1;
+        mErr->drain();
+        if (mStdout)
+            mStdout->drain();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     pid_t mPid = -1;
-    int mOut = -1;
-    std::string mText;
+    std::unique_ptr<PipeReader> mErr;
+    std::unique_ptr<PipeReader> mStdout;
 };
 
 class CliWithSim : public testing::Test
@@ -265,35 +325,129 @@ TEST_F(CliWithSim, CtrlCEndsWatchAndReleasesThePort)
     EXPECT_EQ(after.status, 0) << after.output;
 }
 
-TEST_F(CliWithSim, CtrlCDuringARestoreStopsBetweenSettingsAndLeavesServiceMode)
+// Whatever stops a restore, a signal or the reader of its output going away: the writes end
+// whole, the ballast leaves service mode, the port is released, and the status says what
+// stopped it (128 + the signal, as a shell reports it).
+TEST_F(CliWithSim, WhateverStopsARestoreLeavesServiceModeAndSaysWhy)
 {
     ASSERT_EQ(cli({"backup", file}).status, 0);
-    // Five settings to write, each answer slowed so that Ctrl-C comes in the middle.
-    set("NominalLampPower_Wt 990");
-    set("AfterPowerUpTimeBeforStart_Sec 200");
-    set("HeatingLamp_Prc 11");
-    set("HeatingLampTime_Sec 222");
-    set("HeatingCathodesTime_Sec 1");
-    writes();
-    ASSERT_EQ(sim.command("fault late 40 1").rfind("ok", 0), 0u);
-    CliProcess restore({"--port", sim.path(), "restore", file});
-    ASSERT_TRUE(waitUntil([&] { return restore.output().find(": took") != std::string::npos; },
-                          std::chrono::seconds(20)));
-    restore.signal(SIGINT);
-    EXPECT_EQ(restore.wait(), 130) << restore.output();
-    EXPECT_THAT(restore.output(), HasSubstr("interrupted"));
-    EXPECT_THAT(restore.output(), HasSubstr(": not written"));
-    ASSERT_EQ(sim.command("fault clear"), "ok");
+    struct Case
+    {
+        const char *what;
+        int signal; // 0: the test closes the command's standard output
+        int status;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", SIGINT, 130, "interrupted; the settings written so far are not saved"},
+        {"SIGTERM", SIGTERM, 143, "stopped: terminated (SIGTERM)"},
+        {"hang-up", SIGHUP, 129, "stopped: hang-up (SIGHUP)"},
+        {"closed pipe", 0, 141, "stopped: the standard output was closed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Five settings to write, each answer slowed so that the stop comes in the middle.
+        set("NominalLampPower_Wt 990");
+        set("AfterPowerUpTimeBeforStart_Sec 200");
+        set("HeatingLamp_Prc 11");
+        set("HeatingLampTime_Sec 222");
+        set("HeatingCathodesTime_Sec 1");
+        writes();
+        ASSERT_EQ(sim.command("fault late 100 1").rfind("ok", 0), 0u);
+        CliProcess restore({"--port", sim.path(), "restore", file}, {.ownStdout = true});
+        ASSERT_TRUE(
+            waitUntil([&] { return restore.standardOutput().find(": took") != std::string::npos; },
+                      std::chrono::seconds(20)));
+        if (c.signal != 0)
+            restore.signal(c.signal);
+        else
+            restore.closeStandardOutput();
+        EXPECT_EQ(restore.wait(), c.status) << restore.output();
+        EXPECT_THAT(restore.output(), HasSubstr(c.message));
+        if (c.signal != 0)
+            EXPECT_THAT(restore.standardOutput(), HasSubstr(": not written"));
+        ASSERT_EQ(sim.command("fault clear"), "ok");
 
-    // Whole writes only, each a setting of the file, and service mode left at the end.
-    const auto log = writes();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_LT(log.size(), 7u);
-    EXPECT_EQ(log.front(), (std::pair{40014, static_cast<int>(AccessCodes::Service)}));
-    EXPECT_EQ(log.back(), (std::pair{40014, 0}));
-    EXPECT_THAT(sim.command("stats"), HasSubstr(" broken=0 "));
+        // Whole writes only, each a setting of the file, and service mode left at the end.
+        const auto log = writes();
+        ASSERT_GE(log.size(), 3u);
+        EXPECT_LT(log.size(), 7u);
+        EXPECT_EQ(log.front(), (std::pair{40014, static_cast<int>(AccessCodes::Service)}));
+        EXPECT_EQ(log.back(), (std::pair{40014, 0}));
+        EXPECT_THAT(sim.command("stats"), HasSubstr(" broken=0 "));
+        EXPECT_EQ(reg("InputServiceLogin"), 0);
+        EXPECT_EQ(cli({"read"}).status, 0); // the port was released
+    }
+}
+
+// A Ctrl-C at the password prompt ends the command there; the password typed afterwards is
+// read by nobody, and nothing has gone on the line.
+TEST_F(CliWithSim, CtrlCAtThePasswordPromptEndsItBeforeAnythingIsSent)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    set("ACVoltageCalibrateCoefficient 7");
+    writes();
+    PtyPair terminal;
+    CliProcess restore({"--port", sim.path(), "restore", file, "--super"},
+                       {.input = terminal.slavePath()});
+    ASSERT_TRUE(waitUntil(
+        [&] { return restore.output().find("Super-service password: ") != std::string::npos; },
+        std::chrono::seconds(20)));
+    restore.signal(SIGINT);
+    const std::optional<int> ended = restore.waitFor(std::chrono::seconds(10));
+    const std::string password = "Tamarisk\n";
+    terminal.write({reinterpret_cast<const std::uint8_t *>(password.data()), password.size()});
+    const int status = ended ? *ended : restore.wait();
+    EXPECT_TRUE(ended) << "still waiting for the password after Ctrl-C";
+    EXPECT_EQ(status, 130) << restore.output();
+    EXPECT_THAT(restore.output(), HasSubstr("interrupted at the password; nothing was sent"));
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(reg("ACVoltageCalibrateCoefficient"), 7);
+}
+
+// Once the save code is out the save is seen through; a Ctrl-C meanwhile does not make a
+// finished save look failed.
+TEST_F(CliWithSim, CtrlCWhileASentSaveCompletesKeepsItsSuccess)
+{
+    ASSERT_EQ(cli({"backup", file}).status, 0);
+    set("NominalLampPower_Wt 990");
+    writes();
+    CliProcess restore({"--port", sim.path(), "restore", file, "--save"});
+    const std::pair saveCode{static_cast<int>(CommandSaveSetting.GetAddress()),
+                             static_cast<int>(AccessCodes::Save)};
+    std::vector<std::pair<int, int>> log;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto &w : writes())
+                log.push_back(w);
+            return std::find(log.begin(), log.end(), saveCode) != log.end();
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20)));
+    restore.signal(SIGINT);
+    EXPECT_EQ(restore.wait(), 0) << restore.output();
+    EXPECT_THAT(restore.output(), HasSubstr("settings saved"));
     EXPECT_EQ(reg("InputServiceLogin"), 0);
-    EXPECT_EQ(cli({"read"}).status, 0); // the port was released
+    EXPECT_EQ(reg("CommandSaveSetting"), 0);
+}
+
+// Escape sequences in the ballast's type name or in a file's reach the terminal as text.
+TEST_F(CliWithSim, TextFromTheBallastAndTheFileIsPrintedEscaped)
+{
+    ASSERT_EQ(sim.command("name VEXO\x1b]0;owned\x07 \xc2\x9b"
+                          "2J\\"),
+              "ok");
+    const ChildResult read = cli({"read"});
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_THAT(read.output, HasSubstr("type      VEXO\\x1b]0;owned\\x07 \\u009b2J\\\\\n"));
+
+    const ChildResult backup = cli({"backup", file});
+    ASSERT_EQ(backup.status, 0) << backup.output;
+    ASSERT_EQ(sim.command("name other"), "ok");
+    const ChildResult compare = cli({"compare", file, "--any-device"});
+    EXPECT_THAT(compare.output, HasSubstr("is from a \"VEXO\\x1b]0;owned\\x07 \\u009b2J\\\\\""));
+    for (const std::string &output : {read.output, backup.output, compare.output})
+        for (const char *raw : {"\x1b", "\x07", "\xc2\x9b"})
+            EXPECT_EQ(output.find(raw), std::string::npos) << output;
 }
 
 TEST_F(CliWithSim, UsageErrorsAndHelp)
