@@ -3,12 +3,9 @@
 
 #include "cli/SuperPassword.h"
 
-#include "BuildConfig.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
+#include "model/SuperServicePassword.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -125,15 +122,6 @@ std::optional<std::string> ReadSuperPassword(int fd, std::ostream &prompt, std::
     if (line && !line->empty() && line->back() == '\r')
         line->pop_back();
     return line;
-}
-
-bool IsSuperServicePassword(std::string_view text)
-{
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                 QCryptographicHash::Sha256)
-            .toHex();
-    return digest == QByteArray(BuildConfig::SuperServicePasswordSha256);
 }
 
 int AskSuperServicePassword(CommandContext &c)

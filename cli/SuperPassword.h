@@ -7,7 +7,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <string_view>
 
 namespace Project2::Cli {
 
@@ -19,10 +18,7 @@ struct CommandContext;
 // once: nothing is returned then, whatever is typed later.
 std::optional<std::string> ReadSuperPassword(int fd, std::ostream &prompt, std::stop_token stop);
 
-// Compared by its digest, like the window's password box.
-bool IsSuperServicePassword(std::string_view text);
-
-// Asks for the password and checks it, before anything goes on the line:
+// Asks for the password and checks it (the window's check), before anything goes on the line:
 // ExitOk when it is right; otherwise the message is printed and the status returned (ExitLevel
 // for a wrong one, ExitInterrupted when a stop came first), and the command must send nothing.
 int AskSuperServicePassword(CommandContext &c);

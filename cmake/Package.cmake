@@ -46,6 +46,17 @@ calibrate it, chart a session and read its raw registers.
 The package holds the window (vexo-control), a command-line tool for scripts
 (vexo-cli) and a ballast simulator (vexo-sim) for trying the tool and for
 training without a ballast.")
+# scripts/package --demo: the public default access codes and password, said where an
+# administrator looks (apt show).
+option(VEXO_DEMO_PACKAGE "The package is a demo build with the default access codes" OFF)
+if(VEXO_DEMO_PACKAGE)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+
+This is a demo build: its service access codes and super-service password are
+the public defaults of the sources, for the simulator and for training, not
+for a plant's ballasts.")
+    string(APPEND CPACK_PACKAGE_DESCRIPTION_SUMMARY " (demo build)")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

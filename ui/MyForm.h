@@ -18,6 +18,7 @@
 #include "ui/PortReturn.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
+#include "ui/ServiceMode.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
@@ -51,7 +52,7 @@ namespace Project2 {
 namespace Trends {
 class RecordingLoader;
 class TrendsWindow;
-}
+} // namespace Trends
 
 class UserSpinBox;
 class DisplayCheckBox;
@@ -307,6 +308,7 @@ private:
     // The mode as the ballast reports it; every control that service mode unlocks asks these.
     bool CheckServiceMode() const;
     bool CheckSuperServiceMode() const;
+    ServiceMode::PasswordBoxCheck superServicePassword;
 
     // --- MyForm_Recorder.cpp -------------------------------------------------------------------
     void connectRecorder();

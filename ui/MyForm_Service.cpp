@@ -42,7 +42,7 @@ void MyForm::DisplayServiceButtons(RefreshPass &pass)
     ui->buttonInputService->setEnabled(true);
     // Super-service ends with its password: it is left completely, not lowered to service. The
     // put makes the mode read as normal until the answer, so this happens once.
-    if (pass.superService() && !ServiceMode::isSuperServicePassword(ui->textBoxLogin->text())) {
+    if (pass.superService() && !superServicePassword.matches(ui->textBoxLogin->text())) {
         InputServiceLogin.PutValue(0);
         pass.mode = ServiceMode::Level::Normal;
     }
@@ -59,9 +59,8 @@ void MyForm::DisplayServiceButtons(RefreshPass &pass)
 
 void MyForm::buttonInputService_Click()
 {
-    const auto request =
-        ServiceMode::loginRequest(validValue(InputServiceLogin),
-                                  ServiceMode::isSuperServicePassword(ui->textBoxLogin->text()));
+    const auto request = ServiceMode::loginRequest(
+        validValue(InputServiceLogin), superServicePassword.matches(ui->textBoxLogin->text()));
     if (request)
         InputServiceLogin.PutValue(*request);
     VexoModbus.Highlight(InputServiceLogin);

@@ -4,8 +4,7 @@
 #include "ui/ServiceMode.h"
 
 #include "model/AccessCodes.h"
-
-#include <QCryptographicHash>
+#include "model/SuperServicePassword.h"
 
 namespace Project2::ServiceMode {
 
@@ -20,9 +19,17 @@ Level levelFromLogin(std::optional<std::uint16_t> login)
 
 bool isSuperServicePassword(const QString &text)
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return digest == QByteArray(BuildConfig::SuperServicePasswordSha256);
+    const QByteArray utf8 = text.toUtf8();
+    return IsSuperServicePassword({utf8.constData(), static_cast<std::size_t>(utf8.size())});
+}
+
+bool PasswordBoxCheck::matches(const QString &text)
+{
+    if (mChecked != text) {
+        mMatches = isSuperServicePassword(text);
+        mChecked = text;
+    }
+    return mMatches;
 }
 
 std::optional<std::uint16_t> loginRequest(std::optional<std::uint16_t> login, bool passwordGiven)

@@ -18,9 +18,21 @@ enum class Level { Normal, Service, SuperService };
 // The level from the login register; nothing (no valid value, e.g. right after a put) is normal.
 Level levelFromLogin(std::optional<std::uint16_t> login);
 
-// The whole text, exact and case-sensitive; compared by its SHA-256 digest so the password never
-// has to be in the program.
+// The whole text, exact and case-sensitive, through the one password check of the program
+// (model/SuperServicePassword.h): a salted slow hash, so the password is not in the program.
 bool isSuperServicePassword(const QString &text);
+
+// The password box's text checked once per text: the slow hash costs too much to run on every
+// refresh, and the text changes only when the user types.
+class PasswordBoxCheck
+{
+public:
+    bool matches(const QString &text);
+
+private:
+    std::optional<QString> mChecked;
+    bool mMatches = false;
+};
 
 // What a click on the service button puts into the login register: nothing without a valid
 // value, 0 to leave from any other value than 0, else the super-service code when the password

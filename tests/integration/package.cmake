@@ -7,6 +7,7 @@
 if(TARGET vexo-control AND TARGET vexo-sim AND TARGET vexo-cli)
     add_test(NAME package
              COMMAND ${PROJECT_SOURCE_DIR}/tests/integration/package_check.sh ${CMAKE_BINARY_DIR}
-                     ${CMAKE_CURRENT_BINARY_DIR}/package-check ${PROJECT_VERSION})
+                     ${CMAKE_CURRENT_BINARY_DIR}/package-check ${PROJECT_VERSION}
+                     ${VEXO_SUPER_SERVICE_PASSWORD})
     set_tests_properties(package PROPERTIES LABELS "integration;package" TIMEOUT 300)
 endif()

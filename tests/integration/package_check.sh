@@ -4,10 +4,12 @@
 
 # Builds the .deb from an already built tree (cpack), unpacks it into a scratch root and checks
 # the payload: every file in its place, dependencies computed, each program starts from there
-# and prints its version, the desktop entry, the AppStream file and the manual pages validate.
-#   package_check.sh BUILD_DIR SCRATCH_DIR VERSION
+# and prints its version, the desktop entry, the AppStream file and the manual pages validate;
+# the super-service password is in no program, neither in clear nor as a plain digest, and
+# vexo-cli runs without Qt.
+#   package_check.sh BUILD_DIR SCRATCH_DIR VERSION PASSWORD
 set -euo pipefail
-build=$1 scratch=$2 version=$3
+build=$1 scratch=$2 version=$3 password=$4
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -22,7 +24,7 @@ debs=("$scratch"/*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libqt6widgets6 libqt6serialport6 libqcustomplot; do
+for library in libc6 libqt6core6 libqt6widgets6 libqt6serialport6 libqcustomplot libsodium; do
     [[ $depends == *"$library"* ]] ||
         fail "Depends lacks $library (dpkg-shlibdeps did not run?): $depends"
 done
@@ -50,6 +52,21 @@ for program in vexo-control vexo-sim vexo-cli; do
         fail "$program --version from the package failed: $output"
     [[ $output == *"$version"* ]] || fail "$program --version printed '$output', not $version"
 done
+
+# The password reaches the programs only as its salted argon2id hash.
+digest=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
+for program in vexo-control vexo-sim vexo-cli; do
+    binary=$root/usr/bin/$program
+    for secret in "$password" "$digest" "${digest^^}"; do
+        ! grep -qaF -- "$secret" "$binary" || fail "$program holds the super-service password or its SHA-256"
+    done
+done
+for program in vexo-control vexo-cli; do
+    grep -qaF '$argon2id$' "$root/usr/bin/$program" || fail "$program holds no argon2id password hash"
+done
+if objdump -p "$root/usr/bin/vexo-cli" | grep -q 'NEEDED.*libQt'; then
+    fail "vexo-cli links Qt: $(objdump -p "$root/usr/bin/vexo-cli" | grep NEEDED | tr -s ' ')"
+fi
 
 desktop-file-validate "$root/usr/share/applications/vexo-control.desktop" ||
     fail "desktop-file-validate rejects the desktop entry"
