@@ -3,11 +3,22 @@
 
 #include "backup/RestorePlan.h"
 
+#include "model/RegisterMap.h"
+
 #include <algorithm>
 
 namespace Project2::Backup {
 
-RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level)
+std::optional<std::uint16_t> RestorePlan::newAddress() const
+{
+    for (const PlannedWrite &w : writes)
+        if (w.setting->cell == &DeviceModbusAddress)
+            return w.value;
+    return std::nullopt;
+}
+
+RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level,
+                        LineSettingsPolicy line)
 {
     RestorePlan plan;
     // Every value is judged, not only those that differ: a file with one impossible value is
@@ -20,7 +31,9 @@ RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Le
 
     for (const ComparedSetting &row : Differences(file, device)) {
         const Level required = RequiredLevel(*row.setting, row.file);
-        if (LevelAllows(level, required))
+        if (line == LineSettingsPolicy::Keep && IsLineSetting(*row.setting))
+            plan.keptLine.push_back({row.setting, row.device, row.file});
+        else if (LevelAllows(level, required))
             plan.writes.push_back({row.setting, row.device, row.file});
         else
             plan.skipped.push_back({row.setting, row.file, required});

@@ -27,18 +27,30 @@ struct SkippedSetting
     Level required = Level::Service; // the level that would allow it
 };
 
+// Whether a restore takes the ballast's line settings (address, rate, parity, stop bits) from
+// the file. One file often serves every ballast of a plant, and each of them sits at its own
+// address on the shared line: copying the file's address would put two ballasts on one. So they
+// are kept unless the user asks for them, and then the new address is checked first
+// (LineAddressCheck.h).
+enum class LineSettingsPolicy { Keep, Restore };
+
 // What a restore would do: the settings that differ, split into those the present service level
-// may write and those it may not. A value outside the window's limits anywhere in the file makes
-// the whole plan refused: the file is wrong, and half of it must not go out.
+// may write and those it may not, and the line settings kept. A value outside the window's
+// limits anywhere in the file makes the whole plan refused: the file is wrong, and half of it
+// must not go out.
 struct RestorePlan
 {
     std::vector<PlannedWrite> writes; // line settings last
     std::vector<SkippedSetting> skipped;
+    std::vector<PlannedWrite> keptLine; // differing line settings left as the ballast has them
     std::vector<PlannedWrite> outOfRange;
 
     bool refused() const { return !outOfRange.empty(); }
+    // The address the plan writes into the ballast, if it writes one.
+    std::optional<std::uint16_t> newAddress() const;
 };
 
-RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level);
+RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level,
+                        LineSettingsPolicy line = LineSettingsPolicy::Keep);
 
 } // namespace Project2::Backup

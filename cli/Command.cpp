@@ -15,8 +15,9 @@ const std::array<CommandEntry, 7> Table{{
      RunBackup},
     {"compare", "FILE [--any-device] [--newer-schema]",
      "show the settings that differ from the file (exit 0 equal, 1 different)", RunCompare},
-    {"restore", "FILE [--save] [--super] [--any-device] [--newer-schema]",
-     "write the differing settings in service mode, read each back; --save stores them",
+    {"restore", "FILE [--save] [--super] [--line-settings] [--any-device] [--newer-schema]",
+     "write the differing settings in service mode, read each back; --save stores them; the "
+     "ballast's address, rate, parity and stop bits only with --line-settings",
      RunRestore},
     {"watch", "[--csv] [--interval MS]", "one line of measurements per pass until Ctrl-C",
      RunWatch},

@@ -1,9 +1,10 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// vexo-cli restore FILE [--save] [--super]: the differing settings written in service mode, each
-// read back, optionally saved.
+// vexo-cli restore FILE [--save] [--super] [--line-settings]: the differing settings written in
+// service mode, each read back, optionally saved; the ballast's line settings only when asked.
 #include "backup/DeviceSettings.h"
+#include "backup/LineAddressCheck.h"
 #include "backup/RestorePlan.h"
 #include "backup/RestoreRun.h"
 #include "cli/Command.h"
@@ -54,6 +55,34 @@ bool reportRefusedPlan(const Backup::RestorePlan &plan, std::ostream &err)
     return true;
 }
 
+// The file's address goes out only when nothing answers there now: a ballast moved onto an
+// address another one holds would make two on one address, and neither could be reached.
+bool newAddressFree(Session &session, const Backup::RestorePlan &plan, CommandContext &c)
+{
+    const auto address = plan.newAddress();
+    if (!address || *address == session.line().address)
+        return true;
+    const Backup::AddressCheck check = Backup::CheckAddressFree(session.link(), *address);
+    if (check.free()) {
+        c.out << "address " << *address << " is free on the line\n";
+        return true;
+    }
+    c.err << "vexo-cli: the file moves the ballast to address " << *address << ", but "
+          << (check.verdict == Backup::AddressCheck::Verdict::Taken
+                  ? "that address is taken: "
+                  : "the line cannot tell whether it is free: ")
+          << check.detail << "; nothing was written\n";
+    return false;
+}
+
+void reportKeptLine(const Backup::RestorePlan &plan, std::ostream &out)
+{
+    for (const auto &k : plan.keptLine)
+        out << k.setting->name << ": kept at "
+            << (k.device ? Backup::EngineeringText(*k.setting, *k.device) : "(not read)")
+            << " (file: " << Backup::EngineeringText(*k.setting, k.value) << ")\n";
+}
+
 } // namespace
 
 int RunRestore(CommandContext &c)
@@ -62,6 +91,8 @@ int RunRestore(CommandContext &c)
     const bool super = c.args.flag("--super");
     const bool anyDevice = c.args.flag("--any-device");
     const bool newerSchema = c.args.flag("--newer-schema");
+    const auto line = c.args.flag("--line-settings") ? Backup::LineSettingsPolicy::Restore
+                                                     : Backup::LineSettingsPolicy::Keep;
     const auto path = c.args.positional();
     if (const std::string bad = c.args.leftOver(); !path || !bad.empty()) {
         c.err << "vexo-cli: restore: " << (path ? bad : "needs the FILE to restore") << "\n";
@@ -83,7 +114,7 @@ int RunRestore(CommandContext &c)
     const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);
     if (!file)
         return ExitFile;
-    if (reportRefusedPlan(Backup::PlanRestore(*file, snapshot.values, wanted), c.err))
+    if (reportRefusedPlan(Backup::PlanRestore(*file, snapshot.values, wanted, line), c.err))
         return ExitFile;
 
     int status = ExitOk;
@@ -100,9 +131,12 @@ int RunRestore(CommandContext &c)
         const RequestOutcome read = Backup::ReadDeviceValues(session.link(), values, c.stop);
         if (!read.done())
             return ReportFailure(c.err, "read the settings", read);
-        const Backup::RestorePlan plan = Backup::PlanRestore(*file, values, service.granted());
+        const Backup::RestorePlan plan =
+            Backup::PlanRestore(*file, values, service.granted(), line);
         if (reportRefusedPlan(plan, c.err))
             return ExitFile;
+        if (!newAddressFree(session, plan, c))
+            return ExitDifferent;
 
         Backup::RestoreOptions options;
         options.progress = [&](const WriteResult &w) {
@@ -117,10 +151,14 @@ int RunRestore(CommandContext &c)
         for (const auto &s : plan.skipped)
             c.out << s.setting->name << ": skipped, needs " << Backup::LevelName(s.required)
                   << " mode (file: " << Backup::EngineeringText(*s.setting, s.value) << ")\n";
+        reportKeptLine(plan, c.out);
         c.out << report.count(WriteResult::Outcome::Took) << " of " << report.writes.size()
               << " written settings took";
         if (!plan.skipped.empty())
             c.out << ", " << plan.skipped.size() << " skipped";
+        if (!plan.keptLine.empty())
+            c.out << "; the ballast's line settings were kept as they were (--line-settings "
+                     "restores them)";
         c.out << "\n";
 
         if (report.stopped) {

@@ -3,8 +3,10 @@
 
 // Backup, compare and restore through the device link against the simulator: exactly the
 // changed settings are found and written back, what the ballast refuses is reported, and a line
-// fault in the middle of a restore loses no setting.
+// fault in the middle of a restore loses no setting; a new address is free only when nothing
+// answers there.
 #include "backup/DeviceSettings.h"
+#include "backup/LineAddressCheck.h"
 #include "backup/RestoreRun.h"
 #include "backup/ServiceLogin.h"
 #include "devlinkSimFixture.h"
@@ -149,6 +151,43 @@ TEST_F(BackupWithSim, StopBeforeASettingLeavesItAndTheRestUntried)
     EXPECT_EQ(report.writes[0].outcome, WriteResult::Outcome::Took);
     EXPECT_EQ(report.writes[1].outcome, WriteResult::Outcome::NotAttempted);
     EXPECT_EQ(loggedWrites().size(), 1u);
+}
+
+// Only silence at the address counts as free; whatever answers there, or a line that cannot be
+// asked, keeps the ballast where it is. The link's own address is untouched by the check.
+TEST_F(BackupWithSim, AnAddressIsFreeOnlyWhenNothingAnswersThere)
+{
+    using Verdict = AddressCheck::Verdict;
+    struct Case
+    {
+        const char *what;
+        std::uint16_t address;
+        const char *fault; // armed in the simulator first, or nullptr
+        Verdict verdict;
+        const char *detail;
+    };
+    const Case cases[] = {
+        {"nobody there", 12, nullptr, Verdict::Free, ""},
+        {"the ballast answers", 100, nullptr, Verdict::Taken, "a device answers there"},
+        {"it answers with an exception", 100, "fault exception 2 next 1", Verdict::Taken,
+         "exception 2"},
+        {"its answer is spoiled", 100, "fault crc next 1", Verdict::Taken, "cannot be read"},
+    };
+    link.UnitIdentifier = 7;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fault)
+            command(c.fault);
+        const AddressCheck check = CheckAddressFree(link, c.address);
+        EXPECT_EQ(check.verdict, c.verdict) << check.detail;
+        EXPECT_THAT(check.detail, testing::HasSubstr(c.detail));
+        EXPECT_EQ(link.UnitIdentifier, 7);
+    }
+    {
+        BusLock guard(link);
+        link.Disconnect();
+    }
+    EXPECT_EQ(CheckAddressFree(link, 12).verdict, Verdict::Unknown);
 }
 
 } // namespace

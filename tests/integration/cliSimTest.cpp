@@ -229,8 +229,9 @@ TEST_F(CliWithSim, RestoreWithSaveOfANewRateAndAddressEndsConnectedThere)
     set("DeviceModbusBaudRate 3");
     set("DeviceModbusAddress 100");
 
-    const ChildResult restore = cli({"restore", file, "--save"});
+    const ChildResult restore = cli({"restore", file, "--save", "--line-settings"});
     EXPECT_EQ(restore.status, 0) << restore.output;
+    EXPECT_THAT(restore.output, HasSubstr("address 12 is free on the line"));
     EXPECT_THAT(restore.output, HasSubstr("reconnecting at 19200 8N1 address 12"));
     EXPECT_THAT(restore.output, HasSubstr("settings saved; connected at 19200 8N1 address 12"));
     EXPECT_EQ(reg("InputServiceLogin"), 0); // left at the new settings
@@ -239,6 +240,41 @@ TEST_F(CliWithSim, RestoreWithSaveOfANewRateAndAddressEndsConnectedThere)
     EXPECT_EQ(there.status, 0) << there.output;
     const ChildResult old = cli({"--timeout", "100", "compare", file});
     EXPECT_EQ(old.status, 4) << old.output;
+}
+
+// One file for every ballast of a line: the settings go in, each ballast keeps its own address
+// and line settings, and says so.
+TEST(CliRestoreLineSettings, AnotherBallastsFileLeavesAddressAndLineSettingsAsTheyWere)
+{
+    SimProcess ballast1({"--address", "1"});
+    const std::string lamp3 = ballast1.directory() + "/lamp3.vexo.json";
+    {
+        SimProcess ballast3({"--address", "3", "--baud", "19200"});
+        ASSERT_EQ(ballast3.command("set NominalLampPower_Wt 700"), "ok");
+        const ChildResult backup = runChild({cliProgram(), "--port", ballast3.path(), "--baud",
+                                             "19200", "--address", "3", "backup", lamp3},
+                                            std::chrono::seconds(30));
+        ASSERT_EQ(backup.status, 0) << backup.output;
+    }
+    const auto cliAt1 = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {cliProgram(), "--port", ballast1.path(), "--address", "1"});
+        return runChild(args, std::chrono::seconds(60));
+    };
+    const ChildResult restore = cliAt1({"restore", lamp3, "--save"});
+    EXPECT_EQ(restore.status, 0) << restore.output;
+    EXPECT_THAT(restore.output, HasSubstr("NominalLampPower_Wt: took 700"));
+    EXPECT_THAT(restore.output, HasSubstr("DeviceModbusAddress: kept at 1 (file: 3)"));
+    EXPECT_THAT(restore.output, HasSubstr("DeviceModbusBaudRate: kept at 9600 (file: 19200)"));
+    EXPECT_THAT(restore.output, HasSubstr("line settings were kept as they were"));
+    EXPECT_THAT(restore.output, HasSubstr("settings saved; connected at 9600 8N1 address 1"));
+    const auto reg = [&](const char *name) {
+        return std::stoi(ballast1.command(std::string("get ") + name).substr(3));
+    };
+    EXPECT_EQ(reg("DeviceModbusAddress"), 1);
+    EXPECT_EQ(reg("DeviceModbusBaudRate"), 3);
+    EXPECT_EQ(reg("NominalLampPower_Wt"), 700);
+    EXPECT_EQ(reg("CommandSaveSetting"), 0);
+    EXPECT_EQ(cliAt1({"read"}).status, 0); // still there after the save
 }
 
 TEST_F(CliWithSim, SuperServicePasswordComesFromStandardInput)

@@ -1,8 +1,9 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The compare window opened from the form: a restore that changes the ballast's rate and
-// address, then the offered save, ends with the form connected at the new settings.
+// The compare window opened from the form: a restore keeps the ballast's rate and address unless
+// asked for them; asked, it changes them, and the offered save ends with the form connected at
+// the new settings.
 #include "backup/SettingsFileReader.h"
 #include "tests/ui/setupFixture.h"
 #include "ui/tools/SettingsCompareModel.h"
@@ -10,7 +11,9 @@
 #include "ui/tools/SettingsFileDialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -32,7 +35,7 @@ TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareAfterTheRecordingsBefo
                            "Сохранить &настройки аппарата…", "С&равнить с файлом…", "В&ыход"}));
 }
 
-TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
+TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollowed)
 {
     // A file of this ballast at 19200 baud, address 12.
     simSet(40021, 5);
@@ -54,9 +57,24 @@ TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
     SettingsCompareWindow *window = form->openCompareWindow(*file.file, path);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 2; }));
     simWrites();
+    auto *lineSettings = window->findChild<QCheckBox *>("checkBoxRestoreLineSettings");
+    ASSERT_NE(lineSettings, nullptr);
+    EXPECT_FALSE(lineSettings->isChecked());
+    window->restoreToDevice();
+    EXPECT_TRUE(simWrites().empty());
+    const QString kept = window->findChild<QPlainTextEdit *>()->toPlainText();
+    EXPECT_TRUE(kept.contains(
+        "Настройки Modbus / Адрес Modbus: оставлено как в аппарате (100), в файле 12"))
+        << kept.toStdString();
+    EXPECT_TRUE(kept.contains("Настройки Modbus аппарата оставлены как были."))
+        << kept.toStdString();
+
+    lineSettings->setChecked(true);
     window->restoreToDevice();
     EXPECT_TRUE(window->lastReport().allTook());
     EXPECT_EQ(simWrites(), (std::vector<std::pair<int, int>>{{40020, 12}, {40021, 5}}));
+    EXPECT_TRUE(window->findChild<QPlainTextEdit *>()->toPlainText().contains(
+        "Адрес 12 свободен на линии."));
 
     QPushButton *save = nullptr;
     for (auto *button : window->findChildren<QPushButton *>())

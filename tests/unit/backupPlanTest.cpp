@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Compare and the restore plan: exactly the differing settings, split by what the service level
-// may change, with an impossible value refusing the whole file.
+// may change, the ballast's line settings kept unless asked for, with an impossible value
+// refusing the whole file.
 #include "backup/RestorePlan.h"
 #include "backup/SettingsCompare.h"
 #include "model/AccessCodes.h"
@@ -68,7 +69,8 @@ TEST(BackupPlan, TheLevelDecidesWhatIsWrittenAndWhatIsSkippedWithTheLevelItNeeds
     f.fileHas("DeviceModbusAutoOffTimeIfDisconnected_Sec", 30);
     f.device[at("DeviceModbusAutoOffTimeIfDisconnected_Sec")] = 120;
 
-    const RestorePlan normal = PlanRestore(f.file, f.device, Level::Normal);
+    constexpr auto line = LineSettingsPolicy::Restore;
+    const RestorePlan normal = PlanRestore(f.file, f.device, Level::Normal, line);
     EXPECT_EQ(names(normal.writes),
               (std::vector<std::string>{"AfterPowerUpSwitchOnOff",
                                         "DeviceModbusAutoOffTimeIfDisconnected_Sec"}));
@@ -78,20 +80,47 @@ TEST(BackupPlan, TheLevelDecidesWhatIsWrittenAndWhatIsSkippedWithTheLevelItNeeds
     EXPECT_EQ(normal.skipped[2].required, Level::SuperService);
 
     // Line settings go last, whatever their register order.
-    const RestorePlan service = PlanRestore(f.file, f.device, Level::Service);
+    const RestorePlan service = PlanRestore(f.file, f.device, Level::Service, line);
     EXPECT_EQ(names(service.writes),
               (std::vector<std::string>{"NominalLampPower_Wt", "AfterPowerUpSwitchOnOff",
                                         "DeviceModbusAutoOffTimeIfDisconnected_Sec",
                                         "DeviceModbusBaudRate"}));
     EXPECT_EQ(names(service.skipped), (std::vector<std::string>{"ACVoltageCalibrateCoefficient"}));
 
-    const RestorePlan super = PlanRestore(f.file, f.device, Level::SuperService);
+    const RestorePlan super = PlanRestore(f.file, f.device, Level::SuperService, line);
     EXPECT_EQ(super.writes.size(), 5u);
     EXPECT_TRUE(super.skipped.empty());
 
     // A time other than the switch's two needs the time box, which service mode unlocks.
     f.fileHas("DeviceModbusAutoOffTimeIfDisconnected_Sec", 45);
-    EXPECT_EQ(PlanRestore(f.file, f.device, Level::Normal).skipped.size(), 4u);
+    EXPECT_EQ(PlanRestore(f.file, f.device, Level::Normal, line).skipped.size(), 4u);
+}
+
+TEST(BackupPlan, LineSettingsAreKeptUnlessAskedForAndTheNewAddressIsNamed)
+{
+    Fixture f;
+    f.fileHas("DeviceModbusAddress", 3);
+    f.fileHas("DeviceModbusParity", 1);
+    f.fileHas("NominalLampPower_Wt", 450);
+    for (const Level level : {Level::Normal, Level::Service, Level::SuperService}) {
+        const RestorePlan kept = PlanRestore(f.file, f.device, level);
+        EXPECT_EQ(names(kept.keptLine),
+                  (std::vector<std::string>{"DeviceModbusAddress", "DeviceModbusParity"}));
+        EXPECT_EQ(kept.keptLine[0].device, 1);
+        EXPECT_EQ(kept.keptLine[0].value, 3);
+        for (const auto &w : kept.writes)
+            EXPECT_FALSE(IsLineSetting(*w.setting)) << w.setting->name;
+        for (const auto &s : kept.skipped)
+            EXPECT_FALSE(IsLineSetting(*s.setting)) << s.setting->name;
+        EXPECT_EQ(kept.newAddress(), std::nullopt);
+    }
+    const RestorePlan asked =
+        PlanRestore(f.file, f.device, Level::Service, LineSettingsPolicy::Restore);
+    EXPECT_TRUE(asked.keptLine.empty());
+    EXPECT_EQ(names(asked.writes),
+              (std::vector<std::string>{"NominalLampPower_Wt", "DeviceModbusAddress",
+                                        "DeviceModbusParity"}));
+    EXPECT_EQ(asked.newAddress(), 3);
 }
 
 TEST(BackupPlan, OneImpossibleValueRefusesTheWholeFile)

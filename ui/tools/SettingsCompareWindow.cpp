@@ -4,6 +4,7 @@
 #include "ui/tools/SettingsCompareWindow.h"
 
 #include "backup/DeviceSettings.h"
+#include "backup/LineAddressCheck.h"
 #include "backup/RestorePlan.h"
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
@@ -11,6 +12,7 @@
 #include "ui/tools/SettingCaptions.h"
 #include "ui/tools/SettingsCompareModel.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +65,8 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *par
     , mHeader(new QLabel(this))
     , mTable(new QTableView(this))
     , mSummary(new QLabel(this))
+    , mLineSettingsBox(new QCheckBox(
+          tr("Записать и настройки Modbus (адрес, скорость, четность, стоповые биты)"), this))
     , mRestoreButton(new QPushButton(tr("Записать в аппарат"), this))
     , mSaveButton(new QPushButton(tr("Сохранить настройки в аппарате"), this))
     , mReportBox(new QPlainTextEdit(this))
@@ -98,9 +102,16 @@ void SettingsCompareWindow::buildLayout()
     mReportBox->setMaximumBlockCount(500);
     mReportBox->setPlaceholderText(tr("Здесь будет отчет о записи в аппарат"));
     mSaveButton->hide();
+    mLineSettingsBox->setObjectName(QStringLiteral("checkBoxRestoreLineSettings"));
+    mLineSettingsBox->setToolTip(tr(
+        "Адрес, скорость, четность и стоповые биты из файла. Без отметки аппарат сохраняет свои: "
+        "один файл часто служит всем аппаратам линии, а два аппарата на одном адресе "
+        "недоступны оба. С отметкой адрес из файла сначала проверяется: на нем никто не "
+        "должен отвечать."));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(mSummary, 1);
+    buttons->addWidget(mLineSettingsBox);
     buttons->addWidget(mSaveButton);
     buttons->addWidget(mRestoreButton);
     auto *layout = new QVBoxLayout(this);
@@ -145,6 +156,30 @@ void SettingsCompareWindow::report(const QString &line)
     mReportBox->appendPlainText(line);
 }
 
+bool SettingsCompareWindow::newAddressFree(const Backup::RestorePlan &plan)
+{
+    const auto address = plan.newAddress();
+    if (!address || *address == mLink.UnitIdentifier)
+        return true;
+    const Backup::AddressCheck check = Backup::CheckAddressFree(mLink, *address);
+    switch (check.verdict) {
+    case Backup::AddressCheck::Verdict::Free:
+        report(tr("Адрес %1 свободен на линии.").arg(*address));
+        return true;
+    case Backup::AddressCheck::Verdict::Taken:
+        report(tr("Адрес %1 из файла занят: на нем отвечает другое устройство. Ничего не "
+                  "записано.")
+                   .arg(*address));
+        return false;
+    case Backup::AddressCheck::Verdict::Unknown:
+        break;
+    }
+    report(tr("Не удалось проверить, свободен ли адрес %1: нет связи с линией. Ничего не "
+              "записано.")
+               .arg(*address));
+    return false;
+}
+
 void SettingsCompareWindow::restoreToDevice()
 {
     using Outcome = Backup::WriteResult::Outcome;
@@ -163,7 +198,10 @@ void SettingsCompareWindow::restoreToDevice()
         return;
     }
     const Backup::SettingsFile &file = mModel->file();
-    const Backup::RestorePlan plan = Backup::PlanRestore(file, values, level);
+    const Backup::RestorePlan plan =
+        Backup::PlanRestore(file, values, level,
+                            mLineSettingsBox->isChecked() ? Backup::LineSettingsPolicy::Restore
+                                                          : Backup::LineSettingsPolicy::Keep);
     if (plan.refused()) {
         for (const auto &bad : plan.outOfRange)
             report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
@@ -173,6 +211,8 @@ void SettingsCompareWindow::restoreToDevice()
         report(tr("Файл отклонен, ничего не записано."));
         return;
     }
+    if (!newAddressFree(plan))
+        return;
 
     mReport = Backup::RunRestore(mLink, plan);
     mLineSettingsWritten = false;
@@ -205,6 +245,12 @@ void SettingsCompareWindow::restoreToDevice()
     for (const auto &s : plan.skipped)
         report(tr("%1: пропущено, изменяется только в %2")
                    .arg(name(*s.setting), SettingCaptions::levelName(s.required)));
+    for (const auto &k : plan.keptLine)
+        report(tr("%1: оставлено как в аппарате (%2), в файле %3")
+                   .arg(name(*k.setting), k.device ? shown(*k.setting, *k.device) : QString(),
+                        shown(*k.setting, k.value)));
+    if (!plan.keptLine.empty())
+        report(tr("Настройки Modbus аппарата оставлены как были."));
     const auto took = mReport.count(Outcome::Took) + mReport.count(Outcome::Changed);
     report(tr("Записано %1 из %2.").arg(took).arg(mReport.writes.size()));
     if (mReport.lineLost)

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,7 +22,9 @@ class VexoModbusClass;
 
 // «Сравнить с файлом…»: the ballast's stored settings beside those of a file, live while
 // connected, and «Записать в аппарат», which writes the differing settings that the present
-// service level may change, reads each back and reports what took. A non-modal window of its
+// service level may change, reads each back and reports what took. The ballast's own Modbus
+// settings are kept unless the user ticks the box for them, and then only go out once nothing
+// answers at the file's address: one file often serves a whole line. A non-modal window of its
 // own: it reads the link's published holding block, so a change made in the form shows here
 // after the next exchange pass; its own requests go through the link under the bus lock.
 //
@@ -53,6 +56,7 @@ private:
     void buildLayout();
     void showSummary();
     void report(const QString &line);
+    bool newAddressFree(const Backup::RestorePlan &plan);
 
     VexoModbusClass &mLink;
     SettingsCompareModel *mModel;
@@ -61,6 +65,7 @@ private:
     QLabel *mHeader;
     QTableView *mTable;
     QLabel *mSummary;
+    QCheckBox *mLineSettingsBox;
     QPushButton *mRestoreButton;
     QPushButton *mSaveButton;
     QPlainTextEdit *mReportBox;
