@@ -10,7 +10,8 @@ namespace Project2::Cli {
 namespace {
 
 const std::array<CommandEntry, 7> Table{{
-    {"read", "[--json]", "print every register value (a table, or JSON)", RunRead},
+    {"read", "[--json]",
+     "print every register value (a table, or JSON), the state and the flags by name", RunRead},
     {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
      RunBackup},
     {"compare", "FILE [--any-device] [--newer-schema]",
@@ -21,8 +22,8 @@ const std::array<CommandEntry, 7> Table{{
      RunRestore},
     {"watch", "[--csv] [--interval MS]", "one line of measurements per pass until Ctrl-C",
      RunWatch},
-    {"write", "CELL VALUE [--super]", "write one setting (by cell name) and read it back",
-     RunWrite},
+    {"write", "CELL|REGISTER VALUE [--super]",
+     "write one setting (by cell name or register number, 40001...) and read it back", RunWrite},
     {"find", "[--factory-address] [--all]",
      "look for the ballast over every rate, framing and address; print the options that reach "
      "it (--all: every ballast at those settings)",

@@ -1,13 +1,15 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// vexo-cli read [--json]: every register cell's value, with the identity texts.
+// vexo-cli read [--json]: every register cell's value, with the identity texts; the state and
+// the flags by name.
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/PrintableText.h"
 #include "cli/Session.h"
+#include "model/StateNames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,15 +35,53 @@ std::optional<std::uint16_t> valueOf(const std::vector<Block> &blocks, std::uint
     return std::nullopt;
 }
 
-// The value as the window shows it where it is a setting, signed where the register is.
-std::string shown(const char *name, std::uint16_t raw)
+bool isFlagWord(const VexoDataClass *cell)
 {
-    if (const Backup::StoredSetting *setting = Backup::FindSetting(name))
+    return cell == &ErrorsFlags || cell == &CaptureErrorsFlags;
+}
+
+std::string flagText(std::uint16_t word)
+{
+    std::string text;
+    for (const std::string_view name : StateNames::SetFlagNames(word))
+        text += (text.empty() ? "" : " ") + std::string(name);
+    return text.empty() ? "none" : text;
+}
+
+// The value as the window shows it where it is a setting, signed where the register is, and
+// what it means where it is the state or the flags.
+std::string shown(const RegisterMap::NamedCell &named, std::uint16_t raw)
+{
+    if (named.cell == &SystemState) {
+        const std::string_view state = StateNames::SystemStateName(raw);
+        return state.empty() ? "unknown state" : std::string(state);
+    }
+    if (isFlagWord(named.cell))
+        return flagText(raw);
+    if (const Backup::StoredSetting *setting = Backup::FindSetting(named.name))
         return Backup::EngineeringText(*setting, raw) +
                (*setting->unit ? std::string(" ") + setting->unit : std::string());
-    if (std::string_view(name) == "Temperature_Deg")
+    if (named.cell == &Temperature_Deg)
         return std::to_string(static_cast<std::int16_t>(raw)) + " C";
     return std::to_string(raw);
+}
+
+// The raw value always; beside it the state's name (null for a code the ballast does not
+// define) or the names of the set flags.
+nlohmann::ordered_json jsonValue(const RegisterMap::NamedCell &named, std::uint16_t raw)
+{
+    nlohmann::ordered_json value{{"register", named.cell->GetAddress()}, {"raw", raw}};
+    if (named.cell == &SystemState) {
+        const std::string_view state = StateNames::SystemStateName(raw);
+        value["name"] =
+            state.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(std::string(state));
+    } else if (isFlagWord(named.cell)) {
+        nlohmann::ordered_json flags = nlohmann::ordered_json::array();
+        for (const std::string_view name : StateNames::SetFlagNames(raw))
+            flags.push_back(std::string(name));
+        value["flags"] = std::move(flags);
+    }
+    return value;
 }
 
 } // namespace
@@ -79,7 +119,7 @@ int RunRead(CommandContext &c)
         nlohmann::ordered_json registers = nlohmann::ordered_json::object();
         for (const auto &named : RegisterMap::AllCells)
             if (const auto v = valueOf(blocks, named.cell->GetAddress()))
-                registers[named.name] = {{"register", named.cell->GetAddress()}, {"raw", *v}};
+                registers[named.name] = jsonValue(named, *v);
         root["registers"] = std::move(registers);
         c.out << root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return ExitOk;
@@ -93,7 +133,7 @@ int RunRead(CommandContext &c)
     for (const auto &named : RegisterMap::AllCells)
         if (const auto v = valueOf(blocks, named.cell->GetAddress()))
             c.out << std::setw(46) << named.name << std::setw(10) << named.cell->GetAddress()
-                  << std::setw(8) << *v << shown(named.name, *v) << "\n";
+                  << std::setw(8) << *v << shown(named, *v) << "\n";
     return ExitOk;
 }
 

@@ -1,16 +1,36 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// vexo-cli write CELL VALUE [--super]: one setting written in the level it needs, read back.
+// vexo-cli write CELL|REGISTER VALUE [--super]: one setting, named by its cell or its register
+// number, written in the level it needs and read back.
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/PrintableText.h"
 #include "cli/Session.h"
 #include "cli/SuperPassword.h"
+#include "model/RegisterMap.h"
 
 #include <ostream>
 
 namespace Project2::Cli {
+
+namespace {
+
+// "NominalLampPower_Wt" or "40024".
+const Backup::StoredSetting *findSetting(const std::string &word)
+{
+    if (const auto number = ParseInteger(word, RegisterMap::FirstHoldingRegister,
+                                         RegisterMap::LastHoldingRegister)) {
+        for (const Backup::StoredSetting &setting : Backup::Settings())
+            if (setting.registerNumber() == *number)
+                return &setting;
+        return nullptr;
+    }
+    return Backup::FindSetting(word);
+}
+
+} // namespace
 
 int RunWrite(CommandContext &c)
 {
@@ -18,24 +38,28 @@ int RunWrite(CommandContext &c)
     const auto name = c.args.positional();
     const auto text = c.args.positional();
     if (const std::string bad = c.args.leftOver(); !name || !text || !bad.empty()) {
-        c.err << "vexo-cli: write: " << (name && text ? bad : "needs CELL and VALUE") << "\n";
+        c.err << "vexo-cli: write: " << (name && text ? bad : "needs CELL (or REGISTER) and VALUE")
+              << "\n";
         return ExitUsage;
     }
-    const Backup::StoredSetting *setting = Backup::FindSetting(*name);
+    const Backup::StoredSetting *setting = findSetting(*name);
     if (!setting) {
-        c.err << "vexo-cli: write: " << *name
-              << " is not a stored setting (see docs/settings-file.md for the names)\n";
+        c.err << "vexo-cli: write: " << PrintableText(*name)
+              << " is not a stored setting (see docs/settings-file.md for the names and "
+                 "registers)\n";
         return ExitUsage;
     }
+    const std::string settingName = setting->name;
     const auto number = ParseInteger(*text, -32768, 65535);
     const auto raw = static_cast<std::uint16_t>(number.value_or(0));
     if (!number || !Backup::InRange(*setting, raw)) {
-        c.err << "vexo-cli: write: " << *name << " takes " << Backup::RangeText(*setting) << "\n";
+        c.err << "vexo-cli: write: " << settingName << " takes " << Backup::RangeText(*setting)
+              << "\n";
         return ExitUsage;
     }
     const Backup::Level required = Backup::RequiredLevel(*setting, raw);
     if (required == Backup::Level::SuperService && !super) {
-        c.err << "vexo-cli: write: " << *name << " needs super-service mode (--super)\n";
+        c.err << "vexo-cli: write: " << settingName << " needs super-service mode (--super)\n";
         return ExitLevel;
     }
     if (super)
@@ -61,17 +85,17 @@ int RunWrite(CommandContext &c)
     const std::uint16_t n = setting->registerNumber();
     RequestOutcome outcome = session.link().WriteRegisterNow(n, raw, c.stop);
     if (!outcome.done())
-        return ReportFailure(c.err, "write " + *name, outcome);
+        return ReportFailure(c.err, "write " + settingName, outcome);
     std::vector<std::uint16_t> back;
     outcome = session.link().ReadRegistersNow(n, 1, back);
     if (!outcome.done())
-        return ReportFailure(c.err, "read back " + *name, outcome);
+        return ReportFailure(c.err, "read back " + settingName, outcome);
     if (back[0] != raw) {
-        c.out << *name << ": written " << Backup::EngineeringText(*setting, raw)
+        c.out << settingName << ": written " << Backup::EngineeringText(*setting, raw)
               << ", the ballast holds " << Backup::EngineeringText(*setting, back[0]) << "\n";
         return ExitDifferent;
     }
-    c.out << *name << ": took " << Backup::EngineeringText(*setting, raw) << " (not saved)\n";
+    c.out << settingName << ": took " << Backup::EngineeringText(*setting, raw) << " (not saved)\n";
     return ExitOk;
 }
 

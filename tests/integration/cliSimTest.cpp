@@ -486,6 +486,45 @@ TEST_F(CliWithSim, TextFromTheBallastAndTheFileIsPrintedEscaped)
             EXPECT_EQ(output.find(raw), std::string::npos) << output;
 }
 
+// A person reads the state and the flags by name; a script finds the raw value beside the
+// name. A setting can be written by its register number as well as by its cell.
+TEST_F(CliWithSim, ReadNamesTheStateAndFlagsAndWriteTakesARegisterNumber)
+{
+    set("SystemState 9");
+    set("ErrorsFlags 5");
+    const ChildResult read = cli({"read"});
+    ASSERT_EQ(read.status, 0) << read.output;
+    EXPECT_THAT(read.output, testing::ContainsRegex("SystemState +30007 +9 +Ballast overheated\n"));
+    EXPECT_THAT(read.output, testing::ContainsRegex("ErrorsFlags +30005 +5 +ACU_MIN ACU\n"));
+
+    set("SystemState 16");
+    const ChildResult json = cli({"read", "--json"});
+    ASSERT_EQ(json.status, 0) << json.output;
+    EXPECT_THAT(json.output, HasSubstr(R"("SystemState": {
+      "register": 30007,
+      "raw": 16,
+      "name": null
+    })"));
+    EXPECT_THAT(json.output, HasSubstr(R"("ErrorsFlags": {
+      "register": 30005,
+      "raw": 5,
+      "flags": [
+        "ACU_MIN",
+        "ACU"
+      ]
+    })"));
+
+    const ChildResult write = cli({"write", "40024", "500"});
+    EXPECT_EQ(write.status, 0) << write.output;
+    EXPECT_THAT(write.output, HasSubstr("NominalLampPower_Wt: took 500 (not saved)"));
+    EXPECT_EQ(reg("NominalLampPower_Wt"), 500);
+    for (const char *notASetting : {"40014", "30001", "40099"}) {
+        const ChildResult refused = cli({"write", notASetting, "1"});
+        EXPECT_EQ(refused.status, 2) << refused.output;
+        EXPECT_THAT(refused.output, HasSubstr("is not a stored setting")) << notASetting;
+    }
+}
+
 TEST_F(CliWithSim, UsageErrorsAndHelp)
 {
     EXPECT_EQ(runChild({cliProgram(), "--help"}, std::chrono::seconds(10)).status, 0);
