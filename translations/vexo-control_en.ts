@@ -1532,6 +1532,34 @@
         <source>Сохранить в аппарате и переподключиться</source>
         <translation>Save in the ballast and reconnect</translation>
     </message>
+    <message>
+        <source>Записать и настройки Modbus (адрес, скорость, четность, стоповые биты)</source>
+        <translation>Also write the Modbus settings (address, rate, parity, stop bits)</translation>
+    </message>
+    <message>
+        <source>Адрес, скорость, четность и стоповые биты из файла. Без отметки аппарат сохраняет свои: один файл часто служит всем аппаратам линии, а два аппарата на одном адресе недоступны оба. С отметкой адрес из файла сначала проверяется: на нем никто не должен отвечать.</source>
+        <translation>The address, rate, parity and stop bits of the file. Unticked, the ballast keeps its own: one file often serves every ballast of a line, and two ballasts at one address cannot be reached at all. Ticked, the file&apos;s address is checked first: nothing may answer there.</translation>
+    </message>
+    <message>
+        <source>Адрес %1 свободен на линии.</source>
+        <translation>Address %1 is free on the line.</translation>
+    </message>
+    <message>
+        <source>Адрес %1 из файла занят: на нем отвечает другое устройство. Ничего не записано.</source>
+        <translation>The file&apos;s address %1 is taken: another device answers there. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Не удалось проверить, свободен ли адрес %1: нет связи с линией. Ничего не записано.</source>
+        <translation>Could not check whether address %1 is free: the line does not answer. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1: оставлено как в аппарате (%2), в файле %3</source>
+        <translation>%1: kept as in the ballast (%2), the file has %3</translation>
+    </message>
+    <message>
+        <source>Настройки Modbus аппарата оставлены как были.</source>
+        <translation>The ballast&apos;s Modbus settings were kept as they were.</translation>
+    </message>
 </context>
 <context>
     <name>Project2::Trends::TrendPlot</name>
