@@ -38,7 +38,7 @@ get_property(VEXO_DEFAULT_ACCESS_SETTINGS GLOBAL PROPERTY VEXO_DEFAULT_ACCESS_SE
 if(VEXO_REQUIRE_SITE_ACCESS AND VEXO_DEFAULT_ACCESS_SETTINGS)
     list(JOIN VEXO_DEFAULT_ACCESS_SETTINGS ", " names)
     message(FATAL_ERROR
-        "${names} still have the defaults that every build of these sources shares. A package "
+        "Still at the defaults that every build of these sources shares: ${names}. A package "
         "for a site is built with the codes its ballasts expect and a password of its own, e.g. "
         "scripts/package -DVEXO_SUPER_SERVICE_PASSWORD=... -DVEXO_SERVICE_CODE=0x.... "
         "For the simulator and training only: scripts/package --demo.")
