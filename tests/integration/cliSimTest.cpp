@@ -400,8 +400,9 @@ TEST_F(CliWithSim, WhateverStopsARestoreLeavesServiceModeAndSaysWhy)
             restore.closeStandardOutput();
         EXPECT_EQ(restore.wait(), c.status) << restore.output();
         EXPECT_THAT(restore.output(), HasSubstr(c.message));
-        if (c.signal != 0)
+        if (c.signal != 0) {
             EXPECT_THAT(restore.standardOutput(), HasSubstr(": not written"));
+        }
         ASSERT_EQ(sim.command("fault clear"), "ok");
 
         // Whole writes only, each a setting of the file, and service mode left at the end.
