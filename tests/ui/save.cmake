@@ -11,6 +11,6 @@ vexo_add_gtest(save_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
-# Super-service needs the password typed in; the program itself only knows its digest.
+# Super-service needs the password typed in; the program itself only holds its salted hash.
 target_compile_definitions(save_tests PRIVATE
     VEXO_TEST_PASSWORD="${VEXO_SUPER_SERVICE_PASSWORD}")

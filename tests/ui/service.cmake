@@ -11,6 +11,6 @@ vexo_add_gtest(service_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
-# The tests need the password in the clear; the program itself only ever sees its digest.
+# The tests need the password in the clear; the program itself only holds its salted hash.
 target_compile_definitions(service_tests PRIVATE
     VEXO_TEST_PASSWORD="${VEXO_SUPER_SERVICE_PASSWORD}")
