@@ -20,6 +20,15 @@ namespace Project2 {
 
 namespace {
 constexpr int LinkResponseTimeoutMs = 500;
+
+// The program's name and version, for the recordings' header.
+std::string toolName()
+{
+    std::string name = "vexo-control ";
+    name.append(BuildConfig::Version);
+    return name;
+}
+
 constexpr int LinkRetries = 1;
 } // namespace
 
@@ -31,9 +40,8 @@ MyForm::MyForm(QStringList extraPorts, FormTiming formTiming, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     // 1. The session: the device link and the exchange thread, not started.
-    , deviceSession(
-          std::make_unique<DeviceSession>(std::string("vexo-control ") + BuildConfig::Version,
-                                          &portWatcher, SessionTiming{formTiming.passPause}))
+    , deviceSession(std::make_unique<DeviceSession>(toolName(), &portWatcher,
+                                                    SessionTiming{formTiming.passPause}))
     , VexoModbus(deviceSession->VexoModbus)
     , lineLog(deviceSession->lineLog)
     , recorder(deviceSession->recorder)
