@@ -6,6 +6,7 @@
 #include "sim/Console.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Project2::Sim {
 

@@ -74,8 +74,8 @@ std::optional<std::uint16_t> parseRegisterValue(std::string_view word)
 // Commands of the line and the program, not of one ballast on it.
 bool isLineCommand(std::string_view cmd)
 {
-    return cmd == "noise" || cmd == "unplug" || cmd == "speed" || cmd == "quit" ||
-           cmd == "help" || cmd == "ballast" || cmd == "ballasts";
+    return cmd == "noise" || cmd == "unplug" || cmd == "speed" || cmd == "quit" || cmd == "help" ||
+           cmd == "ballast" || cmd == "ballasts";
 }
 
 std::string formatProbability(double p)

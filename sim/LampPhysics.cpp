@@ -90,9 +90,8 @@ Electrical electricalState(BallastState state, double levelPercent, const LampSe
         break;
     case BallastState::DischargeHold:
     case BallastState::Running: {
-        const auto op =
-            wornPoint(operatingPoint(levelPercent, lamp.currentStabilisation), lamp.wear,
-                      lamp.currentStabilisation, e.stabilisationLost);
+        const auto op = wornPoint(operatingPoint(levelPercent, lamp.currentStabilisation),
+                                  lamp.wear, lamp.currentStabilisation, e.stabilisationLost);
         e.lampCurrentmA = op.current * lamp.nominalCurrentmA;
         e.drawnPowerW = ElectronicsW + op.power * lamp.nominalPowerW / Efficiency;
         // Dimming raises the frequency above the lamp circuit's resonance.

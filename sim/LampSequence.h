@@ -98,7 +98,7 @@ private:
     BallastState mState = BallastState::WaitingForMains;
     double mLeft = MainsSettle; // time left in a timed phase
     double mDischarge = 0;
-    bool mPoweringUp = true; // the pause applies only to the start after power-up
+    bool mPoweringUp = true;  // the pause applies only to the start after power-up
     int mFailedIgnitions = 0; // of this start
 };
 

@@ -22,8 +22,7 @@ std::string setAddress(Options &o, const std::string &v)
     std::string error;
     o.addresses = parseAddressList(v, error);
     if (o.addresses.empty())
-        return "--address must be 1..247, a range such as 1-12 or a list such as 1,3,7-9: " +
-               error;
+        return "--address must be 1..247, a range such as 1-12 or a list such as 1,3,7-9: " + error;
     o.line.address = o.addresses.front();
     return {};
 }

@@ -157,11 +157,11 @@ int SimLoop::run()
     }
     ::close(signalFd);
 
-    std::fprintf(
-        stderr, "vexo-sim: stopped after %llu requests, %llu replies, %llu gap violations\n",
-        static_cast<unsigned long long>(mBallasts.requests()),
-        static_cast<unsigned long long>(mBallasts.replies()),
-        static_cast<unsigned long long>(mBallasts.stats().gapViolations));
+    std::fprintf(stderr,
+                 "vexo-sim: stopped after %llu requests, %llu replies, %llu gap violations\n",
+                 static_cast<unsigned long long>(mBallasts.requests()),
+                 static_cast<unsigned long long>(mBallasts.replies()),
+                 static_cast<unsigned long long>(mBallasts.stats().gapViolations));
     return mExitStatus;
 }
 

@@ -150,9 +150,8 @@ TEST(LineOfBallastsAtOneAddress, AnswerTogetherAndSpoilTheReply)
 {
     auto line = lineAt({1, 1, 2});
     (*line)[1].model->set(LampResource_Hours.GetAddress(), 0x5555);
-    const Bytes request = Rtu::buildReadRequest(1, Rtu::ReadInputRegisters,
-                                                static_cast<std::uint16_t>(input(LampResource_Hours)),
-                                                1);
+    const Bytes request = Rtu::buildReadRequest(
+        1, Rtu::ReadInputRegisters, static_cast<std::uint16_t>(input(LampResource_Hours)), 1);
     const Bytes reply = line->handleFrame(request).bytes;
     ASSERT_EQ(reply.size(), 7u);
     EXPECT_FALSE(Rtu::crcOk(reply)) << "two drivers on the pair";

@@ -94,12 +94,9 @@ TEST(SimOptions, AddressListsPutABallastAtEachAddressInTheOrderGiven)
 {
     using A = std::vector<std::uint8_t>;
     const std::vector<std::pair<std::string, A>> good{
-        {"100", {100}},
-        {"1-4", {1, 2, 3, 4}},
-        {"1,3,7", {1, 3, 7}},
-        {"9,1-3,12-13", {9, 1, 2, 3, 12, 13}},
-        {"247-247", {247}},
-        {"0x10", {16}},
+        {"100", {100}},       {"1-4", {1, 2, 3, 4}},
+        {"1,3,7", {1, 3, 7}}, {"9,1-3,12-13", {9, 1, 2, 3, 12, 13}},
+        {"247-247", {247}},   {"0x10", {16}},
     };
     for (const auto &[text, addresses] : good) {
         const auto parsed = parseOptions({"--pty", "p", "--address", text});
@@ -152,8 +149,8 @@ TEST(SimOptions, FaultAndLampOptionsKeepTheBallastInFront)
                                       "no-ignition", "--lamp", "@12 worn 70", "--fault", "@"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->commands,
-              (std::vector<std::string>{"@3 fault crc 0.1", "lamp no-ignition",
-                                        "@12 lamp worn 70", "fault @"}));
+              (std::vector<std::string>{"@3 fault crc 0.1", "lamp no-ignition", "@12 lamp worn 70",
+                                        "fault @"}));
 }
 
 } // namespace
