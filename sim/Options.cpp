@@ -195,7 +195,8 @@ std::string helpText()
 
 A VEXO UV-lamp ballast on a serial line: a Modbus RTU slave with the ballast's registers, its
 lamp start sequence, measurements, counters, service login and settings with their save. With
---listen it is a ballast behind an Ethernet gateway.
+--listen it is a ballast behind an Ethernet gateway. With an address list or --plant it is
+several ballasts on one line, as the ballasts of a UV reactor are.
 
 Line:
   --pty LINK          serve a new pseudo-terminal; LINK becomes a symlink to its slave end
