@@ -279,6 +279,11 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         tapReceived(received);
     if (auto answer = findAnswer(received, e))
         return Bytes(answer->begin(), answer->end());
+    if (received.size() >= MaxReceiveBytes)
+        throw ModbusError(Kind::BadReply, std::to_string(received.size()) +
+                                              " bytes came without the answer of slave " +
+                                              std::to_string(e.slave) +
+                                              ": the line does not fall silent");
     return received;
 }
 

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -171,9 +172,15 @@ std::size_t TcpLine::discardInput(Bytes *keep)
 std::size_t TcpLine::discardSocket(Bytes *keep)
 {
     Bytes junk;
-    const std::size_t total = readSocket(junk);
-    if (keep)
-        keep->insert(keep->end(), junk.begin(), junk.end());
+    std::size_t total = 0;
+    while (total < DiscardLimit) {
+        const std::size_t n = readSocket(junk, ReadLimit);
+        if (n == 0)
+            break;
+        total += n;
+        keepSome(keep, junk);
+        junk.clear();
+    }
     return total;
 }
 
@@ -220,17 +227,17 @@ bool TcpLine::waitForInput(Clock::time_point deadline)
 
 std::size_t TcpLine::readAvailable(Bytes &buffer)
 {
-    return readSocket(buffer);
+    return readSocket(buffer, ReadLimit);
 }
 
-std::size_t TcpLine::readSocket(Bytes &buffer)
+std::size_t TcpLine::readSocket(Bytes &buffer, std::size_t limit)
 {
     if (mFd < 0)
         throw ModbusError(Kind::NotConnected, "the connection is not open");
     std::size_t total = 0;
     std::uint8_t chunk[1024];
-    for (;;) {
-        const ssize_t n = ::recv(mFd, chunk, sizeof chunk, MSG_DONTWAIT);
+    while (total < limit) {
+        const ssize_t n = ::recv(mFd, chunk, std::min(sizeof chunk, limit - total), MSG_DONTWAIT);
         if (n > 0) {
             buffer.insert(buffer.end(), chunk, chunk + n);
             total += static_cast<std::size_t>(n);
@@ -244,6 +251,7 @@ std::size_t TcpLine::readSocket(Bytes &buffer)
             return total;
         failIo("read", errno);
     }
+    return total;
 }
 
 void TcpLine::failIo(const std::string &what, int error) const

@@ -51,8 +51,9 @@ public:
     std::chrono::microseconds frameGap() const override { return {}; }
 
 protected:
-    // The socket's own bytes, for a transport that frames them itself.
-    std::size_t readSocket(Bytes &buffer);
+    // The socket's own bytes, for a transport that frames them itself: at most `limit` of
+    // what is waiting, without blocking.
+    std::size_t readSocket(Bytes &buffer, std::size_t limit);
     void writeSocket(std::span<const std::uint8_t> bytes);
     std::size_t discardSocket(Bytes *keep);
 
