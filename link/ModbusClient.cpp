@@ -117,6 +117,9 @@ public:
     TcpLine tcp;
     MbapLine mbap;
     Transport *line = &serial; // changed only under `transaction`
+    // Host names are looked up outside `transaction`; a disconnect cancels the wait for one.
+    HostLookup lookup;
+    std::atomic<std::uint64_t> disconnects{0}; // a connect that began before one is cancelled
 
     // Owned by the holder of `transaction`.
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
@@ -135,9 +138,19 @@ public:
     std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
                                    int timeoutMs, int retries);
 
+    // Where Connect() goes: a serial port's path, or a gateway with its host's addresses.
+    struct Destination
+    {
+        std::string port;
+        std::optional<NetworkAddress> network;
+        std::vector<ResolvedAddress> addresses;
+    };
+
     void closeAll() noexcept;
-    void open(const std::string &port, const LineSettings &settings,
-              std::chrono::milliseconds connectTimeout);
+    Destination lookUp(const std::string &port, Clock::time_point deadline,
+                       std::chrono::milliseconds timeout);
+    void open(const Destination &destination, const LineSettings &settings,
+              Clock::time_point deadline, std::chrono::milliseconds timeout);
 
 private:
     std::chrono::microseconds characterTime() const;
@@ -328,12 +341,22 @@ ModbusClient::~ModbusClient()
 
 void ModbusClient::Connect()
 {
+    const auto timeout = std::chrono::milliseconds(std::max(1, ConnectTimeout.load()));
+    const auto deadline = Clock::now() + timeout;
+    const std::uint64_t disconnects = d->disconnects.load();
+    {
+        std::lock_guard lock(d->transaction);
+        d->connected = false;
+        d->lost = false;
+        d->closeAll();
+    }
+    // Name servers that do not answer can hold a lookup far past the deadline: it runs outside
+    // the lock that Disconnect() takes, so that a disconnect never waits for it.
+    const Private::Destination destination = d->lookUp(SerialPort, deadline, timeout);
     std::lock_guard lock(d->transaction);
-    d->connected = false;
-    d->lost = false;
-    d->closeAll();
-    d->open(SerialPort, LineSettings{Baudrate, Parity, StopBits},
-            std::chrono::milliseconds(std::max(1, ConnectTimeout.load())));
+    if (d->disconnects.load() != disconnects)
+        throw ModbusError(Kind::Cancelled, "the connect was cancelled by a disconnect");
+    d->open(destination, LineSettings{Baudrate, Parity, StopBits}, deadline, timeout);
     // Whatever the line carried before we listened is of no use, and we have not heard it
     // fall silent yet.
     d->lineSuspect = true;
@@ -344,6 +367,11 @@ void ModbusClient::Connect()
     d->connected = true;
 }
 
+void ModbusClient::setHostResolver(HostResolver resolver)
+{
+    d->lookup.setResolver(std::move(resolver));
+}
+
 void ModbusClient::setFrameObserver(FrameObserver *observer)
 {
     d->observer.store(observer, std::memory_order_release);
@@ -352,6 +380,8 @@ void ModbusClient::setFrameObserver(FrameObserver *observer)
 void ModbusClient::Disconnect()
 {
     d->connected = false;
+    ++d->disconnects;
+    d->lookup.cancel();
     d->serial.cancel();
     d->tcp.cancel();
     d->mbap.cancel();
@@ -382,21 +412,33 @@ void ModbusClient::Private::closeAll() noexcept
     line = &serial;
 }
 
-void ModbusClient::Private::open(const std::string &port, const LineSettings &settings,
-                                 std::chrono::milliseconds connectTimeout)
+ModbusClient::Private::Destination ModbusClient::Private::lookUp(const std::string &port,
+                                                                 Clock::time_point deadline,
+                                                                 std::chrono::milliseconds timeout)
 {
-    if (!looksLikeNetworkAddress(port)) {
-        serial.open(port, settings);
-        line = &serial;
-        return;
-    }
+    Destination destination{port, std::nullopt, {}};
+    if (!looksLikeNetworkAddress(port))
+        return destination;
     const ParsedNetworkAddress parsed = parseNetworkAddress(port);
     if (!parsed.address)
         throw ModbusError(Kind::Open, port + ": " + parsed.error, 0, EINVAL);
-    TcpLine &chosen = parsed.address->framing == NetworkAddress::Framing::Mbap
+    destination.network = parsed.address;
+    destination.addresses = lookUpHost(lookup, *parsed.address, deadline, timeout);
+    return destination;
+}
+
+void ModbusClient::Private::open(const Destination &destination, const LineSettings &settings,
+                                 Clock::time_point deadline, std::chrono::milliseconds timeout)
+{
+    if (!destination.network) {
+        serial.open(destination.port, settings);
+        line = &serial;
+        return;
+    }
+    TcpLine &chosen = destination.network->framing == NetworkAddress::Framing::Mbap
                           ? static_cast<TcpLine &>(mbap)
                           : tcp;
-    chosen.open(*parsed.address, connectTimeout);
+    chosen.open(*destination.network, destination.addresses, deadline, timeout);
     line = &chosen;
 }
 
