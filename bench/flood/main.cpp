@@ -24,6 +24,9 @@
 #include <string>
 
 using namespace Project2;
+using Project2::Test::BabblingGateway;
+using Project2::Test::SimLine;
+using Project2::Test::SimProcess;
 
 namespace {
 
