@@ -90,6 +90,16 @@ std::optional<std::size_t> announcedLength(Bytes b, std::size_t at)
     return 8u;
 }
 
+// Frames are looked for among the last bytes only: each place a frame may start costs a CRC of up
+// to a frame's length, and a line that babbled for seconds must not cost seconds to show. Two
+// frames' worth holds an answer with noise or a foreign frame around it.
+constexpr std::size_t ScanWindow = 2 * Rtu::MaxFrameLength;
+
+std::size_t scanStart(Bytes b)
+{
+    return b.size() > ScanWindow ? b.size() - ScanWindow : 0;
+}
+
 struct Found
 {
     std::size_t at;
@@ -100,7 +110,7 @@ struct Found
 std::optional<Found> findAnyFrame(Bytes b)
 {
     std::optional<Found> found;
-    for (std::size_t at = 0; at + Rtu::ExceptionReplyLength <= b.size(); ++at) {
+    for (std::size_t at = scanStart(b); at + Rtu::ExceptionReplyLength <= b.size(); ++at) {
         for (const std::size_t length : {announcedLength(b, at).value_or(0), std::size_t{8}}) {
             if (length >= Rtu::ExceptionReplyLength && at + length <= b.size() && b[at] >= 1 &&
                 b[at] <= 247 && Rtu::crcOk(b.subspan(at, length))) {
@@ -116,9 +126,10 @@ std::optional<Found> findExpected(Bytes b, const LineFrame &request)
 {
     const std::uint16_t count = request.function == Rtu::WriteSingleRegister ? 1 : request.count;
     const std::size_t normal = Rtu::replyLength(request.function, count);
-    for (std::size_t end = b.size(); end >= Rtu::ExceptionReplyLength; --end) {
+    for (std::size_t end = b.size(); end >= Rtu::ExceptionReplyLength && end > scanStart(b);
+         --end) {
         for (const std::size_t length : {normal, Rtu::ExceptionReplyLength}) {
-            if (end < length)
+            if (end < length || end - length < scanStart(b))
                 continue;
             const Bytes w = b.subspan(end - length, length);
             const bool exception = length == Rtu::ExceptionReplyLength &&

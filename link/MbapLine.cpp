@@ -11,66 +11,63 @@ namespace Project2 {
 void MbapLine::close() noexcept
 {
     TcpLine::close();
-    mRaw.clear();
-    mWireIn.clear();
+    mStream.clear();
     mLastSent.clear();
-    mDropped = 0;
 }
 
 void MbapLine::writeAll(std::span<const std::uint8_t> bytes)
 {
     // What was heard before this request has been shown (or dropped unseen) by now.
-    mWireIn.clear();
+    mStream.forgetWire();
     ++mTransaction;
     mLastSent = Mbap::fromRtu(mTransaction, bytes);
     writeSocket(mLastSent);
 }
 
+std::size_t MbapLine::readAndFrame(bool everyAnswer)
+{
+    mChunk.clear();
+    const std::size_t n = readSocket(mChunk, ReadLimit);
+    mStream.feed(mChunk, mTransaction, everyAnswer);
+    return n;
+}
+
+bool MbapLine::waitForInput(Clock::time_point deadline)
+{
+    while (mStream.ready() == 0) {
+        if (!TcpLine::waitForInput(deadline))
+            return false;
+        readAndFrame(false);
+        if (mStream.ready() == 0 && Clock::now() >= deadline)
+            return false;
+    }
+    return true;
+}
+
 std::size_t MbapLine::readAvailable(Bytes &buffer)
 {
-    readSocket(mRaw);
-    return takeFrames(buffer, true);
+    if (mStream.ready() == 0)
+        readAndFrame(false);
+    return mStream.take(buffer);
 }
 
 std::size_t MbapLine::discardInput(Bytes *keep)
 {
-    const std::size_t before = mRaw.size();
-    const std::size_t read = readSocket(mRaw);
+    // Framed and never read: dropped as well.
     Bytes dropped;
-    takeFrames(dropped, false);
-    if (keep)
-        keep->insert(keep->end(), dropped.begin(), dropped.end());
-    // What stays is the start of a frame still on its way; the next discard takes it.
-    return before + read - mRaw.size();
-}
-
-std::size_t MbapLine::takeFrames(Bytes &out, bool onlyCurrent)
-{
-    const std::size_t before = out.size();
-    std::size_t used = 0;
-    while (used < mRaw.size()) {
-        const auto rest = std::span<const std::uint8_t>(mRaw).subspan(used);
-        const Mbap::Scan scan = Mbap::scan(rest);
-        if (scan.result == Mbap::Scan::Result::NeedMore)
+    std::size_t total = mStream.take(dropped);
+    keepSome(keep, dropped);
+    while (total < DiscardLimit) {
+        const std::size_t n = readAndFrame(true);
+        if (n == 0)
             break;
-        if (scan.result == Mbap::Scan::Result::Bad) {
-            // Not a frame: one byte of noise; the next one may start a frame again.
-            out.push_back(rest[0]);
-            ++used;
-            continue;
-        }
-        const auto adu = rest.first(scan.length);
-        if (!onlyCurrent || Mbap::transactionId(adu) == mTransaction) {
-            const Bytes rtu = Mbap::toRtu(adu);
-            out.insert(out.end(), rtu.begin(), rtu.end());
-        } else {
-            ++mDropped;
-        }
-        used += scan.length;
+        total += n;
+        dropped.clear();
+        mStream.take(dropped);
+        keepSome(keep, dropped);
     }
-    mWireIn.insert(mWireIn.end(), mRaw.begin(), mRaw.begin() + static_cast<long>(used));
-    mRaw.erase(mRaw.begin(), mRaw.begin() + static_cast<long>(used));
-    return out.size() - before;
+    // What stays is the start of a frame still on its way; the next discard takes it.
+    return total;
 }
 
 void MbapLine::showAsOnWire(LineFrame &frame)
@@ -81,8 +78,7 @@ void MbapLine::showAsOnWire(LineFrame &frame)
         break;
     case LineFrame::Direction::Received:
     case LineFrame::Direction::Stale:
-        frame.bytes = std::move(mWireIn);
-        mWireIn.clear();
+        frame.bytes = mStream.takeWire();
         break;
     case LineFrame::Direction::None:
         return;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/MbapStream.h"
 #include "link/TcpLine.h"
 
 #include <cstdint>
@@ -11,34 +12,34 @@ namespace Project2 {
 
 // A TCP connection to a Modbus TCP gateway (or a ballast that speaks it). The client still hands
 // over and receives RTU frames: each request goes out in an MBAP header with the next
-// transaction id and the ballast's address as unit id; an answer comes back in its RTU form only
-// when it carries the id of the request in flight. One with an older id (a late answer to a
-// request that timed out) is dropped here, so it can never pass for the answer to another.
-// Bytes that are not a Modbus TCP frame are handed on as they are: to the client they are noise,
-// as on a serial line.
+// transaction id and the ballast's address as unit id; what comes back is framed by an
+// MbapStream, so only answers to the request in flight (and noise) reach the client.
 class MbapLine final : public TcpLine
 {
 public:
     std::size_t discardInput(Bytes *keep = nullptr) override;
     void writeAll(std::span<const std::uint8_t> bytes) override;
+    // Only what the client can use counts as input: a gateway that sends nothing but other
+    // transactions' answers leaves the wait to end at its deadline.
+    bool waitForInput(Clock::time_point deadline) override;
     std::size_t readAvailable(Bytes &buffer) override;
     void close() noexcept override;
 
     void showAsOnWire(LineFrame &frame) override;
 
     // Late answers dropped since the connection was opened.
-    std::uint64_t droppedAnswers() const noexcept { return mDropped; }
+    std::uint64_t droppedAnswers() const noexcept { return mStream.dropped(); }
+    // Bytes read from the socket and not yet handed on: never more than an ADU and a read.
+    std::size_t buffered() const noexcept { return mStream.held() + mStream.ready(); }
 
 private:
-    // Moves what is framed in the raw input to `out` (RTU forms; bytes that frame nothing as
-    // they are); with `onlyCurrent`, other transactions' answers are dropped instead.
-    std::size_t takeFrames(Bytes &out, bool onlyCurrent);
+    // Reads what is waiting (at most ReadLimit bytes) and frames it; returns the bytes read.
+    std::size_t readAndFrame(bool everyAnswer);
 
     std::uint16_t mTransaction = 0;
-    Bytes mRaw;      // read from the socket, not yet framed
-    Bytes mWireIn;   // what was read since the last request, as it came, for the tap
+    MbapStream mStream;
+    Bytes mChunk;
     Bytes mLastSent; // the last request as it went out, for the tap
-    std::uint64_t mDropped = 0;
 };
 
 } // namespace Project2

@@ -9,6 +9,7 @@
 #include "link/MbapLine.h"
 #include "link/NetworkAddress.h"
 #include "link/PreciseTimers.h"
+#include "link/ReplyStream.h"
 #include "link/RtuCodec.h"
 #include "link/SerialLine.h"
 #include "link/TcpLine.h"
@@ -31,21 +32,8 @@ using Bytes = std::vector<std::uint8_t>;
 // timer (16 ms by default on FTDI chips). Silence that short in the middle of a reply that is
 // arriving as expected is the adapter, not the end of the frame.
 constexpr auto AdapterLatencyAllowance = std::chrono::milliseconds(20);
-// A line that keeps talking (a babbling slave, a wrong rate) ends a reply after this much.
-constexpr std::size_t MaxReceiveBytes = 2 * Rtu::MaxFrameLength;
 // Cleaning up after a failure never takes longer than this, however noisy the line.
 constexpr auto MinSettleBound = std::chrono::milliseconds(100);
-
-// What a request asked for, so that a reply can be found and checked against it.
-struct Expectation
-{
-    std::uint8_t slave;
-    std::uint8_t function;
-    std::uint16_t first;  // start or address
-    std::uint16_t second; // count or written value
-
-    std::uint16_t count() const { return function == Rtu::WriteSingleRegister ? 1 : second; }
-};
 
 std::uint16_t toRegisterAddress(int value, const char *what)
 {
@@ -55,50 +43,11 @@ std::uint16_t toRegisterAddress(int value, const char *what)
     return static_cast<std::uint16_t>(value);
 }
 
-// A frame that can be our answer: right slave, right function (or its exception), right
-// length and a good CRC.
-bool isAnswerFrame(std::span<const std::uint8_t> window, const Expectation &e, bool exception)
-{
-    const std::uint8_t function = exception ? (e.function | Rtu::ExceptionFlag) : e.function;
-    return window[0] == e.slave && window[1] == function && Rtu::crcOk(window);
-}
-
-std::optional<std::span<const std::uint8_t>> answerEndingAt(std::span<const std::uint8_t> bytes,
-                                                            std::size_t end, const Expectation &e)
-{
-    const std::size_t normal = Rtu::replyLength(e.function, e.count());
-    if (end >= normal && isAnswerFrame(bytes.subspan(end - normal, normal), e, false))
-        return bytes.subspan(end - normal, normal);
-    const std::size_t exception = Rtu::ExceptionReplyLength;
-    if (end >= exception && isAnswerFrame(bytes.subspan(end - exception, exception), e, true))
-        return bytes.subspan(end - exception, exception);
-    return std::nullopt;
-}
-
-// Noise in front of (or behind) the answer comes from line turnaround on RS-485 and must not
-// cost the reply; the most recent answer wins.
-std::optional<std::span<const std::uint8_t>> findAnswer(std::span<const std::uint8_t> bytes,
-                                                        const Expectation &e)
-{
-    for (std::size_t end = bytes.size(); end >= Rtu::ExceptionReplyLength; --end)
-        if (auto answer = answerEndingAt(bytes, end, e))
-            return answer;
-    return std::nullopt;
-}
-
 std::uint8_t slaveAddress(int unit)
 {
     if (unit < 1 || unit > 247)
         throw std::invalid_argument("slave address " + std::to_string(unit) + " is outside 1..247");
     return static_cast<std::uint8_t>(unit);
-}
-
-bool startsLikeAnswer(std::span<const std::uint8_t> bytes, const Expectation &e)
-{
-    if (bytes.empty() || bytes[0] != e.slave)
-        return false;
-    return bytes.size() < 2 || bytes[1] == e.function ||
-           bytes[1] == (e.function | Rtu::ExceptionFlag);
 }
 
 } // namespace
@@ -117,6 +66,9 @@ public:
     TcpLine tcp;
     MbapLine mbap;
     Transport *line = &serial; // changed only under `transaction`
+    // Host names are looked up outside `transaction`; a disconnect cancels the wait for one.
+    HostLookup lookup;
+    std::atomic<std::uint64_t> disconnects{0}; // a connect that began before one is cancelled
 
     // Owned by the holder of `transaction`.
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
@@ -135,9 +87,19 @@ public:
     std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
                                    int timeoutMs, int retries);
 
+    // Where Connect() goes: a serial port's path, or a gateway with its host's addresses.
+    struct Destination
+    {
+        std::string port;
+        std::optional<NetworkAddress> network;
+        std::vector<ResolvedAddress> addresses;
+    };
+
     void closeAll() noexcept;
-    void open(const std::string &port, const LineSettings &settings,
-              std::chrono::milliseconds connectTimeout);
+    Destination lookUp(const std::string &port, Clock::time_point deadline,
+                       std::chrono::milliseconds timeout);
+    void open(const Destination &destination, const LineSettings &settings,
+              Clock::time_point deadline, std::chrono::milliseconds timeout);
 
 private:
     std::chrono::microseconds characterTime() const;
@@ -236,50 +198,58 @@ Clock::time_point ModbusClient::Private::send(const Bytes &request)
 // reply to an earlier request is passed over while ours is still on its way.
 Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point firstByteDeadline)
 {
-    Bytes received;
-    received.reserve(Rtu::replyLength(e.function, e.count()));
-    while (received.empty()) {
+    ReplyStream reply(e);
+    Bytes chunk;
+    const auto read = [&] {
+        chunk.clear();
+        line->readAvailable(chunk);
+        reply.append(chunk);
+    };
+    while (reply.empty()) {
         if (!line->waitForInput(firstByteDeadline)) {
             if (tap)
                 capture(FrameDecoder::noAnswer(tappedRequest), Clock::now());
             throw ModbusError(Kind::Timeout, "no answer from slave " + std::to_string(e.slave) +
                                                  " within the response timeout");
         }
-        line->readAvailable(received);
+        read();
     }
     for (;;) {
         lastActivity = Clock::now();
-        if (auto answer = answerEndingAt(received, received.size(), e)) {
+        if (auto answer = reply.answerAtEnd()) {
             if (tap)
-                tapReceived(received);
+                tapReceived(reply.bytes());
             return Bytes(answer->begin(), answer->end());
         }
-        if (received.size() >= MaxReceiveBytes)
+        if (reply.full())
             break;
         auto silence = std::chrono::duration_cast<Clock::duration>(frameGap());
-        const std::size_t expected = Rtu::expectedReplyLength(received, e.function, e.count());
-        if (startsLikeAnswer(received, e) && expected > received.size()) {
+        if (const std::size_t missing = reply.missing()) {
             // The rest is on its way: sleep through its wire time in one wait instead of
             // waking for every byte. Only once the function byte is in, since an exception
             // answer is much shorter than the normal one.
-            const auto remaining = static_cast<int>(expected - received.size());
-            if (received.size() >= 2 && remaining > 1)
-                line->pauseUntil(lastActivity + characterTime() * (remaining - 1));
+            if (reply.bytes().size() >= 2 && missing > 1)
+                line->pauseUntil(lastActivity + characterTime() * static_cast<int>(missing - 1));
             silence = std::max<Clock::duration>(silence, AdapterLatencyAllowance);
         }
         if (!line->waitForInput(Clock::now() + silence)) {
             // What came so far is not our answer: a late reply to an earlier request, another
             // slave, noise. It must not end the wait that the timeout grants our answer.
-            if (findAnswer(received, e) || !line->waitForInput(firstByteDeadline))
+            if (reply.latestAnswer() || !line->waitForInput(firstByteDeadline))
                 break;
         }
-        line->readAvailable(received);
+        read();
     }
     if (tap)
-        tapReceived(received);
-    if (auto answer = findAnswer(received, e))
+        tapReceived(reply.bytes());
+    if (auto answer = reply.latestAnswer())
         return Bytes(answer->begin(), answer->end());
-    return received;
+    if (reply.full())
+        throw ModbusError(Kind::BadReply, std::to_string(reply.bytes().size()) +
+                                              " bytes came without the answer of slave " +
+                                              std::to_string(e.slave) +
+                                              ": the line does not fall silent");
+    return reply.bytes();
 }
 
 std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
@@ -323,12 +293,22 @@ ModbusClient::~ModbusClient()
 
 void ModbusClient::Connect()
 {
+    const auto timeout = std::chrono::milliseconds(std::max(1, ConnectTimeout.load()));
+    const auto deadline = Clock::now() + timeout;
+    const std::uint64_t disconnects = d->disconnects.load();
+    {
+        std::lock_guard lock(d->transaction);
+        d->connected = false;
+        d->lost = false;
+        d->closeAll();
+    }
+    // Name servers that do not answer can hold a lookup far past the deadline: it runs outside
+    // the lock that Disconnect() takes, so that a disconnect never waits for it.
+    const Private::Destination destination = d->lookUp(SerialPort, deadline, timeout);
     std::lock_guard lock(d->transaction);
-    d->connected = false;
-    d->lost = false;
-    d->closeAll();
-    d->open(SerialPort, LineSettings{Baudrate, Parity, StopBits},
-            std::chrono::milliseconds(std::max(1, ConnectTimeout.load())));
+    if (d->disconnects.load() != disconnects)
+        throw ModbusError(Kind::Cancelled, "the connect was cancelled by a disconnect");
+    d->open(destination, LineSettings{Baudrate, Parity, StopBits}, deadline, timeout);
     // Whatever the line carried before we listened is of no use, and we have not heard it
     // fall silent yet.
     d->lineSuspect = true;
@@ -339,6 +319,11 @@ void ModbusClient::Connect()
     d->connected = true;
 }
 
+void ModbusClient::setHostResolver(HostResolver resolver)
+{
+    d->lookup.setResolver(std::move(resolver));
+}
+
 void ModbusClient::setFrameObserver(FrameObserver *observer)
 {
     d->observer.store(observer, std::memory_order_release);
@@ -347,6 +332,8 @@ void ModbusClient::setFrameObserver(FrameObserver *observer)
 void ModbusClient::Disconnect()
 {
     d->connected = false;
+    ++d->disconnects;
+    d->lookup.cancel();
     d->serial.cancel();
     d->tcp.cancel();
     d->mbap.cancel();
@@ -377,21 +364,33 @@ void ModbusClient::Private::closeAll() noexcept
     line = &serial;
 }
 
-void ModbusClient::Private::open(const std::string &port, const LineSettings &settings,
-                                 std::chrono::milliseconds connectTimeout)
+ModbusClient::Private::Destination ModbusClient::Private::lookUp(const std::string &port,
+                                                                 Clock::time_point deadline,
+                                                                 std::chrono::milliseconds timeout)
 {
-    if (!looksLikeNetworkAddress(port)) {
-        serial.open(port, settings);
-        line = &serial;
-        return;
-    }
+    Destination destination{port, std::nullopt, {}};
+    if (!looksLikeNetworkAddress(port))
+        return destination;
     const ParsedNetworkAddress parsed = parseNetworkAddress(port);
     if (!parsed.address)
         throw ModbusError(Kind::Open, port + ": " + parsed.error, 0, EINVAL);
-    TcpLine &chosen = parsed.address->framing == NetworkAddress::Framing::Mbap
+    destination.network = parsed.address;
+    destination.addresses = lookUpHost(lookup, *parsed.address, deadline, timeout);
+    return destination;
+}
+
+void ModbusClient::Private::open(const Destination &destination, const LineSettings &settings,
+                                 Clock::time_point deadline, std::chrono::milliseconds timeout)
+{
+    if (!destination.network) {
+        serial.open(destination.port, settings);
+        line = &serial;
+        return;
+    }
+    TcpLine &chosen = destination.network->framing == NetworkAddress::Framing::Mbap
                           ? static_cast<TcpLine &>(mbap)
                           : tcp;
-    chosen.open(*parsed.address, connectTimeout);
+    chosen.open(*destination.network, destination.addresses, deadline, timeout);
     line = &chosen;
 }
 

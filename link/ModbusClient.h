@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "link/HostLookup.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -78,8 +80,8 @@ public:
     // anywhere else behaves as the window's does until told otherwise.
     std::atomic<int> ConnectionTimeout{500}; // ms, counted from the end of the request on the wire
     std::atomic<int> NumberOfRetries{1};     // extra tries after a timeout
-    // A network address's own bound: name lookup aside, a gateway that has not accepted the
-    // connection by then counts as out of reach.
+    // A network address's own bound, name lookup included: a gateway whose name has not been
+    // found, or that has not accepted the connection, by then counts as out of reach.
     std::atomic<int> ConnectTimeout{3000}; // ms
 
     // SerialPort is a device path, or a gateway's address: tcp://HOST:PORT (RTU frames passed
@@ -99,6 +101,10 @@ public:
     std::vector<int> ReadInputRegistersAt(int slave, int start, int count);
     std::vector<int> ReadHoldingRegistersAt(int slave, int start, int count);
     void WriteSingleRegisterAt(int slave, int address, int value);
+
+    // How host names of network addresses are looked up (getaddrinfo() unless told otherwise).
+    // For the next Connect().
+    void setHostResolver(HostResolver resolver);
 
     // Every frame written or read from now on goes to `observer` (nullptr: none), decoded, on
     // the thread doing the request. The observer must outlive the client or be replaced while

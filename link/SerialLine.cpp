@@ -12,6 +12,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -165,10 +166,12 @@ std::size_t SerialLine::discardInput(std::vector<std::uint8_t> *keep)
 {
     std::vector<std::uint8_t> junk;
     std::size_t total = 0;
-    while (const std::size_t n = readAvailable(junk)) {
+    while (total < DiscardLimit) {
+        const std::size_t n = readAvailable(junk);
+        if (n == 0)
+            break;
         total += n;
-        if (keep)
-            keep->insert(keep->end(), junk.begin(), junk.end());
+        keepSome(keep, junk);
         junk.clear();
     }
     // Also drops what the driver has received but not yet passed up.
@@ -222,8 +225,8 @@ std::size_t SerialLine::readAvailable(std::vector<std::uint8_t> &buffer)
 {
     std::size_t total = 0;
     std::uint8_t chunk[512];
-    for (;;) {
-        const ssize_t n = ::read(mFd, chunk, sizeof chunk);
+    while (total < ReadLimit) {
+        const ssize_t n = ::read(mFd, chunk, std::min(sizeof chunk, ReadLimit - total));
         if (n > 0) {
             buffer.insert(buffer.end(), chunk, chunk + n);
             total += static_cast<std::size_t>(n);
@@ -237,6 +240,7 @@ std::size_t SerialLine::readAvailable(std::vector<std::uint8_t> &buffer)
             return total;
         failIo("read", errno);
     }
+    return total;
 }
 
 std::chrono::microseconds SerialLine::characterTime() const

@@ -12,9 +12,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace Project2 {
 
@@ -61,11 +61,6 @@ int weight(int error)
     }
 }
 
-struct AddrInfoFree
-{
-    void operator()(addrinfo *info) const { ::freeaddrinfo(info); }
-};
-
 } // namespace
 
 std::string connectErrorText(const NetworkAddress &address, int error,
@@ -94,26 +89,39 @@ TcpLine::~TcpLine()
     close();
 }
 
-void TcpLine::open(const NetworkAddress &address, std::chrono::milliseconds timeout)
+std::vector<ResolvedAddress> lookUpHost(HostLookup &lookup, const NetworkAddress &address,
+                                        HostLookup::Clock::time_point deadline,
+                                        std::chrono::milliseconds timeout)
+{
+    Resolution resolution;
+    switch (lookup.resolve(address.host, address.port, deadline, resolution)) {
+    case HostLookup::Outcome::Done:
+        break;
+    case HostLookup::Outcome::TimedOut:
+        throw ModbusError(Kind::Open,
+                          "host " + address.host + ": the name servers gave no answer within " +
+                              std::to_string(timeout.count()) + " ms",
+                          0, EAI_AGAIN);
+    case HostLookup::Outcome::Cancelled:
+        throw ModbusError(Kind::Cancelled, "the connect was cancelled by a disconnect");
+    }
+    if (resolution.error != 0)
+        throw ModbusError(Kind::Open, connectErrorText(address, resolution.error, timeout), 0,
+                          resolution.error);
+    if (resolution.addresses.empty())
+        throw ModbusError(Kind::Open, connectErrorText(address, EAI_NONAME, timeout), 0,
+                          EAI_NONAME);
+    return std::move(resolution.addresses);
+}
+
+void TcpLine::open(const NetworkAddress &address, const std::vector<ResolvedAddress> &addresses,
+                   Clock::time_point deadline, std::chrono::milliseconds timeout)
 {
     close();
-    const auto deadline = Clock::now() + timeout;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo *found = nullptr;
-    const std::string port = std::to_string(address.port);
-    const int lookup = ::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found);
-    if (lookup != 0) {
-        const int error = lookup == EAI_SYSTEM ? errno : lookup;
-        throw ModbusError(Kind::Open, connectErrorText(address, error, timeout), 0, error);
-    }
-    const std::unique_ptr<addrinfo, AddrInfoFree> list(found);
     int error = 0;
-    for (const addrinfo *candidate = list.get(); candidate; candidate = candidate->ai_next) {
+    for (const ResolvedAddress &candidate : addresses) {
         int thisError = 0;
-        const int fd = connectOne(*candidate, deadline, thisError);
+        const int fd = connectOne(candidate, deadline, thisError);
         if (fd >= 0) {
             mFd = fd;
             mAddress = address;
@@ -125,18 +133,18 @@ void TcpLine::open(const NetworkAddress &address, std::chrono::milliseconds time
     throw ModbusError(Kind::Open, connectErrorText(address, error, timeout), 0, error);
 }
 
-int TcpLine::connectOne(const addrinfo &candidate, Clock::time_point deadline, int &error)
+int TcpLine::connectOne(const ResolvedAddress &candidate, Clock::time_point deadline, int &error)
 {
-    const int fd =
-        ::socket(candidate.ai_family, candidate.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                 candidate.ai_protocol);
+    const int fd = ::socket(candidate.family, candidate.socketType | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                            candidate.protocol);
     if (fd < 0) {
         error = errno;
         return -1;
     }
     tuneSocket(fd);
     try {
-        if (::connect(fd, candidate.ai_addr, candidate.ai_addrlen) == 0)
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&candidate.address),
+                      candidate.length) == 0)
             return fd;
         if (errno != EINPROGRESS) {
             error = errno;
@@ -171,9 +179,15 @@ std::size_t TcpLine::discardInput(Bytes *keep)
 std::size_t TcpLine::discardSocket(Bytes *keep)
 {
     Bytes junk;
-    const std::size_t total = readSocket(junk);
-    if (keep)
-        keep->insert(keep->end(), junk.begin(), junk.end());
+    std::size_t total = 0;
+    while (total < DiscardLimit) {
+        const std::size_t n = readSocket(junk, ReadLimit);
+        if (n == 0)
+            break;
+        total += n;
+        keepSome(keep, junk);
+        junk.clear();
+    }
     return total;
 }
 
@@ -220,17 +234,17 @@ bool TcpLine::waitForInput(Clock::time_point deadline)
 
 std::size_t TcpLine::readAvailable(Bytes &buffer)
 {
-    return readSocket(buffer);
+    return readSocket(buffer, ReadLimit);
 }
 
-std::size_t TcpLine::readSocket(Bytes &buffer)
+std::size_t TcpLine::readSocket(Bytes &buffer, std::size_t limit)
 {
     if (mFd < 0)
         throw ModbusError(Kind::NotConnected, "the connection is not open");
     std::size_t total = 0;
     std::uint8_t chunk[1024];
-    for (;;) {
-        const ssize_t n = ::recv(mFd, chunk, sizeof chunk, MSG_DONTWAIT);
+    while (total < limit) {
+        const ssize_t n = ::recv(mFd, chunk, std::min(sizeof chunk, limit - total), MSG_DONTWAIT);
         if (n > 0) {
             buffer.insert(buffer.end(), chunk, chunk + n);
             total += static_cast<std::size_t>(n);
@@ -244,6 +258,7 @@ std::size_t TcpLine::readSocket(Bytes &buffer)
             return total;
         failIo("read", errno);
     }
+    return total;
 }
 
 void TcpLine::failIo(const std::string &what, int error) const

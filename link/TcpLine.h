@@ -3,13 +3,13 @@
 
 #pragma once
 
+#include "link/HostLookup.h"
 #include "link/NetworkAddress.h"
 #include "link/Transport.h"
 
 #include <chrono>
 #include <string>
-
-struct addrinfo;
+#include <vector>
 
 namespace Project2 {
 
@@ -33,10 +33,12 @@ public:
     TcpLine() = default;
     ~TcpLine() override;
 
-    // Resolves the host and connects within `timeout` (cancel() ends it early). Throws
+    // Connects to the first of the host's `addresses` (lookUpHost()) that accepts by `deadline`
+    // (cancel() ends it early); `timeout` is the bound the user set, for the message. Throws
     // ModbusError (Open) whose systemError() is ECONNREFUSED (nobody listens), ETIMEDOUT,
-    // EHOSTUNREACH or ENETUNREACH (cannot reach), or a negative getaddrinfo() code (host unknown).
-    void open(const NetworkAddress &address, std::chrono::milliseconds timeout);
+    // EHOSTUNREACH or ENETUNREACH (cannot reach).
+    void open(const NetworkAddress &address, const std::vector<ResolvedAddress> &addresses,
+              Clock::time_point deadline, std::chrono::milliseconds timeout);
     void close() noexcept override;
     bool isOpen() const noexcept override { return mFd >= 0; }
     const NetworkAddress &address() const noexcept { return mAddress; }
@@ -51,13 +53,14 @@ public:
     std::chrono::microseconds frameGap() const override { return {}; }
 
 protected:
-    // The socket's own bytes, for a transport that frames them itself.
-    std::size_t readSocket(Bytes &buffer);
+    // The socket's own bytes, for a transport that frames them itself: at most `limit` of
+    // what is waiting, without blocking.
+    std::size_t readSocket(Bytes &buffer, std::size_t limit);
     void writeSocket(std::span<const std::uint8_t> bytes);
     std::size_t discardSocket(Bytes *keep);
 
 private:
-    int connectOne(const ::addrinfo &candidate, Clock::time_point deadline, int &error);
+    int connectOne(const ResolvedAddress &candidate, Clock::time_point deadline, int &error);
     [[noreturn]] void failWait(int error) override { failIo("poll", error); }
     [[noreturn]] void failIo(const std::string &what, int error) const;
 
@@ -68,5 +71,13 @@ private:
 // The text of a failed connect for `error` (errno, or a negative getaddrinfo() code).
 std::string connectErrorText(const NetworkAddress &address, int error,
                              std::chrono::milliseconds timeout);
+
+// The addresses of `address`'s host, waited for until `deadline`. The wait may be long: hold no
+// lock that a disconnect needs. Throws ModbusError: Open with the negative getaddrinfo() code
+// when the host is unknown (EAI_AGAIN when the name servers did not answer in time), Cancelled
+// after lookup.cancel().
+std::vector<ResolvedAddress> lookUpHost(HostLookup &lookup, const NetworkAddress &address,
+                                        HostLookup::Clock::time_point deadline,
+                                        std::chrono::milliseconds timeout);
 
 } // namespace Project2

@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -49,6 +50,14 @@ void Transport::clearCancel() noexcept
     std::uint64_t value;
     while (::read(mCancelFd, &value, sizeof value) > 0) {
     }
+}
+
+void Transport::keepSome(Bytes *keep, std::span<const std::uint8_t> bytes)
+{
+    if (!keep || keep->size() >= KeepLimit)
+        return;
+    const std::size_t take = std::min(bytes.size(), KeepLimit - keep->size());
+    keep->insert(keep->end(), bytes.begin(), bytes.begin() + static_cast<long>(take));
 }
 
 void Transport::pauseUntil(Clock::time_point until)

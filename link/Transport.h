@@ -29,6 +29,14 @@ public:
     using Clock = std::chrono::steady_clock;
     using Bytes = std::vector<std::uint8_t>;
 
+    // What one read hands over at most, and what one discard drops at most: a peer that never
+    // stops sending can neither grow a buffer without end nor keep a wait from reaching its
+    // deadline. A read is at least two whole frames, so a reply never needs many of them.
+    static constexpr std::size_t ReadLimit = 1024;
+    static constexpr std::size_t DiscardLimit = 64 * 1024;
+    // What a discard hands to a watcher at most; the rest is dropped unseen.
+    static constexpr std::size_t KeepLimit = 512;
+
     Transport();
     virtual ~Transport();
     Transport(const Transport &) = delete;
@@ -40,8 +48,9 @@ public:
     void cancel() noexcept;
     void clearCancel() noexcept;
 
-    // Drops what is waiting in the input queue; returns how many bytes were read and dropped.
-    // With `keep`, what was read is appended there, so that a watcher sees what was dropped.
+    // Drops what is waiting in the input queue, up to DiscardLimit bytes; returns how many
+    // bytes were read and dropped. With `keep`, what was read is appended there (until it
+    // holds KeepLimit bytes), so that a watcher sees what was dropped.
     virtual std::size_t discardInput(Bytes *keep = nullptr) = 0;
     virtual void writeAll(std::span<const std::uint8_t> bytes) = 0;
     // Returns once what was written has left (a serial port's output queue is empty).
@@ -49,7 +58,8 @@ public:
     // True as soon as input is waiting, false when `deadline` passes first. Throws Io when the
     // line hangs up (adapter unplugged, far end of a pty closed, connection dropped).
     virtual bool waitForInput(Clock::time_point deadline) = 0;
-    // Appends what is waiting without blocking; returns the number of bytes read.
+    // Appends what is waiting without blocking, at most ReadLimit bytes; returns the number of
+    // bytes appended.
     virtual std::size_t readAvailable(Bytes &buffer) = 0;
     // Sleeps until `until` unless cancelled; the line is not watched meanwhile.
     void pauseUntil(Clock::time_point until);
@@ -64,6 +74,8 @@ public:
     virtual void showAsOnWire(LineFrame &frame) { (void)frame; }
 
 protected:
+    // Appends `bytes` to `keep` while it holds less than KeepLimit.
+    static void keepSome(Bytes *keep, std::span<const std::uint8_t> bytes);
     // Polls `fd` for `events` (when not 0) and the cancel fd; returns the descriptor's revents,
     // 0 on deadline. Throws Cancelled; a failed poll goes to failWait().
     short waitFor(int fd, short events, Clock::time_point deadline);

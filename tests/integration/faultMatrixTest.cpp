@@ -68,20 +68,36 @@ void PrintTo(const MatrixCase &c, std::ostream *out)
     *out << simLineName(c.line) << " / " << opName(c.op) << " / " << c.fault.name;
 }
 
-// Wide enough that a simulator slowed by a loaded machine or a sanitizer is not taken for a fault.
-constexpr int TimeoutMs = 300;
-constexpr int LateMs = 500; // after the timeout, while the next requests are on the line
+// The response timeout: wide enough that a simulator slowed by a loaded machine or a sanitizer is
+// not taken for a fault. A pty passes each write on through a kernel worker thread, which a
+// loaded machine holds up now and then for hundreds of milliseconds: under load a good reply
+// reached the client about 290 ms after the simulator had sent it on time, and the request had
+// timed out. Loopback TCP hands bytes over in the sender's own call and stays within a
+// millisecond.
+int timeoutMs(SimLine line)
+{
+    return line == SimLine::Pty ? 1000 : 300;
+}
 
-std::vector<MatrixCase> matrix()
+// A late reply comes this long after its request: after the timeout, while the next requests are
+// on the line.
+int lateMs(SimLine line)
+{
+    return timeoutMs(line) + 200;
+}
+
+// Each fault, and whether it spoils reads, writes or both.
+struct FaultRow
+{
+    FaultCase fault;
+    bool reads;
+    bool writes;
+};
+
+std::vector<FaultRow> faultRows(SimLine line)
 {
     const bool any = true;
-    struct Row
-    {
-        FaultCase fault;
-        bool reads;
-        bool writes;
-    };
-    std::vector<Row> rows{
+    std::vector<FaultRow> rows{
         {{"Crc", "fault crc next 1", Outcome::Fails, true, false}, any, any},
         {{"TruncatedReply", "fault short next 1", Outcome::Fails, true, false}, any, any},
         {{"NoiseBeforeReply", "fault noise next 1", Outcome::Tolerated, true, false}, any, any},
@@ -94,8 +110,8 @@ std::vector<MatrixCase> matrix()
         {{"ByteCountLong", "fault bytecount-long next 1", Outcome::Fails, true, false}, any, false},
         {{"EchoMismatch", "fault echo next 1", Outcome::Fails, true, false}, false, any},
         {{"SilentSlave", "fault drop next 1", Outcome::Fails, false, false}, any, any},
-        {{"LateReply", "fault late " + std::to_string(LateMs) + " next 1", Outcome::Fails, true,
-          true},
+        {{"LateReply", "fault late " + std::to_string(lateMs(line)) + " next 1", Outcome::Fails,
+          true, true},
          any,
          any},
         {{"NoiseBetweenFrames", "noise 9", Outcome::Tolerated, false, false}, any, any},
@@ -113,9 +129,14 @@ std::vector<MatrixCase> matrix()
              false,
              any});
     }
+    return rows;
+}
+
+std::vector<MatrixCase> matrix()
+{
     std::vector<MatrixCase> cases;
     for (const SimLine line : {SimLine::Pty, SimLine::Tcp, SimLine::Mbap})
-        for (const auto &row : rows)
+        for (const auto &row : faultRows(line))
             for (const Op op : {Op::Input04, Op::Holding03, Op::Write06, Op::Identity})
                 if (op == Op::Write06 ? row.writes : row.reads)
                     cases.push_back({line, op, row.fault});
@@ -138,7 +159,7 @@ protected:
     void SetUp() override
     {
         LinkToSim::SetUp();
-        link.ConnectionTimeout = TimeoutMs;
+        link.ConnectionTimeout = timeoutMs(GetParam().line);
         ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
         ASSERT_EQ(link.StatusString(), "Данные получены успешно");
         command("set 30001 " + std::to_string(NewVoltage));
@@ -184,7 +205,9 @@ protected:
     // own answer, neither the late one nor a failure because of it.
     void keepTheLineBusyUntilTheLateReplyIsPast(Op op)
     {
-        const auto until = Clock::now() + std::chrono::milliseconds(LateMs + 2 * TimeoutMs);
+        const SimLine line = GetParam().line;
+        const auto until =
+            Clock::now() + std::chrono::milliseconds(lateMs(line) + 2 * timeoutMs(line));
         int requests = 0;
         while (Clock::now() < until) {
             const std::uint32_t rx = link.RXPackets;

@@ -9,3 +9,9 @@ vexo_add_gtest(network_link_tests
     SOURCES integration/networkLinkTest.cpp
     LABELS integration link network
     NEEDS_SIM TIMEOUT 60)
+
+# A gateway that babbles without end, in front of the simulator on loopback.
+vexo_add_gtest(network_flood_tests
+    SOURCES integration/networkFloodTest.cpp
+    LABELS integration link network
+    NEEDS_SIM TIMEOUT 120)

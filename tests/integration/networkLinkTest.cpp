@@ -5,7 +5,7 @@
 // loopback: passes, writes and the identity go through; a dropped connection is a lost line
 // that a new connect brings back; the frame tap shows the bytes as they were on the wire. And
 // connecting: refused, out of reach and unknown host told apart, each within its bound, and a
-// disconnect from another thread cuts a connect short.
+// disconnect from another thread cuts a connect short, a name lookup that hangs included.
 #include "devlinkSimFixture.h"
 #include "link/ExchangePass.h"
 #include "link/FrameLog.h"
@@ -15,8 +15,12 @@
 
 #include <gmock/gmock.h>
 
+#include <netdb.h>
+
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace Project2::Test {
@@ -176,6 +180,122 @@ TEST(NetworkConnect, ADisconnectFromAnotherThreadCutsAConnectShort)
     connecting.join();
     EXPECT_EQ(kind, static_cast<int>(ModbusError::Kind::Cancelled));
     EXPECT_FALSE(client.Connected());
+}
+
+// A name server that does not answer: every lookup hangs until the test lets them all go, with
+// the addresses of `answer`'s host (a numeric one, looked up for real).
+class HangingResolver
+{
+public:
+    HostResolver function() const
+    {
+        return [state = mState](const std::string &, std::uint16_t port) {
+            std::unique_lock lock(state->lock);
+            ++state->calls;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return state->released; });
+            return resolveWithSystem(state->answer, port);
+        };
+    }
+
+    void release(std::string answer = "127.0.0.1")
+    {
+        std::lock_guard lock(mState->lock);
+        mState->answer = std::move(answer);
+        mState->released = true;
+        mState->changed.notify_all();
+    }
+
+    bool waitForCalls(int calls)
+    {
+        std::unique_lock lock(mState->lock);
+        return mState->changed.wait_for(lock, 10s, [&] { return mState->calls >= calls; });
+    }
+
+    int calls() const
+    {
+        std::lock_guard lock(mState->lock);
+        return mState->calls;
+    }
+
+    // Lookups still hanging at the end end with the test.
+    ~HangingResolver() { release(); }
+
+private:
+    struct State
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        int calls = 0;
+        bool released = false;
+        std::string answer;
+    };
+    std::shared_ptr<State> mState = std::make_shared<State>();
+};
+
+TEST(NetworkConnect, ADisconnectDoesNotWaitForAHangingNameLookup)
+{
+    HangingResolver resolver;
+    ModbusClient client;
+    client.setHostResolver(resolver.function());
+    client.SerialPort = "mbap://gateway.plant.invalid";
+    client.ConnectTimeout = 60000;
+    std::atomic<int> kind{-1};
+    std::thread connecting([&] {
+        try {
+            client.Connect();
+        } catch (const ModbusError &e) {
+            kind = static_cast<int>(e.kind());
+        }
+    });
+    ASSERT_TRUE(resolver.waitForCalls(1));
+
+    const auto start = std::chrono::steady_clock::now();
+    client.Disconnect();
+    const auto took = std::chrono::steady_clock::now() - start;
+    connecting.join();
+    EXPECT_LT(took, 1s) << "the disconnect waited for the lookup";
+    RecordProperty(
+        "disconnect_microseconds",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    EXPECT_EQ(kind, static_cast<int>(ModbusError::Kind::Cancelled));
+    EXPECT_FALSE(client.Connected());
+}
+
+TEST(NetworkConnect, ALookupPastTheDeadlineFailsAndReconnectsWaitForThatSameLookup)
+{
+    SimProcess sim(SimLine::Tcp, {"--no-jitter"});
+    const std::string port = sim.path().substr(sim.path().rfind(':'));
+    HangingResolver resolver;
+    ModbusClient client;
+    client.setHostResolver(resolver.function());
+    client.SerialPort = "tcp://ballast-gateway.invalid" + port;
+    client.UnitIdentifier = 100;
+    client.ConnectTimeout = 200;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        try {
+            client.Connect();
+            ADD_FAILURE() << "connected";
+        } catch (const ModbusError &e) {
+            EXPECT_EQ(e.kind(), ModbusError::Kind::Open);
+            EXPECT_EQ(e.systemError(), EAI_AGAIN);
+            EXPECT_THAT(e.what(), testing::HasSubstr("name servers gave no answer within 200 ms"));
+        }
+        EXPECT_EQ(resolver.calls(), 1) << "a reconnect repeated the lookup still running";
+    }
+
+    resolver.release(); // the name server answers at last, for nobody waiting
+    ASSERT_TRUE(waitUntil([&] {
+        try {
+            client.Connect();
+            return true;
+        } catch (const ModbusError &) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(resolver.calls(), 1);
+    EXPECT_EQ(client.ReadInputRegisters(0, 42).size(), 42u);
 }
 
 } // namespace
