@@ -20,7 +20,7 @@ RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Le
 
     for (const ComparedSetting &row : Differences(file, device)) {
         const Level required = RequiredLevel(*row.setting, row.file);
-        if (LevelAllows(level, required))
+        if (levelAllows(level, required))
             plan.writes.push_back({row.setting, row.device, row.file});
         else
             plan.skipped.push_back({row.setting, row.file, required});

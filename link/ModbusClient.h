@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/LineCodes.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,9 +15,6 @@
 namespace Project2 {
 
 class FrameObserver;
-
-enum class SerialParity { None, Even, Odd };
-enum class SerialStopBits { One, Two };
 
 // Every failure of the client is one of these; the device link catches them around each
 // request, so none reaches the window.

@@ -5,32 +5,13 @@
 
 #include "BuildConfig.h"
 #include "link/VexoModbusClass.h"
+#include "model/ServiceLevel.h"
 
 namespace Project2::Record {
 
-namespace {
-
-char parityLetter(SerialParity parity)
-{
-    switch (parity) {
-    case SerialParity::Even:
-        return 'E';
-    case SerialParity::Odd:
-        return 'O';
-    default:
-        return 'N';
-    }
-}
-
-} // namespace
-
 int serviceLevel(std::uint16_t login)
 {
-    if (login == BuildConfig::SuperServiceCode)
-        return 2;
-    if (login == BuildConfig::ServiceCode)
-        return 1;
-    return 0;
+    return static_cast<int>(serviceLevelFromLogin(login));
 }
 
 LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool)
@@ -71,7 +52,7 @@ void LinkRecorder::beginSession(const VexoModbusClass &link, const Stamp &at)
     info.port = link.SerialPort;
     info.baudrate = link.Baudrate;
     info.parity = parityLetter(link.Parity);
-    info.stopBits = link.StopBits == SerialStopBits::Two ? 2 : 1;
+    info.stopBits = stopBitsCount(link.StopBits);
     info.address = link.UnitIdentifier;
     info.startWallMs = at.wallMs;
     info.startTimeMs = at.timeMs;

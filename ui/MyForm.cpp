@@ -4,6 +4,7 @@
 #include "ui/MyForm.h"
 
 #include "ui/FontSetup.h"
+#include "ui/LineLists.h"
 #include "ui/trends/TrendsWindow.h"
 #include "ui_MyForm.h"
 
@@ -69,6 +70,9 @@ void MyForm::buildControls()
     // The form keeps its own area; the menu bar sits above it and fixes the window's size.
     formArea = new QWidget(this);
     ui->setupUi(formArea);
+    fillLineLists(ui->cmbCommSpeed, ui->cmbCommStopBits, ui->cmbCommParity);
+    fillLineLists(ui->comboBoxDeviceMBBaudRate, ui->comboBoxDeviceMBStopBits,
+                  ui->comboBoxDeviceMBParity);
     setWindowTitle(formArea->windowTitle());
     FontSetup::usePixelSizes(this);
     buildMenuBar();

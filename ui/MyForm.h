@@ -51,7 +51,7 @@ namespace Project2 {
 namespace Trends {
 class RecordingLoader;
 class TrendsWindow;
-}
+} // namespace Trends
 
 class UserSpinBox;
 class DisplayCheckBox;
@@ -387,7 +387,7 @@ private:
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
-    Backup::LineSettings connectionForFile() const;
+    Endpoint connectionForFile() const;
     bool linkGoodForFile();
     void saveAfterRestore(bool lineSettingsChanged);
     QPointer<SettingsCompareWindow> compareWindow;

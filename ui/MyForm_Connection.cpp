@@ -46,24 +46,17 @@ constexpr auto ConnectPollInterval = std::chrono::milliseconds(20);
 constexpr int StatusGap = 6;
 
 // The ballast's factory line settings, which "Сбр." brings the panel back to.
-constexpr double FactoryAddress = 100;
-constexpr int FactorySpeedIndex = 3; // "9600"
+constexpr double FactoryAddress = FactorySlaveAddress;
 
+// The panel's lists hold the line codes' entries in code order.
 int stopBitsIndex(SerialStopBits stopBits)
 {
-    return stopBits == SerialStopBits::Two ? 1 : 0;
+    return codeFromStopBits(stopBits);
 }
 
 int parityIndex(SerialParity parity)
 {
-    switch (parity) {
-    case SerialParity::Even:
-        return 1;
-    case SerialParity::Odd:
-        return 2;
-    default:
-        return 0;
-    }
+    return codeFromParity(parity);
 }
 
 } // namespace
@@ -284,33 +277,16 @@ void MyForm::cmbCommParity_DropDownClosed()
 // The port settings follow the panel's lists; an entry the lists do not have changes nothing.
 void MyForm::takePanelStopBits()
 {
-    switch (ui->cmbCommStopBits->currentIndex()) {
-    case 0:
-        serialPort1.StopBits = SerialStopBits::One;
-        break;
-    case 1:
-        serialPort1.StopBits = SerialStopBits::Two;
-        break;
-    default:
-        break;
-    }
+    const int index = ui->cmbCommStopBits->currentIndex();
+    if (const auto stopBits = index < 0 ? std::nullopt : stopBitsFromCode(index))
+        serialPort1.StopBits = *stopBits;
 }
 
 void MyForm::takePanelParity()
 {
-    switch (ui->cmbCommParity->currentIndex()) {
-    case 0:
-        serialPort1.Parity = SerialParity::None;
-        break;
-    case 1:
-        serialPort1.Parity = SerialParity::Even;
-        break;
-    case 2:
-        serialPort1.Parity = SerialParity::Odd;
-        break;
-    default:
-        break;
-    }
+    const int index = ui->cmbCommParity->currentIndex();
+    if (const auto parity = index < 0 ? std::nullopt : parityFromCode(index))
+        serialPort1.Parity = *parity;
 }
 
 // Applies at once, also while connected: the next request goes to the new address, so the user
@@ -533,9 +509,10 @@ void MyForm::showConnectFailure(const QString &port, int systemError, const QStr
 void MyForm::buttonSetMBAdr100_Click()
 {
     ui->numericUpDownMbAdr->setValueSilently(FactoryAddress);
-    ui->cmbCommSpeed->setCurrentIndex(FactorySpeedIndex);
-    ui->cmbCommStopBits->setCurrentIndex(0);
-    ui->cmbCommParity->setCurrentIndex(0);
+    const Endpoint factory;
+    ui->cmbCommSpeed->setCurrentIndex(codeFromBaud(factory.baud).value_or(0));
+    ui->cmbCommStopBits->setCurrentIndex(stopBitsIndex(factory.stopBits));
+    ui->cmbCommParity->setCurrentIndex(parityIndex(factory.parity));
 
     const BusyCursor busy;
     bool wasConnected = false;

@@ -101,8 +101,8 @@ void MyForm::DisplayDeviceModbusSetting(const RefreshPass &pass)
     }
 
     // 16. to 18.
-    showList(ui->comboBoxDeviceMBBaudRate, DeviceModbusBaudRate,
-             static_cast<int>(DeviceModbusRules::BaudRates.size()), good, service);
+    showList(ui->comboBoxDeviceMBBaudRate, DeviceModbusBaudRate, DeviceModbusRules::BaudEntries,
+             good, service);
     showList(ui->comboBoxDeviceMBStopBits, DeviceModbusStopBits, DeviceModbusRules::StopBitsEntries,
              good, service);
     showList(ui->comboBoxDeviceMBParity, DeviceModbusParity, DeviceModbusRules::ParityEntries, good,
@@ -207,11 +207,11 @@ void MyForm::comboBoxDeviceMBParity_DropDownClosed()
 // The ballast's factory line settings: address 100, 9600 baud, one stop bit, no parity.
 void MyForm::buttonDeviceMBSetDefaultAdr_Click()
 {
-    constexpr std::uint16_t address = 100;
-    constexpr std::uint16_t baudIndex = 3;
-    constexpr std::uint16_t stopBitsIndex = 0;
-    constexpr std::uint16_t parityIndex = 0;
-    static_assert(DeviceModbusRules::BaudRates[baudIndex] == 9600);
+    const Endpoint factory;
+    const auto address = static_cast<std::uint16_t>(factory.address);
+    const std::uint16_t baudIndex = codeFromBaud(factory.baud).value_or(0);
+    const std::uint16_t stopBitsIndex = codeFromStopBits(factory.stopBits);
+    const std::uint16_t parityIndex = codeFromParity(factory.parity);
 
     ui->numericUpDownDeviceMBAdr->setValueSilently(address);
     ui->comboBoxDeviceMBBaudRate->setCurrentIndex(baudIndex);

@@ -174,7 +174,7 @@ void MyForm::showAboutBox()
                                .arg(QString::fromStdString(VexoModbus.SerialPort))
                                .arg(VexoModbus.Baudrate)
                                .arg(parityName(VexoModbus.Parity))
-                               .arg(VexoModbus.StopBits == SerialStopBits::Two ? 2 : 1)
+                               .arg(stopBitsCount(VexoModbus.StopBits))
                                .arg(VexoModbus.UnitIdentifier.load());
         facts.deviceName = QString::fromStdString(VexoModbus.sDeviceName()).trimmed();
         facts.firmware = QString::fromStdString(VexoModbus.sDeviceSoftVersion()).trimmed();

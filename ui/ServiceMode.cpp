@@ -9,29 +9,11 @@
 
 namespace Project2::ServiceMode {
 
-Level levelFromLogin(std::optional<std::uint16_t> login)
-{
-    if (login == AccessCodes::SuperService)
-        return Level::SuperService;
-    if (login == AccessCodes::Service)
-        return Level::Service;
-    return Level::Normal;
-}
-
 bool isSuperServicePassword(const QString &text)
 {
     const QByteArray digest =
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
     return digest == QByteArray(BuildConfig::SuperServicePasswordSha256);
-}
-
-std::optional<std::uint16_t> loginRequest(std::optional<std::uint16_t> login, bool passwordGiven)
-{
-    if (!login)
-        return std::nullopt;
-    if (*login != 0)
-        return std::uint16_t{0};
-    return passwordGiven ? AccessCodes::SuperService : AccessCodes::Service;
 }
 
 int saveButtonPicture(std::uint16_t savingState)

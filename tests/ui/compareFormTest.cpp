@@ -42,9 +42,7 @@ TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
         return DeviceModbusAddress.GetValue(v) && v == 12;
     }));
     const QString path = QString::fromStdString(sim->directory()) + "/clone.vexo.json";
-    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus,
-                                               {sim->path(), 100, 9600, "none", 1}, path),
-              "");
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus, Endpoint{sim->path()}, path), "");
     simSet(40021, 3);
     simSet(40020, 100);
     enterServiceMode();

@@ -27,3 +27,14 @@ vexo_add_gtest(network_window_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
+
+# One table of line codes: every layer's lists of rates, parities and stop bits follow it.
+if(TARGET vexo_cli)
+    vexo_add_gtest(line_vocabulary_tests
+        SOURCES ui/support/QtGTestMain.cpp ui/lineVocabularyTest.cpp
+        LIBS vexo_ui_test_support vexo_cli vexo_sim_core
+        LABELS ui core
+        ENV QT_QPA_PLATFORM=offscreen
+        TIMEOUT 60
+        NEEDS_SIM)
+endif()
