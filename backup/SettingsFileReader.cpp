@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -185,8 +186,9 @@ private:
         out.port = text(line, "line", "port");
         out.address =
             static_cast<int>(integer(line, "line", "address", MinSlaveAddress, MaxSlaveAddress));
-        out.baud =
-            static_cast<int>(integer(line, "line", "baud", BaudRates.front(), BaudRates.back()));
+        // Any whole number first, so that a rate the ballast does not have is answered with the
+        // list of those it has.
+        out.baud = static_cast<int>(integer(line, "line", "baud", 0, INT_MAX));
         if (!isBaudRate(out.baud))
             refuse(Kind::BadValue, "line.baud", "one of " + baudRatesText(),
                    std::to_string(out.baud));

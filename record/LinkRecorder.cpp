@@ -14,9 +14,11 @@ int serviceLevel(std::uint16_t login)
     return static_cast<int>(serviceLevelFromLogin(login));
 }
 
-LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool)
+LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords words)
     : mRecorder(recorder)
     , mTool(std::move(tool))
+    , mWords(words ? std::move(words)
+                   : StatusWords([](const LinkStatus &s) { return describe(s); }))
 {}
 
 void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
@@ -97,7 +99,7 @@ void LinkRecorder::goodPass(const VexoModbusClass &link, const Stamp &at)
 void LinkRecorder::failedPass(const VexoModbusClass &link, const Stamp &at)
 {
     if (!mLinkLost) {
-        event(at, EventKind::LinkLost, 0, {}, {}, link.StatusString());
+        event(at, EventKind::LinkLost, 0, {}, {}, mWords(link.Status()));
         mLinkLost = true;
     }
     Sample gap;

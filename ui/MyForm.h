@@ -18,6 +18,8 @@
 #include "ui/PortReturn.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
+#include "ui/RegisterHighlight.h"
+#include "ui/StatusText.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
@@ -111,6 +113,8 @@ public:
     // The one device link. Public like the register cells: the window's handlers, its refresh and
     // the tests all work on it.
     VexoModbusClass VexoModbus;
+    // The registers of the control under the pointer, for the register dump.
+    RegisterHighlight dumpHighlight;
 
     // --- MyForm_Tools.cpp: the windows around the form ----------------------------------------
     // «Сервис» → «Найти аппарат…»
@@ -315,8 +319,9 @@ private:
     void autosaveFailed(const Record::AutosaveWriter::Failure &failure);
     void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
-    Record::LinkRecorder linkRecorder{recorder,
-                                      std::string("vexo-control ") + BuildConfig::Version};
+    // Its link-lost events keep the status line's message in the form's own words.
+    Record::LinkRecorder linkRecorder{recorder, std::string("vexo-control ") + BuildConfig::Version,
+                                      statusSourceText};
     std::unique_ptr<Record::AutosaveWorker> autosave; // its own thread for the disk
     bool autosaveEnabled = true;
     std::unique_ptr<Trends::TrendsWindow> trends;

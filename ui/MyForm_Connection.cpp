@@ -567,10 +567,9 @@ void MyForm::buttonSetMBAdr100_Click()
         showPanelDisconnected();
         // The port may have been taken or unplugged during the pause; the status line says why
         // the link is now closed, since nothing else would.
-        VexoModbus.SetStatus(tr("Не удалось снова открыть %1, соединение закрыто")
-                                 .arg(serialPort1.PortName)
-                                 .toStdString(),
-                             StatusColor::Red);
+        VexoModbus.SetStatus(windowStatus(
+            tr("Не удалось снова открыть %1, соединение закрыто").arg(serialPort1.PortName),
+            StatusColor::Red));
     }
     // Not connected: the boxes follow the new settings (and stay empty without a port).
     DisplayCOMPortSetting();
@@ -581,7 +580,7 @@ void MyForm::ShowStatusMessage()
     const LinkStatus status = VexoModbus.Status();
     // The text grows to the right up to the packet counter's caption; a longer one (a by-id path)
     // loses its middle, and the whole text is a hover away.
-    const QString text = statusText(status.text);
+    const QString text = statusText(status);
     const int room = ui->label38->x() - StatusGap - ui->labelSoftState->x();
     const QString shown = ui->labelSoftState->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
     ui->labelSoftState->setText(shown);

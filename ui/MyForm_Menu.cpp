@@ -21,7 +21,7 @@ namespace Project2 {
 
 namespace {
 
-QString parityName(SerialParity parity)
+QString parityWords(SerialParity parity)
 {
     switch (parity) {
     case SerialParity::None:
@@ -173,7 +173,7 @@ void MyForm::showAboutBox()
         facts.connection = tr("%1, %2 бит/с, четность %3, стоп-бит %4, адрес %5")
                                .arg(QString::fromStdString(VexoModbus.SerialPort))
                                .arg(VexoModbus.Baudrate)
-                               .arg(parityName(VexoModbus.Parity))
+                               .arg(parityWords(VexoModbus.Parity))
                                .arg(stopBitsCount(VexoModbus.StopBits))
                                .arg(VexoModbus.UnitIdentifier.load());
         facts.deviceName = QString::fromStdString(VexoModbus.sDeviceName()).trimmed();

@@ -70,7 +70,7 @@ void MyForm::lineLost()
         lost.network
             ? tr("Ожидание шлюза %1: связь восстановится, когда он ответит").arg(lost.port)
             : tr("Ожидание устройства %1: связь восстановится, когда оно вернётся").arg(lost.port);
-    VexoModbus.SetStatus(waiting.toStdString(), StatusColor::Red);
+    VexoModbus.SetStatus(windowStatus(waiting, StatusColor::Red));
 }
 
 void MyForm::tryLostPort()

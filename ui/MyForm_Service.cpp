@@ -64,7 +64,7 @@ void MyForm::buttonInputService_Click()
                                   ServiceMode::isSuperServicePassword(ui->textBoxLogin->text()));
     if (request)
         InputServiceLogin.PutValue(*request);
-    VexoModbus.Highlight(InputServiceLogin);
+    dumpHighlight.Highlight(InputServiceLogin);
 }
 
 } // namespace Project2

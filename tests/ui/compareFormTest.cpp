@@ -68,7 +68,7 @@ TEST_F(CompareFromFormTest, RestoredRateAndAddressAreSavedAndFollowed)
                    linkGood();
         },
         std::chrono::seconds(15)));
-    EXPECT_EQ(form->VexoModbus.StatusString(), "Настройки сохранены успешно");
+    EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
 }

@@ -28,10 +28,11 @@ vexo_add_gtest(network_window_tests
     TIMEOUT 120
     NEEDS_SIM)
 
-# One table of line codes: every layer's lists of rates, parities and stop bits follow it.
+# One table of line codes that every layer's lists follow, and the status line's words for the
+# link's status codes.
 if(TARGET vexo_cli)
     vexo_add_gtest(line_vocabulary_tests
-        SOURCES ui/support/QtGTestMain.cpp ui/lineVocabularyTest.cpp
+        SOURCES ui/support/QtGTestMain.cpp ui/lineVocabularyTest.cpp ui/statusTextTest.cpp
         LIBS vexo_ui_test_support vexo_cli vexo_sim_core
         LABELS ui core
         ENV QT_QPA_PLATFORM=offscreen
