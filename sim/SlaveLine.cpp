@@ -12,9 +12,14 @@ int SlaveLine::bitsPerCharacter() const
     return serial().bitsPerCharacter();
 }
 
+std::string describeSerial(const SlaveLine &line)
+{
+    return framingText(line.serial());
+}
+
 std::string describe(const SlaveLine &line)
 {
-    return framingText(line.serial()) + " address " + std::to_string(line.address);
+    return describeSerial(line) + " address " + std::to_string(line.address);
 }
 
 } // namespace Project2::Sim

@@ -32,5 +32,7 @@ struct SlaveLine
 
 // "9600 8N1 address 100" for messages.
 std::string describe(const SlaveLine &line);
+// "9600 8N1": the settings without the address.
+std::string describeSerial(const SlaveLine &line);
 
 } // namespace Project2::Sim
