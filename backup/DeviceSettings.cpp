@@ -73,7 +73,7 @@ DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop)
     return snapshot;
 }
 
-SettingsFile MakeSettingsFile(const DeviceSnapshot &snapshot, const LineSettings &line,
+SettingsFile MakeSettingsFile(const DeviceSnapshot &snapshot, const Endpoint &line,
                               std::string toolName)
 {
     SettingsFile file;

@@ -30,7 +30,7 @@ RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values,
                                 std::stop_token stop = {});
 
 // A file of the snapshot, stamped with the present time, the line and the writing program.
-SettingsFile MakeSettingsFile(const DeviceSnapshot &snapshot, const LineSettings &line,
+SettingsFile MakeSettingsFile(const DeviceSnapshot &snapshot, const Endpoint &line,
                               std::string toolName);
 
 } // namespace Project2::Backup

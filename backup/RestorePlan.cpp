@@ -33,7 +33,7 @@ RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Le
         const Level required = RequiredLevel(*row.setting, row.file);
         if (line == LineSettingsPolicy::Keep && IsLineSetting(*row.setting))
             plan.keptLine.push_back({row.setting, row.device, row.file});
-        else if (LevelAllows(level, required))
+        else if (levelAllows(level, required))
             plan.writes.push_back({row.setting, row.device, row.file});
         else
             plan.skipped.push_back({row.setting, row.file, required});

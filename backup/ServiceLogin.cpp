@@ -3,7 +3,6 @@
 
 #include "backup/ServiceLogin.h"
 
-#include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
 
 namespace Project2::Backup {
@@ -12,16 +11,13 @@ Level ReadServiceLevel(VexoModbusClass &link, RequestOutcome &outcome, std::stop
 {
     std::vector<std::uint16_t> login;
     outcome = link.ReadRegistersNow(InputServiceLogin.GetAddress(), 1, login, stop);
-    return outcome.done() ? LevelFromLogin(login[0]) : Level::Normal;
+    return outcome.done() ? serviceLevelFromLogin(login[0]) : Level::Normal;
 }
 
 Level RequestServiceLevel(VexoModbusClass &link, Level level, RequestOutcome &outcome,
                           std::stop_token stop)
 {
-    const std::uint16_t code = level == Level::SuperService ? AccessCodes::SuperService
-                               : level == Level::Service    ? AccessCodes::Service
-                                                            : std::uint16_t{0};
-    outcome = link.WriteRegisterNow(InputServiceLogin.GetAddress(), code, stop);
+    outcome = link.WriteRegisterNow(InputServiceLogin.GetAddress(), loginCodeFor(level), stop);
     if (!outcome.done())
         return Level::Normal;
     return ReadServiceLevel(link, outcome, stop);

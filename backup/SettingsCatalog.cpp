@@ -3,7 +3,7 @@
 
 #include "backup/SettingsCatalog.h"
 
-#include "model/AccessCodes.h"
+#include "model/LineCodes.h"
 #include "model/RegisterMap.h"
 
 #include <array>
@@ -16,12 +16,21 @@ namespace {
 using K = ValueKind;
 using L = Level;
 
+// The highest code of a list whose index is the register's code.
+template <typename List> constexpr int LastCode(const List &list)
+{
+    return static_cast<int>(list.size()) - 1;
+}
+
 // Limits are those of the window's editors, so a file never asks for what the window could not.
 const std::array<StoredSetting, 21> Catalog{{
-    {"DeviceModbusAddress", &DeviceModbusAddress, L::Service, K::Number, 1, 247, ""},
-    {"DeviceModbusBaudRate", &DeviceModbusBaudRate, L::Service, K::BaudCode, 0, 10, "bit/s"},
-    {"DeviceModbusParity", &DeviceModbusParity, L::Service, K::Parity, 0, 2, ""},
-    {"DeviceModbusStopBits", &DeviceModbusStopBits, L::Service, K::StopBits, 0, 1, ""},
+    {"DeviceModbusAddress", &DeviceModbusAddress, L::Service, K::Number, MinSlaveAddress,
+     MaxSlaveAddress, ""},
+    {"DeviceModbusBaudRate", &DeviceModbusBaudRate, L::Service, K::BaudCode, 0, LastCode(BaudRates),
+     "bit/s"},
+    {"DeviceModbusParity", &DeviceModbusParity, L::Service, K::Parity, 0, LastCode(Parities), ""},
+    {"DeviceModbusStopBits", &DeviceModbusStopBits, L::Service, K::StopBits, 0,
+     LastCode(StopBitsChoices), ""},
     {"NominalLampPower_Wt", &NominalLampPower_Wt, L::Service, K::Number, 0, 1000, "W"},
     {"AfterPowerUpTimeBeforStart_Sec", &AfterPowerUpTimeBeforStart_Sec, L::Service, K::Number, 0,
      255, "s"},
@@ -49,24 +58,11 @@ const std::array<StoredSetting, 21> Catalog{{
      K::Number, 0, 1, ""},
 }};
 
-constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
-                                        28800, 38400, 57600, 76800, 115200};
-constexpr std::array<const char *, 3> ParityNames{"None", "Even", "Odd"};
-
 // The auto-off switch sets these two; any other time needs the time box.
 constexpr std::uint16_t AutoOffSwitchedOff = 0;
 constexpr std::uint16_t AutoOffSwitchedOn = 30;
 
 } // namespace
-
-Level LevelFromLogin(std::optional<std::uint16_t> login)
-{
-    if (login == AccessCodes::SuperService)
-        return Level::SuperService;
-    if (login == AccessCodes::Service)
-        return Level::Service;
-    return Level::Normal;
-}
 
 std::span<const StoredSetting> Settings()
 {
@@ -108,24 +104,6 @@ Level RequiredLevel(const StoredSetting &setting, std::uint16_t raw)
     return setting.level;
 }
 
-bool LevelAllows(Level current, Level required)
-{
-    return static_cast<int>(current) >= static_cast<int>(required);
-}
-
-const char *LevelName(Level level)
-{
-    switch (level) {
-    case Level::Normal:
-        return "normal";
-    case Level::Service:
-        return "service";
-    case Level::SuperService:
-        return "super-service";
-    }
-    return "normal";
-}
-
 bool IsLineSetting(const StoredSetting &setting)
 {
     const std::uint16_t n = setting.registerNumber();
@@ -144,11 +122,15 @@ std::string EngineeringText(const StoredSetting &setting, std::uint16_t raw)
         return text;
     }
     case ValueKind::BaudCode:
-        return raw < BaudRates.size() ? std::to_string(BaudRates[raw]) : std::to_string(raw);
+        return std::to_string(baudFromCode(raw).value_or(raw));
     case ValueKind::Parity:
-        return raw < ParityNames.size() ? ParityNames[raw] : std::to_string(raw);
+        if (const auto parity = parityFromCode(raw))
+            return std::string(parityLabel(*parity));
+        return std::to_string(raw);
     case ValueKind::StopBits:
-        return raw <= 1 ? std::to_string(raw + 1) : std::to_string(raw);
+        if (const auto stopBits = stopBitsFromCode(raw))
+            return std::to_string(stopBitsCount(*stopBits));
+        return std::to_string(raw);
     case ValueKind::Number:
     case ValueKind::AutoOff:
         return std::to_string(raw);

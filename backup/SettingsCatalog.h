@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "model/ServiceLevel.h"
 #include "model/VexoDataClass.h"
 
 #include <cstdint>
@@ -19,11 +20,7 @@
 // the second name of 40035, whose register the auto-off time already covers.
 namespace Project2::Backup {
 
-// Service level, as the ballast reports it in its login register.
-enum class Level { Normal, Service, SuperService };
-
-// The level the login register's value stands for (nothing read yet counts as normal).
-Level LevelFromLogin(std::optional<std::uint16_t> login);
+using Level = ServiceLevel;
 
 // How the register's raw value is judged and shown.
 enum class ValueKind {
@@ -62,8 +59,6 @@ std::string RangeText(const StoredSetting &setting);
 // The level needed to write `raw`. The auto-off switch works at every level but only sets 0 or
 // 30; any other time needs the time box, which service mode unlocks.
 Level RequiredLevel(const StoredSetting &setting, std::uint16_t raw);
-bool LevelAllows(Level current, Level required);
-const char *LevelName(Level level); // "normal", "service", "super-service"
 
 // The ballast's line settings: written last in a restore, so that nothing after them depends on
 // when the ballast starts using them.

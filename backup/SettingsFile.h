@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/LineCodes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,15 +20,6 @@ inline constexpr int SchemaVersion = 1;
 // The value of the file's "format" key, which tells a settings file from any other JSON.
 inline constexpr const char *FormatName = "vexo-settings";
 
-struct LineSettings
-{
-    std::string port;
-    int address = 100;
-    int baud = 9600;
-    std::string parity = "none"; // none, even, odd
-    int stopBits = 1;
-};
-
 struct SettingsFile
 {
     int schema = SchemaVersion;
@@ -35,7 +28,7 @@ struct SettingsFile
     std::string readAt;     // ISO 8601 UTC, e.g. 2026-12-14T04:30:00Z
     std::string toolName;   // the program that wrote the file
     std::string toolVersion;
-    LineSettings line;
+    Endpoint line; // the connection the settings were read over
     // One raw register value per setting, in the order of Settings().
     std::vector<std::uint16_t> values;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -179,23 +180,27 @@ private:
                 refuse(Kind::UnknownKey, join(path, item.key()));
     }
 
-    void readLine(const Json &line, LineSettings &out)
+    void readLine(const Json &line, Endpoint &out)
     {
         onlyKeys(line, "line", {"port", "address", "baud", "parity", "stopBits"});
         out.port = text(line, "line", "port");
-        out.address = static_cast<int>(integer(line, "line", "address", 1, 247));
-        out.baud = static_cast<int>(integer(line, "line", "baud", 1200, 115200));
-        constexpr std::array<int, 11> rates{1200,  2400,  4800,  9600,  14400, 19200,
-                                            28800, 38400, 57600, 76800, 115200};
-        if (std::find(rates.begin(), rates.end(), out.baud) == rates.end())
-            refuse(Kind::BadValue, "line.baud",
-                   "one of 1200 2400 4800 9600 14400 19200 28800 "
-                   "38400 57600 76800 115200",
+        out.address =
+            static_cast<int>(integer(line, "line", "address", MinSlaveAddress, MaxSlaveAddress));
+        // Any whole number first, so that a rate the ballast does not have is answered with the
+        // list of those it has.
+        out.baud = static_cast<int>(integer(line, "line", "baud", 0, INT_MAX));
+        if (!isBaudRate(out.baud))
+            refuse(Kind::BadValue, "line.baud", "one of " + baudRatesText(),
                    std::to_string(out.baud));
-        out.parity = text(line, "line", "parity");
-        if (out.parity != "none" && out.parity != "even" && out.parity != "odd")
-            refuse(Kind::BadValue, "line.parity", "none, even or odd", "\"" + out.parity + "\"");
-        out.stopBits = static_cast<int>(integer(line, "line", "stopBits", 1, 2));
+        const std::string parity = text(line, "line", "parity");
+        const auto known = parityFromName(parity);
+        if (!known)
+            refuse(Kind::BadValue, "line.parity", "none, even or odd", "\"" + parity + "\"");
+        out.parity = *known;
+        const auto stopBits = stopBitsFromCount(static_cast<int>(
+            integer(line, "line", "stopBits", stopBitsCount(StopBitsChoices.front()),
+                    stopBitsCount(StopBitsChoices.back()))));
+        out.stopBits = stopBits.value_or(SerialStopBits::One);
     }
 
     void readSettings(const Json &settings, std::vector<std::uint16_t> &values)

@@ -53,8 +53,8 @@ std::string WriteSettingsFile(const SettingsFile &file)
     root["line"] = {{"port", file.line.port},
                     {"address", file.line.address},
                     {"baud", file.line.baud},
-                    {"parity", file.line.parity},
-                    {"stopBits", file.line.stopBits}};
+                    {"parity", std::string(parityName(file.line.parity))},
+                    {"stopBits", stopBitsCount(file.line.stopBits)}};
     Json settings = Json::object();
     const auto catalog = Settings();
     for (std::size_t i = 0; i < catalog.size() && i < file.values.size(); ++i) {

@@ -14,11 +14,6 @@ namespace Project2::Cli {
 
 namespace {
 
-const char *parityOption(SerialParity p)
-{
-    return p == SerialParity::None ? "none" : p == SerialParity::Even ? "even" : "odd";
-}
-
 std::string adviceText(const FinderReport &report)
 {
     switch (report.advice()) {
@@ -30,7 +25,7 @@ std::string adviceText(const FinderReport &report)
     case FinderReport::Advice::WrongSettings: {
         std::string where;
         for (const LineSettings &s : report.garbageAt)
-            where += (where.empty() ? "" : ", ") + lineText(s);
+            where += (where.empty() ? "" : ", ") + framingText(s);
         return "something answers but could not be read (" + where +
                "): a device at other line settings (parity?) or a disturbed line";
     }
@@ -62,16 +57,16 @@ int RunFind(CommandContext &c)
         [&](const FinderProgress &p) {
             // A line every 50 probes on standard error, so a long search shows it is alive.
             if (p.done / 50 != lastShown / 50 || p.done == 0) {
-                c.err << "vexo-cli: find: trying " << lineText(p.probe.line) << " address "
+                c.err << "vexo-cli: find: trying " << framingText(p.probe.line) << " address "
                       << int(p.probe.address) << " (" << p.done << "/" << p.total << ", at most "
                       << (p.timeLeft.count() + 999) / 1000 << " s left)\n";
                 lastShown = p.done;
             }
         },
         [&](const FoundDevice &d) {
-            c.out << "found: --baud " << d.line.baud << " --parity " << parityOption(d.line.parity)
-                  << " --stop-bits " << (d.line.stopBits == SerialStopBits::Two ? 2 : 1)
-                  << " --address " << int(d.address);
+            c.out << "found: --baud " << d.line.baud << " --parity " << parityName(d.line.parity)
+                  << " --stop-bits " << stopBitsCount(d.line.stopBits) << " --address "
+                  << int(d.address);
             if (!d.typeName.empty())
                 c.out << "  (" << PrintableText(d.typeName) << ")";
             if (d.exceptionAnswer)

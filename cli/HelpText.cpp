@@ -5,6 +5,7 @@
 
 #include "BuildConfig.h"
 #include "cli/Command.h"
+#include "model/LineCodes.h"
 
 #include <iomanip>
 #include <ostream>
@@ -13,13 +14,20 @@ namespace Project2::Cli {
 
 void PrintHelp(std::ostream &out)
 {
+    const Endpoint factory;
     out << "Usage: vexo-cli --port PATH|ADDRESS [--baud N] [--parity none|even|odd]\n"
            "                [--stop-bits 1|2] [--address N] [--timeout MS] [-v] COMMAND "
            "[ARGUMENTS]\n"
            "       vexo-cli --help | --version\n\n"
            "Talks Modbus RTU to one VEXO ballast: reads it, keeps its settings in a file,\n"
-           "compares and restores them. Line defaults: 9600 baud, parity none, 1 stop bit,\n"
-           "address 100; the reply timeout follows the rate unless --timeout is given.\n"
+           "compares and restores them. Line defaults: "
+        << factory.baud << " baud, parity " << parityName(factory.parity) << ", "
+        << stopBitsCount(factory.stopBits) << " stop bit,\n"
+        << "address " << factory.address
+        << "; the reply timeout follows the rate unless --timeout is given.\n"
+           "--baud takes one of "
+        << baudRatesText()
+        << ".\n"
            "--port takes a serial port's path or a gateway's ADDRESS: tcp://HOST:PORT for a\n"
            "gateway that passes RTU frames through, mbap://HOST[:PORT] for one that speaks\n"
            "Modbus TCP (port 502 unless given). For an address the rate, parity and stop bits\n"

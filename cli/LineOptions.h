@@ -11,14 +11,10 @@
 
 namespace Project2::Cli {
 
-// How to reach the ballast: the options before the command.
-struct LineOptions
+// How to reach the ballast: the options before the command. The endpoint's defaults are the
+// ballast's factory settings.
+struct LineOptions : Endpoint
 {
-    std::string port;
-    int baud = 9600;
-    SerialParity parity = SerialParity::None;
-    SerialStopBits stopBits = SerialStopBits::One;
-    int address = 100;
     int timeoutMs = 0;                      // 0: chosen from the rate, as the window does
     bool verbose = false;                   // -v: every frame decoded on standard error
     FrameObserver *frameObserver = nullptr; // where -v's frames go (set by main)
@@ -29,7 +25,6 @@ struct LineOptions
 std::string TakeLineOptions(Arguments &args, LineOptions &line);
 
 // "9600 8N1 address 100".
-std::string DescribeLine(const LineOptions &line);
-const char *ParityName(SerialParity parity); // none, even, odd
+std::string DescribeLine(const Endpoint &line);
 
 } // namespace Project2::Cli

@@ -149,7 +149,7 @@ int RunRestore(CommandContext &c)
             if (w.outcome == WriteResult::Outcome::NotAttempted)
                 c.out << w.setting->name << ": " << describe(w) << "\n";
         for (const auto &s : plan.skipped)
-            c.out << s.setting->name << ": skipped, needs " << Backup::LevelName(s.required)
+            c.out << s.setting->name << ": skipped, needs " << serviceLevelName(s.required)
                   << " mode (file: " << Backup::EngineeringText(*s.setting, s.value) << ")\n";
         reportKeptLine(plan, c.out);
         c.out << report.count(WriteResult::Outcome::Took) << " of " << report.writes.size()

@@ -23,28 +23,21 @@ constexpr auto BallastSwitchOverPause = std::chrono::milliseconds(2000);
 constexpr auto SaveDeadline = std::chrono::seconds(15);
 constexpr auto SavePoll = std::chrono::milliseconds(200);
 
-constexpr std::array<int, 11> Rates{1200,  2400,  4800,  9600,  14400, 19200,
-                                    28800, 38400, 57600, 76800, 115200};
-
 // The line the ballast's registers describe; the connection's own where a code is unknown.
 LineOptions ballastLine(const LineOptions &current, const std::vector<std::uint16_t> &r)
 {
     LineOptions line = current;
-    if (r[0] >= 1 && r[0] <= 247)
+    if (r[0] >= MinSlaveAddress && r[0] <= MaxSlaveAddress)
         line.address = r[0];
-    if (r[1] < Rates.size())
-        line.baud = Rates[r[1]];
-    if (r[2] <= 2)
-        line.parity = static_cast<SerialParity>(r[2]);
-    if (r[3] <= 1)
-        line.stopBits = static_cast<SerialStopBits>(r[3]);
+    line.baud = baudFromCode(r[1]).value_or(line.baud);
+    line.parity = parityFromCode(r[2]).value_or(line.parity);
+    line.stopBits = stopBitsFromCode(r[3]).value_or(line.stopBits);
     return line;
 }
 
 bool sameLine(const LineOptions &a, const LineOptions &b)
 {
-    return a.address == b.address && a.baud == b.baud && a.parity == b.parity &&
-           a.stopBits == b.stopBits;
+    return a.address == b.address && a.line() == b.line();
 }
 
 } // namespace

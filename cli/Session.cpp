@@ -65,10 +65,9 @@ std::string Session::reconnect(const LineOptions &line)
     return {};
 }
 
-Backup::LineSettings Session::fileLine() const
+Endpoint Session::fileLine() const
 {
-    return {mLine.port, mLine.address, mLine.baud, ParityName(mLine.parity),
-            mLine.stopBits == SerialStopBits::Two ? 2 : 1};
+    return mLine;
 }
 
 int ReportFailure(std::ostream &err, const std::string &what, const RequestOutcome &outcome)

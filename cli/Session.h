@@ -33,7 +33,7 @@ public:
 
     VexoModbusClass &link() { return mLink; }
     const LineOptions &line() const { return mLine; }
-    Backup::LineSettings fileLine() const; // the line as a settings file records it
+    Endpoint fileLine() const; // the line as a settings file records it
 
 private:
     void apply();

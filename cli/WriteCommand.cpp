@@ -75,8 +75,8 @@ int RunWrite(CommandContext &c)
     ServiceSession service(session, wanted, c.stop);
     if (!service.outcome().done())
         return ReportFailure(c.err, "read the service level", service.outcome());
-    if (!Backup::LevelAllows(service.granted(), required)) {
-        c.err << "vexo-cli: the ballast did not grant " << Backup::LevelName(required)
+    if (!levelAllows(service.granted(), required)) {
+        c.err << "vexo-cli: the ballast did not grant " << serviceLevelName(required)
               << " mode; nothing was written\n";
         return ExitLevel;
     }

@@ -83,10 +83,10 @@ void ExchangeLoop::run(std::stop_token stop)
         try {
             if (RunExchangePass(mLink, stop) == PassEnd::Completed)
                 ++mCompletedPasses;
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             // Line errors never get here; this is only what no pass expects (out of memory).
             // The thread keeps going, so the window's link does not fall silent for good.
-            mLink.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);
+            mLink.SetStatus({StatusCode::DataNotProcessed, 0, error.what(), StatusColor::Red});
         }
         std::unique_lock lock(mPauseLock);
         mPauseEnd.wait_for(lock, stop, mPause, [this] { return !mJobs.empty(); });

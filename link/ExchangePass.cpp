@@ -69,10 +69,10 @@ void ConcludeConnectedPass(VexoModbusClass &link)
         try {
             for (VexoDataClass *cell : RegisterMap::ReceiveList)
                 link.ExtractData(*cell);
-            link.SetSuccessStatus("Данные получены успешно");
+            link.SetSuccessStatus(StatusCode::DataReceived);
             link.bErrorStatus = false;
-        } catch (const std::exception &) {
-            link.SetStatus("Ошибка обработки принятых данных", StatusColor::Red);
+        } catch (const std::exception &error) {
+            link.SetStatus({StatusCode::DataNotProcessed, 0, error.what(), StatusColor::Red});
         }
     }
     link.bConnectStatus = !link.bErrorStatus;

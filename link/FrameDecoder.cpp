@@ -4,6 +4,7 @@
 #include "link/FrameDecoder.h"
 
 #include "link/RtuCodec.h"
+#include "model/ModbusExceptions.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,28 +23,7 @@ std::uint16_t word(Bytes b, std::size_t at)
 
 std::string_view exceptionNameOf(std::uint8_t code)
 {
-    switch (code) {
-    case 0x01:
-        return "illegal function";
-    case 0x02:
-        return "illegal data address";
-    case 0x03:
-        return "illegal data value";
-    case 0x04:
-        return "slave device failure";
-    case 0x05:
-        return "acknowledge";
-    case 0x06:
-        return "slave device busy";
-    case 0x08:
-        return "memory parity error";
-    case 0x0A:
-        return "gateway path unavailable";
-    case 0x0B:
-        return "gateway target failed to respond";
-    default:
-        return "non-standard code";
-    }
+    return modbusExceptionName(code).value_or("non-standard code");
 }
 
 bool isReadFunction(std::uint8_t f)

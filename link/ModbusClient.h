@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/HostLookup.h"
+#include "model/LineCodes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,9 +16,6 @@
 namespace Project2 {
 
 class FrameObserver;
-
-enum class SerialParity { None, Even, Odd };
-enum class SerialStopBits { One, Two };
 
 // Every failure of the client is one of these; the device link catches them around each
 // request, so none reaches the window.

@@ -12,8 +12,11 @@ namespace Project2 {
 
 namespace {
 
-constexpr int MinAddress = 1;
-constexpr int MaxAddress = 247;
+constexpr int MinAddress = MinSlaveAddress;
+constexpr int MaxAddress = MaxSlaveAddress;
+// How often sites use a rate, most often first; a rate of the ballast's that is not ranked here
+// comes after these, in rising order.
+constexpr std::array<int, 8> CommonRates{9600, 19200, 38400, 57600, 115200, 4800, 2400, 1200};
 // A ballast's own turnaround plus the latency timer of a USB serial adapter (16 ms on FTDI).
 // A slower ballast is not lost: its late answer is heard and confirmed with a longer wait.
 constexpr auto AnswerAllowance = std::chrono::milliseconds(20);
@@ -33,8 +36,7 @@ constexpr std::array<SerialStopBits, 4> FramingStop{SerialStopBits::One, SerialS
 // Neighbouring rates in rising order: a device heard at one of them may well be at the other.
 std::vector<int> neighbours(int baud)
 {
-    std::array<int, 11> rising{1200,  2400,  4800,  9600,  14400, 19200,
-                               28800, 38400, 57600, 76800, 115200};
+    const auto &rising = BaudRates;
     const auto at = std::find(rising.begin(), rising.end(), baud);
     std::vector<int> out;
     if (at == rising.end())
@@ -50,22 +52,23 @@ std::vector<int> neighbours(int baud)
 
 bool sameLine(const LineSettings &a, const LineSettings &b)
 {
-    return a.baud == b.baud && a.parity == b.parity && a.stopBits == b.stopBits;
+    return a == b;
 }
 
-std::string lineText(const LineSettings &line)
+std::vector<int> ProbePlanner::rates()
 {
-    const char parity = line.parity == SerialParity::None   ? 'N'
-                        : line.parity == SerialParity::Even ? 'E'
-                                                            : 'O';
-    return std::to_string(line.baud) + " 8" + parity +
-           (line.stopBits == SerialStopBits::Two ? "2" : "1");
+    auto rank = [](int baud) {
+        return std::find(CommonRates.begin(), CommonRates.end(), baud) - CommonRates.begin();
+    };
+    std::vector<int> out(BaudRates.begin(), BaudRates.end());
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    return out;
 }
 
 std::vector<LineSettings> ProbePlanner::allSettings(const LineSettings &factory)
 {
     std::vector<LineSettings> out{factory};
-    for (const int baud : Rates)
+    for (const int baud : rates())
         for (std::size_t f = 0; f < FramingParity.size(); ++f) {
             const LineSettings s{baud, FramingParity[f], FramingStop[f]};
             if (!sameLine(s, factory))

@@ -16,8 +16,6 @@
 namespace Project2 {
 
 bool sameLine(const LineSettings &a, const LineSettings &b);
-// "19200 8E1"
-std::string lineText(const LineSettings &line);
 
 // One question to the line: is a ballast at `address` with these settings?
 struct Probe
@@ -39,16 +37,15 @@ struct Probe
 class ProbePlanner
 {
 public:
-    // The rates, most common first.
-    static constexpr std::array<int, 11> Rates{9600, 19200, 38400, 57600, 115200, 4800,
-                                               2400, 1200,  14400, 28800, 76800};
-    static constexpr std::uint8_t FactoryAddress = 100;
+    // Every rate a ballast can use, most common first.
+    static std::vector<int> rates();
+    static constexpr std::uint8_t FactoryAddress = FactorySlaveAddress;
 
     struct Options
     {
         LineSettings factory{9600, SerialParity::None, SerialStopBits::One};
         std::uint8_t factoryAddress = FactoryAddress;
-        bool everyAddress = true; // false: the factory address only (44 probes)
+        bool everyAddress = true; // false: the factory address only (one probe per setting)
     };
 
     ProbePlanner()
@@ -72,7 +69,7 @@ public:
     // The time a probe that hears nothing takes, all in: the silence kept before it, the
     // request on the wire, the wait.
     static std::chrono::microseconds silentProbeCost(const LineSettings &line);
-    // All 44 settings in trying order, the factory settings first.
+    // Every setting (each rate in four framings) in trying order, the factory settings first.
     static std::vector<LineSettings> allSettings(const LineSettings &factory);
 
 private:

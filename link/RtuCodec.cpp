@@ -4,6 +4,7 @@
 #include "link/RtuCodec.h"
 
 #include "link/ModbusClient.h"
+#include "model/ModbusExceptions.h"
 
 #include <array>
 #include <cstdio>
@@ -186,30 +187,9 @@ void checkWriteSingleReply(std::span<const std::uint8_t> reply, std::uint8_t sla
 
 std::string exceptionText(std::uint8_t code)
 {
-    switch (code) {
-    case 0x01:
-        return "illegal function";
-    case 0x02:
-        return "illegal data address";
-    case 0x03:
-        return "illegal data value";
-    case 0x04:
-        return "slave device failure";
-    case 0x05:
-        return "acknowledge";
-    case 0x06:
-        return "slave device busy";
-    case 0x07:
-        return "negative acknowledge";
-    case 0x08:
-        return "memory parity error";
-    case 0x0A:
-        return "gateway path unavailable";
-    case 0x0B:
-        return "gateway target device failed to respond";
-    default:
-        return "non-standard exception code " + hex(code, 2);
-    }
+    if (const auto name = modbusExceptionName(code))
+        return std::string(*name);
+    return "non-standard exception code " + hex(code, 2);
 }
 
 std::optional<Request> parseRequestFrame(std::span<const std::uint8_t> frame)

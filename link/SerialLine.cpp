@@ -40,12 +40,6 @@ int ioctlRetry(int fd, unsigned long request, void *arg)
 
 } // namespace
 
-int LineSettings::bitsPerCharacter() const
-{
-    return 1 + 8 + (parity == SerialParity::None ? 0 : 1) +
-           (stopBits == SerialStopBits::Two ? 2 : 1);
-}
-
 termios2 makeTermios2(const LineSettings &settings)
 {
     if (settings.baud <= 0)

@@ -19,16 +19,6 @@ struct termios2;
 
 namespace Project2 {
 
-struct LineSettings
-{
-    int baud = 9600;
-    SerialParity parity = SerialParity::None;
-    SerialStopBits stopBits = SerialStopBits::One;
-
-    // Start bit, eight data bits, parity bit if any, stop bits: 10 or 11 (or 12).
-    int bitsPerCharacter() const;
-};
-
 // Raw 8-bit line for `settings`, the rate programmed exactly through BOTHER (so 14400, 28800
 // and 76800 are not silently rounded to a standard rate). Pure: testable without a port.
 termios2 makeTermios2(const LineSettings &settings);

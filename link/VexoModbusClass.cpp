@@ -37,11 +37,11 @@ VexoModbusClass::~VexoModbusClass() = default;
 
 // A request that found the port closed by the window (a reconnection that could not reopen it)
 // is no line fault: whoever closed it has already said why, and that message must stay.
-void VexoModbusClass::fail(std::string text)
+void VexoModbusClass::fail(StatusCode code, const std::exception &error)
 {
     bErrorStatus = true;
     if (Connected())
-        SetStatus(std::move(text), Project2::StatusColor::Red);
+        SetStatus({code, 0, error.what(), Project2::StatusColor::Red});
 }
 
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
@@ -73,9 +73,9 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
         if (PassObserver *observer = mObserver.load())
             observer->writeAcknowledged(n, holdingImageValue(n), sent.value);
     } catch (const ModbusError &error) {
-        writeFailed(cell, sent, isPermanentRefusal(error));
-    } catch (const std::exception &) {
-        writeFailed(cell, sent, false);
+        writeFailed(cell, sent, isPermanentRefusal(error), error.what());
+    } catch (const std::exception &error) {
+        writeFailed(cell, sent, false, error.what());
     }
 }
 
@@ -86,7 +86,7 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
 // would replace it before anyone could see why the value did not stick. A value that failed on
 // the line is kept for a later pass.
 void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent,
-                                  bool refused)
+                                  bool refused, std::string detail)
 {
     const std::uint16_t n = cell.GetAddress();
     bErrorStatus = true;
@@ -96,8 +96,7 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
         cell.AcknowledgeWrite(sent);
     {
         std::lock_guard state(mStateLock);
-        mStatus = {"Ошибка отправки данных по адресу: " + std::to_string(n),
-                   Project2::StatusColor::Red};
+        mStatus = {StatusCode::WriteFailed, n, std::move(detail), Project2::StatusColor::Red};
         mRefusedRegister = refused ? n : 0;
     }
 }
@@ -157,8 +156,8 @@ RequestOutcome VexoModbusClass::ReadRegistersNow(std::uint16_t first, int count,
 }
 
 void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
-                                   std::atomic<bool> &isRead, std::string &text,
-                                   const char *message, const std::stop_token &stop)
+                                   std::atomic<bool> &isRead, std::string &text, StatusCode failure,
+                                   const std::stop_token &stop)
 {
     if (isRead)
         return;
@@ -178,8 +177,8 @@ void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t 
                 text = std::move(decoded);
             }
             isRead = true;
-        } catch (const std::exception &) {
-            fail(message);
+        } catch (const std::exception &error) {
+            fail(failure, error);
             isRead = false;
         }
     });
@@ -188,20 +187,20 @@ void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t 
 void VexoModbusClass::ReadDeviceName(std::stop_token stop)
 {
     readIdentity(RegisterMap::DeviceName, DeviceNameMaxChars, bDeviceNameIsRead, mDeviceName,
-                 "Ошибка чтения типа аппарата", stop);
+                 StatusCode::DeviceNameNotRead, stop);
 }
 
 void VexoModbusClass::ReadDeviceSoftVersion(std::stop_token stop)
 {
     readIdentity(RegisterMap::SoftVersion, SoftVersionMaxChars, bDeviceSoftVersionIsRead,
-                 mDeviceSoftVersion, "Ошибка чтения версии ПО VEXO", stop);
+                 mDeviceSoftVersion, StatusCode::SoftVersionNotRead, stop);
 }
 
 template <std::size_t N>
 void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, int),
                                 const RegisterMap::Range &range,
                                 std::array<std::optional<std::uint16_t>, N> &image,
-                                std::atomic<bool> &isRead, const char *message,
+                                std::atomic<bool> &isRead, StatusCode failure,
                                 const std::stop_token &stop)
 {
     static_assert(N > 0);
@@ -215,8 +214,8 @@ void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, i
             for (std::size_t i = 0; i < N; ++i)
                 image[i] = static_cast<std::uint16_t>(values[i]);
             isRead = true;
-        } catch (const std::exception &) {
-            fail(message);
+        } catch (const std::exception &error) {
+            fail(failure, error);
             isRead = false;
         }
     });
@@ -225,13 +224,13 @@ void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, i
 void VexoModbusClass::ReadWorkAnalogInputRegisters(std::stop_token stop)
 {
     readBlock(&ModbusClient::ReadInputRegisters, RegisterMap::InputBlock, mInputImage,
-              bWorkAnalogInputRegisterIsRead, "Ошибка чтения Analog Input регистров", stop);
+              bWorkAnalogInputRegisterIsRead, StatusCode::InputRegistersNotRead, stop);
 }
 
 void VexoModbusClass::ReadWorkHoldingRegisters(std::stop_token stop)
 {
     readBlock(&ModbusClient::ReadHoldingRegisters, RegisterMap::HoldingBlock, mHoldingImage,
-              bWorkHoldingInputRegisterIsRead, "Ошибка чтения Holding регистров", stop);
+              bWorkHoldingInputRegisterIsRead, StatusCode::HoldingRegistersNotRead, stop);
 }
 
 void VexoModbusClass::ExtractData(VexoDataClass &cell)
@@ -284,35 +283,10 @@ std::size_t VexoModbusClass::TakeWritesDroppedForAnotherDevice()
     return mDroppedForAnotherDevice.exchange(0);
 }
 
-void VexoModbusClass::Highlight(const VexoDataClass &cell)
-{
-    Highlight(cell, cell);
-}
-
-void VexoModbusClass::Highlight(const VexoDataClass &first, const VexoDataClass &last)
-{
-    iHighlighStartAdr = first.GetAddress();
-    iHighlighEndAdr = last.GetAddress();
-    bHighlighting = true;
-}
-
-void VexoModbusClass::UnHighlight()
-{
-    bHighlighting = false;
-    iHighlighStartAdr = 0;
-    iHighlighEndAdr = 0;
-}
-
 LinkStatus VexoModbusClass::Status() const
 {
     std::lock_guard state(mStateLock);
     return mStatus;
-}
-
-std::string VexoModbusClass::StatusString() const
-{
-    std::lock_guard state(mStateLock);
-    return mStatus.text;
 }
 
 Project2::StatusColor VexoModbusClass::StatusColor() const
@@ -321,18 +295,18 @@ Project2::StatusColor VexoModbusClass::StatusColor() const
     return mStatus.color;
 }
 
-void VexoModbusClass::SetStatus(std::string text, Project2::StatusColor color)
+void VexoModbusClass::SetStatus(LinkStatus status)
 {
     std::lock_guard state(mStateLock);
-    mStatus = {std::move(text), color};
+    mStatus = std::move(status);
     mRefusedRegister = 0;
 }
 
-void VexoModbusClass::SetSuccessStatus(std::string text)
+void VexoModbusClass::SetSuccessStatus(StatusCode code)
 {
     std::lock_guard state(mStateLock);
     if (mRefusedRegister == 0)
-        mStatus = {std::move(text), Project2::StatusColor::Black};
+        mStatus = {code, 0, {}, Project2::StatusColor::Black};
 }
 
 std::string VexoModbusClass::sDeviceName() const

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "link/Bus.h"
+#include "link/LinkStatus.h"
 #include "link/PassObserver.h"
-#include "link/StatusColor.h"
 #include "model/RegisterMap.h"
 #include "model/VexoDataClass.h"
 
@@ -25,9 +25,9 @@ namespace Project2 {
 // window share about the line.
 //
 // Threads. The exchange thread runs the transfers (WriteIfUpdate, the four block and text reads,
-// ExtractData); the UI thread reads the published state every refresh, sets the highlight range,
-// and uses WriteIfUpdate and Read in the save command. Every transfer takes the bus lock for its
-// one request and releases it on every path, so the two threads take turns request by request.
+// ExtractData); the UI thread reads the published state every refresh and uses WriteIfUpdate and
+// Read in the save command. Every transfer takes the bus lock for its one request and releases it
+// on every path, so the two threads take turns request by request.
 //
 // The bus lock and the window. Around Connect(), Disconnect() and the reconnection pauses the
 // window takes the bus lock itself with a BusLock guard:
@@ -45,13 +45,14 @@ namespace Project2 {
 // The lock is not recursive: never call a transfer (WriteIfUpdate, Read, the reads) while
 // holding a BusLock, it would wait for itself.
 //
-// Published state. Status text and colour change together under a small state lock and are read
-// as one snapshot (Status()); the identity texts and block images are copied whole under the
+// Published state. The status is a code with its register, detail and colour, never a text: the
+// window words it in its language. It changes as one under a small state lock and is read as one
+// snapshot (Status()); the identity texts and block images are copied whole under the
 // same lock. Flags and counters are atomics that either thread may read or write. The state lock
 // is never held across a request.
 //
 // Failures never leave this class: each request's error is caught around that request and shows
-// up as a red status text, bErrorStatus and a cleared read flag. Only ExtractData throws, and only
+// up as a red status code, bErrorStatus and a cleared read flag. Only ExtractData throws, and only
 // at the exchange pass, which catches it. A write that fails on the line stays pending for a later
 // pass; one the ballast refuses outright (illegal function, address or value) is let go, and its
 // message stays on the status line until that register takes a value or another message comes.
@@ -105,11 +106,6 @@ public:
     void NoteWritesDroppedForAnotherDevice(std::size_t count);
     std::size_t TakeWritesDroppedForAnotherDevice();
 
-    // Highlight range of the register dump (register numbers, first..last inclusive).
-    void Highlight(const VexoDataClass &cell);
-    void Highlight(const VexoDataClass &first, const VexoDataClass &last);
-    void UnHighlight();
-
     // Who hears of every pass and every acknowledged write (the recorder); none by default. Set
     // before the exchange thread starts and cleared after it stopped; the observer must outlive
     // that time.
@@ -118,12 +114,11 @@ public:
 
     // Published state: snapshots, safe from any thread.
     LinkStatus Status() const;
-    std::string StatusString() const;
     Project2::StatusColor StatusColor() const;
-    void SetStatus(std::string text, Project2::StatusColor color);
+    void SetStatus(LinkStatus status);
     // Good news in black, unless the status line tells of a write the ballast refused: that
     // message stays until its register takes a value or another message replaces it.
-    void SetSuccessStatus(std::string text);
+    void SetSuccessStatus(StatusCode code);
     std::string sDeviceName() const;
     std::string sDeviceSoftVersion() const;
     InputImage WorkAnalogInputRegister() const;
@@ -138,25 +133,21 @@ public:
     // A line error since the last good pass, connect or disconnect; holds back every write.
     std::atomic<bool> bErrorStatus{false};
 
-    // Set and read by the UI thread only; atomics so that a stray reader elsewhere is harmless.
-    std::atomic<bool> bHighlighting{false};
-    std::atomic<std::uint16_t> iHighlighStartAdr{0};
-    std::atomic<std::uint16_t> iHighlighEndAdr{0};
-
 private:
-    void fail(std::string text);
+    void fail(StatusCode code, const std::exception &error);
     void sendWrite(VexoDataClass &cell);
-    void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
+    void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused,
+                     std::string detail);
     void withdrawRefusal(std::uint16_t n);
     std::optional<std::uint16_t> holdingImageValue(std::uint16_t n) const;
     void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
-                      std::atomic<bool> &isRead, std::string &text, const char *message,
+                      std::atomic<bool> &isRead, std::string &text, StatusCode failure,
                       const std::stop_token &stop);
     template <std::size_t N>
     void readBlock(std::vector<int> (ModbusClient::*request)(int, int),
                    const RegisterMap::Range &range,
                    std::array<std::optional<std::uint16_t>, N> &image, std::atomic<bool> &isRead,
-                   const char *message, const std::stop_token &stop);
+                   StatusCode failure, const std::stop_token &stop);
 
     std::atomic<PassObserver *> mObserver{nullptr};
 

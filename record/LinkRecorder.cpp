@@ -5,37 +5,20 @@
 
 #include "BuildConfig.h"
 #include "link/VexoModbusClass.h"
+#include "model/ServiceLevel.h"
 
 namespace Project2::Record {
 
-namespace {
-
-char parityLetter(SerialParity parity)
-{
-    switch (parity) {
-    case SerialParity::Even:
-        return 'E';
-    case SerialParity::Odd:
-        return 'O';
-    default:
-        return 'N';
-    }
-}
-
-} // namespace
-
 int serviceLevel(std::uint16_t login)
 {
-    if (login == BuildConfig::SuperServiceCode)
-        return 2;
-    if (login == BuildConfig::ServiceCode)
-        return 1;
-    return 0;
+    return static_cast<int>(serviceLevelFromLogin(login));
 }
 
-LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool)
+LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords words)
     : mRecorder(recorder)
     , mTool(std::move(tool))
+    , mWords(words ? std::move(words)
+                   : StatusWords([](const LinkStatus &s) { return describe(s); }))
 {}
 
 void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
@@ -71,7 +54,7 @@ void LinkRecorder::beginSession(const VexoModbusClass &link, const Stamp &at)
     info.port = link.SerialPort;
     info.baudrate = link.Baudrate;
     info.parity = parityLetter(link.Parity);
-    info.stopBits = link.StopBits == SerialStopBits::Two ? 2 : 1;
+    info.stopBits = stopBitsCount(link.StopBits);
     info.address = link.UnitIdentifier;
     info.startWallMs = at.wallMs;
     info.startTimeMs = at.timeMs;
@@ -116,7 +99,7 @@ void LinkRecorder::goodPass(const VexoModbusClass &link, const Stamp &at)
 void LinkRecorder::failedPass(const VexoModbusClass &link, const Stamp &at)
 {
     if (!mLinkLost) {
-        event(at, EventKind::LinkLost, 0, {}, {}, link.StatusString());
+        event(at, EventKind::LinkLost, 0, {}, {}, mWords(link.Status()));
         mLinkLost = true;
     }
     Sample gap;

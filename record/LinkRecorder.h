@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "link/LinkStatus.h"
 #include "link/PassObserver.h"
 #include "record/Recorder.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Project2::Record {
@@ -21,8 +23,12 @@ namespace Project2::Record {
 class LinkRecorder : public PassObserver
 {
 public:
-    // `tool`: the program's name and version for the recordings' header.
-    LinkRecorder(Recorder &recorder, std::string tool);
+    // The status line's message for a link-lost event, in the words of whoever shows the status.
+    using StatusWords = std::function<std::string(const LinkStatus &)>;
+
+    // `tool`: the program's name and version for the recordings' header. Without `words` a
+    // link-lost event names the status by its code (describe()).
+    LinkRecorder(Recorder &recorder, std::string tool, StatusWords words = {});
 
     void passEnded(const VexoModbusClass &link, bool portOpen) override;
     void writeAcknowledged(std::uint16_t reg, std::optional<std::uint16_t> before,
@@ -41,6 +47,7 @@ private:
 
     Recorder &mRecorder;
     const std::string mTool;
+    const StatusWords mWords;
     bool mInSession = false;
     bool mLinkLost = false;
     bool mHaveLast = false; // a good sample of this session to compare with

@@ -18,10 +18,11 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
-DeviceSession::DeviceSession(std::string tool, PortWatcher *ports, SessionTiming timing)
+DeviceSession::DeviceSession(std::string tool, PortWatcher *ports, SessionTiming timing,
+                             Record::LinkRecorder::StatusWords words)
     : mTiming(timing)
     , mPorts(ports)
-    , mLinkRecorder(recorder, std::move(tool))
+    , mLinkRecorder(recorder, std::move(tool), std::move(words))
     , mExchange(std::make_unique<ExchangeLoop>(VexoModbus, timing.passPause))
 {
     VexoModbus.setFrameObserver(&lineLog);
@@ -76,9 +77,9 @@ void DeviceSession::post(std::function<void()> job)
 void DeviceSession::applyEndpoint(const LineEndpoint &endpoint)
 {
     mEndpoint = endpoint;
-    VexoModbus.UnitIdentifier = endpoint.slave;
+    VexoModbus.UnitIdentifier = endpoint.address;
     VexoModbus.SerialPort = endpoint.port;
-    VexoModbus.Baudrate = endpoint.baudRate;
+    VexoModbus.Baudrate = endpoint.baud;
     VexoModbus.Parity = endpoint.parity;
     VexoModbus.StopBits = endpoint.stopBits;
     VexoModbus.ConnectionTimeout = endpoint.responseTimeoutMs;
@@ -219,7 +220,7 @@ void DeviceSession::disconnect()
 void DeviceSession::setSlave(int address)
 {
     const bool changed = VexoModbus.UnitIdentifier.exchange(address) != address;
-    mEndpoint.slave = address;
+    mEndpoint.address = address;
     if (!changed)
         return;
     // Whoever answers at the new address is read before anything is written to it.

@@ -6,6 +6,7 @@
 #include "link/ExchangeLoop.h"
 #include "link/FrameLog.h"
 #include "link/VexoModbusClass.h"
+#include "model/LineCodes.h"
 #include "record/AutosaveWorker.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
@@ -27,16 +28,11 @@
 
 namespace Project2 {
 
-// Where and how a session talks to its ballast: the port (a device path, or a gateway's
-// tcp://HOST:PORT or mbap://HOST[:PORT]), its line settings, the ballast's slave address and the
-// response timeout that suits the line.
-struct LineEndpoint
+// Where and how a session talks to its ballast: the endpoint (a device path, or a gateway's
+// tcp://HOST:PORT or mbap://HOST[:PORT]; the line settings; the slave address) and the response
+// timeout that suits the line.
+struct LineEndpoint : Endpoint
 {
-    std::string port;
-    int baudRate = 9600;
-    SerialParity parity = SerialParity::None;
-    SerialStopBits stopBits = SerialStopBits::One;
-    int slave = 1;
     int responseTimeoutMs = 500;
 
     bool network() const { return ModbusClient::IsNetworkPort(port); }
@@ -80,9 +76,10 @@ class DeviceSession
 {
 public:
     // `tool`: the program's name and version for the recordings' header. `ports` (may be null:
-    // then only a port's own path is watched for) must outlive the session.
+    // then only a port's own path is watched for) must outlive the session. `words` put a status
+    // into the recordings' events in the owner's words (none: by its code).
     explicit DeviceSession(std::string tool, PortWatcher *ports = nullptr,
-                           SessionTiming timing = {});
+                           SessionTiming timing = {}, Record::LinkRecorder::StatusWords words = {});
     ~DeviceSession();
     DeviceSession(const DeviceSession &) = delete;
     DeviceSession &operator=(const DeviceSession &) = delete;

@@ -42,8 +42,7 @@ std::string setBaud(Options &o, const std::string &v)
 {
     const auto n = parseInteger(v);
     if (!n || !codeFromBaud(static_cast<int>(*n)))
-        return "--baud must be one of 1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 "
-               "115200";
+        return "--baud must be one of " + baudRatesText();
     o.line.baud = static_cast<int>(*n);
     return {};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/AccessCodes.h"
+#include "model/ServiceLevel.h"
 
 #include <cstdint>
 
@@ -16,18 +17,5 @@ enum class Refusal : std::uint8_t {
     IllegalDataAddress = 2, // outside the map, or a register that cannot be written
     IllegalDataValue = 3,   // a count or value the ballast does not take
 };
-
-enum class ServiceLevel { Normal, Service, SuperService };
-
-// The level follows from what the login register holds: the ballast keeps only codes it
-// accepted, so the register is the whole state.
-inline ServiceLevel serviceLevelFromLogin(std::uint16_t login)
-{
-    if (login == AccessCodes::SuperService)
-        return ServiceLevel::SuperService;
-    if (login == AccessCodes::Service)
-        return ServiceLevel::Service;
-    return ServiceLevel::Normal;
-}
 
 } // namespace Project2::Sim

@@ -30,21 +30,6 @@ struct SlaveLine
     bool operator==(const SlaveLine &) const = default;
 };
 
-inline constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
-                                               28800, 38400, 57600, 76800, 115200};
-inline constexpr std::uint8_t MinSlaveAddress = 1;
-inline constexpr std::uint8_t MaxSlaveAddress = 247;
-
-std::optional<int> baudFromCode(std::uint16_t code);
-std::optional<std::uint16_t> codeFromBaud(int baud);
-std::optional<SerialParity> parityFromCode(std::uint16_t code);
-std::uint16_t codeFromParity(SerialParity parity);
-std::optional<SerialStopBits> stopBitsFromCode(std::uint16_t code);
-std::uint16_t codeFromStopBits(SerialStopBits stopBits);
-
-std::optional<SerialParity> parityFromName(std::string_view name); // none, even, odd
-std::string_view parityName(SerialParity parity);
-
 // "9600 8N1 address 100" for messages.
 std::string describe(const SlaveLine &line);
 // "9600 8N1": the settings without the address.

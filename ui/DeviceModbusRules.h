@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/LineCodes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -41,12 +43,11 @@ constexpr std::uint16_t AutoOffToggled(std::uint16_t seconds)
     return AutoOffIsOn(seconds) ? 0 : AutoOffMinSeconds;
 }
 
-// The entries shared by the ballast's and the connection's rate lists, in list order; a list's
+// The ballast's and the connection's lists hold the line codes' entries in code order: a list's
 // index is also the ballast's register code.
-inline constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
-                                               28800, 38400, 57600, 76800, 115200};
-inline constexpr int StopBitsEntries = 2; // "1", "2"
-inline constexpr int ParityEntries = 3;   // "None", "Even", "Odd"
+inline constexpr int BaudEntries = static_cast<int>(BaudRates.size());
+inline constexpr int StopBitsEntries = static_cast<int>(StopBitsChoices.size());
+inline constexpr int ParityEntries = static_cast<int>(Parities.size());
 
 // The list index that shows a register code; a code beyond the list shows no selection rather
 // than a wrong one.

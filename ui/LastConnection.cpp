@@ -5,9 +5,6 @@
 
 #include <QSettings>
 
-#include <algorithm>
-#include <array>
-
 namespace Project2 {
 
 namespace {
@@ -19,11 +16,6 @@ QSettings store()
     return QSettings(QStringLiteral("vexo-control"), QStringLiteral("vexo-control"));
 }
 
-constexpr std::array<int, 11> BaudRates{1200,  2400,  4800,  9600,  14400, 19200,
-                                        28800, 38400, 57600, 76800, 115200};
-constexpr int MinAddress = 1;
-constexpr int MaxAddress = 247;
-
 const QString PortKey = QStringLiteral("connection/port");
 const QString BaudRateKey = QStringLiteral("connection/baudRate");
 const QString ParityKey = QStringLiteral("connection/parity");
@@ -33,18 +25,6 @@ const QString ToolTipsKey = QStringLiteral("window/toolTips");
 const QString NetworkTimeoutKey = QStringLiteral("connection/networkTimeoutMs");
 constexpr int MinNetworkTimeoutMs = 100;
 constexpr int MaxNetworkTimeoutMs = 60000;
-
-QString parityName(SerialParity parity)
-{
-    switch (parity) {
-    case SerialParity::Even:
-        return QStringLiteral("even");
-    case SerialParity::Odd:
-        return QStringLiteral("odd");
-    default:
-        return QStringLiteral("none");
-    }
-}
 
 } // namespace
 
@@ -58,20 +38,18 @@ LastConnection LastConnection::load()
 
     bool isNumber = false;
     const int baudRate = settings.value(BaudRateKey).toInt(&isNumber);
-    if (isNumber && std::find(BaudRates.begin(), BaudRates.end(), baudRate) != BaudRates.end())
+    if (isNumber && isBaudRate(baudRate))
         last.baudRate = baudRate;
 
-    const QString parity = settings.value(ParityKey).toString();
-    for (const SerialParity p : {SerialParity::None, SerialParity::Even, SerialParity::Odd})
-        if (parity == parityName(p))
-            last.parity = p;
+    const std::string parity = settings.value(ParityKey).toString().toStdString();
+    last.parity = parityFromName(parity).value_or(last.parity);
 
     const int stopBits = settings.value(StopBitsKey).toInt(&isNumber);
-    if (isNumber && (stopBits == 1 || stopBits == 2))
-        last.stopBits = stopBits == 2 ? SerialStopBits::Two : SerialStopBits::One;
+    if (isNumber)
+        last.stopBits = stopBitsFromCount(stopBits).value_or(last.stopBits);
 
     const int address = settings.value(AddressKey).toInt(&isNumber);
-    if (isNumber && address >= MinAddress && address <= MaxAddress)
+    if (isNumber && address >= MinSlaveAddress && address <= MaxSlaveAddress)
         last.address = address;
 
     const int networkTimeout = settings.value(NetworkTimeoutKey).toInt(&isNumber);
@@ -89,8 +67,8 @@ void LastConnection::save() const
     QSettings settings = store();
     settings.setValue(PortKey, port);
     settings.setValue(BaudRateKey, baudRate);
-    settings.setValue(ParityKey, parityName(parity));
-    settings.setValue(StopBitsKey, stopBits == SerialStopBits::Two ? 2 : 1);
+    settings.setValue(ParityKey, QString::fromLatin1(parityName(parity)));
+    settings.setValue(StopBitsKey, stopBitsCount(stopBits));
     settings.setValue(AddressKey, address);
     settings.setValue(ToolTipsKey, toolTips);
     settings.setValue(NetworkTimeoutKey, networkTimeoutMs);

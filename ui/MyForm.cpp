@@ -6,6 +6,7 @@
 #include "BuildConfig.h"
 
 #include "ui/FontSetup.h"
+#include "ui/LineLists.h"
 #include "ui/trends/TrendsWindow.h"
 #include "ui_MyForm.h"
 
@@ -40,8 +41,8 @@ MyForm::MyForm(QStringList extraPorts, FormTiming formTiming, QWidget *parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     // 1. The session: the device link and the exchange thread, not started.
-    , deviceSession(std::make_unique<DeviceSession>(toolName(), &portWatcher,
-                                                    SessionTiming{formTiming.passPause}))
+    , deviceSession(std::make_unique<DeviceSession>(
+          toolName(), &portWatcher, SessionTiming{formTiming.passPause}, statusSourceText))
     , VexoModbus(deviceSession->VexoModbus)
     , lineLog(deviceSession->lineLog)
     , recorder(deviceSession->recorder)
@@ -84,6 +85,9 @@ void MyForm::buildControls()
     // The form keeps its own area; the menu bar sits above it and fixes the window's size.
     formArea = new QWidget(this);
     ui->setupUi(formArea);
+    fillLineLists(ui->cmbCommSpeed, ui->cmbCommStopBits, ui->cmbCommParity);
+    fillLineLists(ui->comboBoxDeviceMBBaudRate, ui->comboBoxDeviceMBStopBits,
+                  ui->comboBoxDeviceMBParity);
     setWindowTitle(formArea->windowTitle());
     FontSetup::usePixelSizes(this);
     buildMenuBar();

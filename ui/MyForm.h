@@ -14,7 +14,9 @@
 #include "ui/Language.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
+#include "ui/RegisterHighlight.h"
 #include "ui/ServiceMode.h"
+#include "ui/StatusText.h"
 #include "ui/SystemPortWatcher.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
@@ -127,6 +129,8 @@ public:
     VexoModbusClass &VexoModbus;
     FrameLog &lineLog;
     Record::Recorder &recorder;
+    // The registers of the control under the pointer, for the register dump.
+    RegisterHighlight dumpHighlight;
 
     // --- MyForm_Tools.cpp: the windows around the form ----------------------------------------
     // «Сервис» → «Найти аппарат…»
@@ -373,7 +377,7 @@ private:
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
-    Backup::LineSettings connectionForFile() const;
+    Endpoint connectionForFile() const;
     bool linkGoodForFile();
     void saveAfterRestore(bool lineSettingsChanged);
     QPointer<SettingsCompareWindow> compareWindow;

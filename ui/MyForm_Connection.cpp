@@ -38,24 +38,17 @@ constexpr int PictureBusy = 2;
 constexpr int StatusGap = 6;
 
 // The ballast's factory line settings, which "Сбр." brings the panel back to.
-constexpr double FactoryAddress = 100;
-constexpr int FactorySpeedIndex = 3; // "9600"
+constexpr double FactoryAddress = FactorySlaveAddress;
 
+// The panel's lists hold the line codes' entries in code order.
 int stopBitsIndex(SerialStopBits stopBits)
 {
-    return stopBits == SerialStopBits::Two ? 1 : 0;
+    return codeFromStopBits(stopBits);
 }
 
 int parityIndex(SerialParity parity)
 {
-    switch (parity) {
-    case SerialParity::Even:
-        return 1;
-    case SerialParity::Odd:
-        return 2;
-    default:
-        return 0;
-    }
+    return codeFromParity(parity);
 }
 
 } // namespace
@@ -241,10 +234,10 @@ LineEndpoint MyForm::panelEndpoint() const
 {
     LineEndpoint endpoint;
     endpoint.port = QFile::encodeName(serialPort1.PortName).toStdString();
-    endpoint.baudRate = serialPort1.BaudRate;
+    endpoint.baud = serialPort1.BaudRate;
     endpoint.parity = serialPort1.Parity;
     endpoint.stopBits = serialPort1.StopBits;
-    endpoint.slave = qRound(ui->numericUpDownMbAdr->value());
+    endpoint.address = qRound(ui->numericUpDownMbAdr->value());
     endpoint.responseTimeoutMs = responseTimeoutFor(serialPort1.PortName, serialPort1.BaudRate);
     return endpoint;
 }
@@ -295,33 +288,16 @@ void MyForm::cmbCommParity_DropDownClosed()
 // The port settings follow the panel's lists; an entry the lists do not have changes nothing.
 void MyForm::takePanelStopBits()
 {
-    switch (ui->cmbCommStopBits->currentIndex()) {
-    case 0:
-        serialPort1.StopBits = SerialStopBits::One;
-        break;
-    case 1:
-        serialPort1.StopBits = SerialStopBits::Two;
-        break;
-    default:
-        break;
-    }
+    const int index = ui->cmbCommStopBits->currentIndex();
+    if (const auto stopBits = index < 0 ? std::nullopt : stopBitsFromCode(index))
+        serialPort1.StopBits = *stopBits;
 }
 
 void MyForm::takePanelParity()
 {
-    switch (ui->cmbCommParity->currentIndex()) {
-    case 0:
-        serialPort1.Parity = SerialParity::None;
-        break;
-    case 1:
-        serialPort1.Parity = SerialParity::Even;
-        break;
-    case 2:
-        serialPort1.Parity = SerialParity::Odd;
-        break;
-    default:
-        break;
-    }
+    const int index = ui->cmbCommParity->currentIndex();
+    if (const auto parity = index < 0 ? std::nullopt : parityFromCode(index))
+        serialPort1.Parity = *parity;
 }
 
 // Applies at once, also while connected: the next request goes to the new address, so the user
@@ -425,9 +401,10 @@ void MyForm::showConnectFailure(const QString &port, int systemError, const QStr
 void MyForm::buttonSetMBAdr100_Click()
 {
     ui->numericUpDownMbAdr->setValueSilently(FactoryAddress);
-    ui->cmbCommSpeed->setCurrentIndex(FactorySpeedIndex);
-    ui->cmbCommStopBits->setCurrentIndex(0);
-    ui->cmbCommParity->setCurrentIndex(0);
+    const Endpoint factory;
+    ui->cmbCommSpeed->setCurrentIndex(codeFromBaud(factory.baud).value_or(0));
+    ui->cmbCommStopBits->setCurrentIndex(stopBitsIndex(factory.stopBits));
+    ui->cmbCommParity->setCurrentIndex(parityIndex(factory.parity));
 
     const BusyCursor busy;
     bool wasConnected = false;
@@ -471,10 +448,9 @@ void MyForm::buttonSetMBAdr100_Click()
         showPanelDisconnected();
         // The port may have been taken or unplugged during the pause; the status line says why
         // the link is now closed, since nothing else would.
-        VexoModbus.SetStatus(tr("Не удалось снова открыть %1, соединение закрыто")
-                                 .arg(serialPort1.PortName)
-                                 .toStdString(),
-                             StatusColor::Red);
+        VexoModbus.SetStatus(windowStatus(
+            tr("Не удалось снова открыть %1, соединение закрыто").arg(serialPort1.PortName),
+            StatusColor::Red));
     }
     // Not connected: the boxes follow the new settings (and stay empty without a port).
     DisplayCOMPortSetting();
@@ -485,7 +461,7 @@ void MyForm::ShowStatusMessage()
     const LinkStatus status = VexoModbus.Status();
     // The text grows to the right up to the packet counter's caption; a longer one (a by-id path)
     // loses its middle, and the whole text is a hover away.
-    const QString text = statusText(status.text);
+    const QString text = statusText(status);
     const int room = ui->label38->x() - StatusGap - ui->labelSoftState->x();
     const QString shown = ui->labelSoftState->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
     ui->labelSoftState->setText(shown);

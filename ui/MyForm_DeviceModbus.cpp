@@ -101,8 +101,8 @@ void MyForm::DisplayDeviceModbusSetting(const RefreshPass &pass)
     }
 
     // 16. to 18.
-    showList(ui->comboBoxDeviceMBBaudRate, DeviceModbusBaudRate,
-             static_cast<int>(DeviceModbusRules::BaudRates.size()), good, service);
+    showList(ui->comboBoxDeviceMBBaudRate, DeviceModbusBaudRate, DeviceModbusRules::BaudEntries,
+             good, service);
     showList(ui->comboBoxDeviceMBStopBits, DeviceModbusStopBits, DeviceModbusRules::StopBitsEntries,
              good, service);
     showList(ui->comboBoxDeviceMBParity, DeviceModbusParity, DeviceModbusRules::ParityEntries, good,
@@ -131,7 +131,7 @@ void MyForm::DisplayDeviceModbusSetting(const RefreshPass &pass)
 void MyForm::numericUpDownDeviceMBAdr_ValueChanged()
 {
     DeviceModbusAddress.PutValue(boxValue(ui->numericUpDownDeviceMBAdr));
-    VexoModbus.Highlight(DeviceModbusAddress);
+    dumpHighlight.Highlight(DeviceModbusAddress);
 }
 
 void MyForm::numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged()
@@ -139,14 +139,14 @@ void MyForm::numericUpDownDeviceMBAutoOffTimeIfDisconnected_ValueChanged()
     // The box keeps the number entered until the ballast's own value comes back.
     const int entered = std::lround(ui->numericUpDownDeviceMBAutoOffTimeIfDisconnected->value());
     DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(DeviceModbusRules::AutoOffTimeFor(entered));
-    VexoModbus.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
+    dumpHighlight.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
 }
 
 // While a list is open its cell refuses what the ballast reports, so the refresh leaves the
 // user's choice alone; closing always writes, also when the choice did not change.
 void MyForm::deviceListOpened(VexoDataClass &cell)
 {
-    VexoModbus.Highlight(cell);
+    dumpHighlight.Highlight(cell);
     cell.bHoldRead = true;
 }
 
@@ -156,7 +156,7 @@ void MyForm::deviceListClosed(int selectedIndex, VexoDataClass &cell)
     if (selectedIndex >= 0)
         cell.PutValue(static_cast<std::uint16_t>(selectedIndex));
     cell.bHoldRead = false;
-    VexoModbus.Highlight(cell);
+    dumpHighlight.Highlight(cell);
 }
 
 void MyForm::comboBoxDeviceMBBaudRate_DropDown()
@@ -166,7 +166,7 @@ void MyForm::comboBoxDeviceMBBaudRate_DropDown()
 
 void MyForm::comboBoxDeviceMBBaudRate_SelectedIndexChanged()
 {
-    VexoModbus.Highlight(DeviceModbusBaudRate);
+    dumpHighlight.Highlight(DeviceModbusBaudRate);
 }
 
 void MyForm::comboBoxDeviceMBBaudRate_DropDownClosed()
@@ -181,7 +181,7 @@ void MyForm::comboBoxDeviceMBStopBits_DropDown()
 
 void MyForm::comboBoxDeviceMBStopBits_SelectedIndexChanged()
 {
-    VexoModbus.Highlight(DeviceModbusStopBits);
+    dumpHighlight.Highlight(DeviceModbusStopBits);
 }
 
 void MyForm::comboBoxDeviceMBStopBits_DropDownClosed()
@@ -196,7 +196,7 @@ void MyForm::comboBoxDeviceMBParity_DropDown()
 
 void MyForm::comboBoxDeviceMBParity_SelectedIndexChanged()
 {
-    VexoModbus.Highlight(DeviceModbusParity);
+    dumpHighlight.Highlight(DeviceModbusParity);
 }
 
 void MyForm::comboBoxDeviceMBParity_DropDownClosed()
@@ -207,11 +207,11 @@ void MyForm::comboBoxDeviceMBParity_DropDownClosed()
 // The ballast's factory line settings: address 100, 9600 baud, one stop bit, no parity.
 void MyForm::buttonDeviceMBSetDefaultAdr_Click()
 {
-    constexpr std::uint16_t address = 100;
-    constexpr std::uint16_t baudIndex = 3;
-    constexpr std::uint16_t stopBitsIndex = 0;
-    constexpr std::uint16_t parityIndex = 0;
-    static_assert(DeviceModbusRules::BaudRates[baudIndex] == 9600);
+    const Endpoint factory;
+    const auto address = static_cast<std::uint16_t>(factory.address);
+    const std::uint16_t baudIndex = codeFromBaud(factory.baud).value_or(0);
+    const std::uint16_t stopBitsIndex = codeFromStopBits(factory.stopBits);
+    const std::uint16_t parityIndex = codeFromParity(factory.parity);
 
     ui->numericUpDownDeviceMBAdr->setValueSilently(address);
     ui->comboBoxDeviceMBBaudRate->setCurrentIndex(baudIndex);
@@ -222,7 +222,7 @@ void MyForm::buttonDeviceMBSetDefaultAdr_Click()
     DeviceModbusBaudRate.PutValue(baudIndex);
     DeviceModbusStopBits.PutValue(stopBitsIndex);
     DeviceModbusParity.PutValue(parityIndex);
-    VexoModbus.Highlight(DeviceModbusAddress, DeviceModbusStopBits);
+    dumpHighlight.Highlight(DeviceModbusAddress, DeviceModbusStopBits);
 }
 
 // Unlike the rest of the group this works in every mode, as long as the link is good.
@@ -232,7 +232,7 @@ void MyForm::labelVEXOModbusAutoOffSwitch_Click()
     if (linkGood(VexoModbus) && DeviceModbusAutoOffTimeIfDisconnected_Sec.GetValue(seconds))
         DeviceModbusAutoOffTimeIfDisconnected_Sec.PutValue(
             DeviceModbusRules::AutoOffToggled(seconds));
-    VexoModbus.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
+    dumpHighlight.Highlight(DeviceModbusAutoOffTimeIfDisconnected_Sec);
 }
 
 } // namespace Project2

@@ -21,7 +21,7 @@ namespace Project2 {
 
 namespace {
 
-QString parityName(SerialParity parity)
+QString parityWords(SerialParity parity)
 {
     switch (parity) {
     case SerialParity::None:
@@ -173,8 +173,8 @@ void MyForm::showAboutBox()
         facts.connection = tr("%1, %2 бит/с, четность %3, стоп-бит %4, адрес %5")
                                .arg(QString::fromStdString(VexoModbus.SerialPort))
                                .arg(VexoModbus.Baudrate)
-                               .arg(parityName(VexoModbus.Parity))
-                               .arg(VexoModbus.StopBits == SerialStopBits::Two ? 2 : 1)
+                               .arg(parityWords(VexoModbus.Parity))
+                               .arg(stopBitsCount(VexoModbus.StopBits))
                                .arg(VexoModbus.UnitIdentifier.load());
         facts.deviceName = QString::fromStdString(VexoModbus.sDeviceName()).trimmed();
         facts.firmware = QString::fromStdString(VexoModbus.sDeviceSoftVersion()).trimmed();

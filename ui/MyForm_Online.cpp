@@ -78,7 +78,7 @@ void MyForm::butOnOffOnline_Click()
 {
     if (const auto on = validValue(OnLineSwitchOnOff))
         OnLineSwitchOnOff.PutValue(SetupRules::toggled(*on));
-    VexoModbus.Highlight(OnLineSwitchOnOff);
+    dumpHighlight.Highlight(OnLineSwitchOnOff);
 }
 
 void MyForm::hScrollBarSetPowerOnLine_Scroll()
@@ -89,7 +89,7 @@ void MyForm::hScrollBarSetPowerOnLine_Scroll()
     // The hold comes before the put, so no read-back of an older level slips in between.
     OnLineSetPower_Prc.bHoldRead = true;
     OnLineSetPower_Prc.PutValue(level);
-    VexoModbus.Highlight(OnLineSetPower_Prc);
+    dumpHighlight.Highlight(OnLineSetPower_Prc);
     // A key or wheel step is a whole gesture: no mouse release will come to end its hold, and
     // the pending put alone keeps the refresh off the bar until the ballast's answer is read.
     if (!bar->gestureActive())
@@ -104,7 +104,7 @@ void MyForm::hScrollBarSetPowerOnLine_MouseCapture()
 void MyForm::progressBarGetSetupForStabPrc_MouseClick(Qt::MouseButton /*button*/,
                                                       QPoint /*position*/)
 {
-    VexoModbus.Highlight(SetupForStab_Prc);
+    dumpHighlight.Highlight(SetupForStab_Prc);
 }
 
 } // namespace Project2

@@ -77,7 +77,7 @@ void MyForm::linkLost(const LostPort &lost, std::size_t droppedWrites)
     // return: the user must know it did not happen.
     if (droppedWrites > 0)
         waiting = tr("%1; неотправленные изменения (%2) отменены").arg(waiting).arg(droppedWrites);
-    VexoModbus.SetStatus(waiting.toStdString(), StatusColor::Red);
+    VexoModbus.SetStatus(windowStatus(waiting, StatusColor::Red));
 }
 
 void MyForm::portMoved(const std::string &port)
@@ -101,7 +101,7 @@ void MyForm::pendingWritesDropped(std::size_t count, DropReason reason)
         text = tr("Ответил другой аппарат: неотправленные изменения (%1) отменены").arg(count);
         break;
     }
-    VexoModbus.SetStatus(text.toStdString(), StatusColor::Red);
+    VexoModbus.SetStatus(windowStatus(text, StatusColor::Red));
     recorder.addEvent(Record::EventKind::Note, 0, {}, {}, text.toStdString());
     ShowStatusMessage();
 }

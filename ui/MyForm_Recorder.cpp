@@ -291,7 +291,7 @@ void MyForm::recordSaveOutcome()
 {
     recorder.addEvent(
         Record::EventKind::Note, 0, {}, {},
-        tr("Сохранение настроек: %1").arg(statusText(VexoModbus.StatusString())).toStdString());
+        tr("Сохранение настроек: %1").arg(statusText(VexoModbus.Status())).toStdString());
 }
 
 } // namespace Project2

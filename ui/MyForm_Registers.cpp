@@ -225,11 +225,11 @@ std::vector<HoverTracker::Binding> MyForm::hoverTable()
     for (const HoverRow &row : HoverRows) {
         const VexoDataClass &first = *row.first;
         const VexoDataClass &last = *row.last;
-        HoverTracker::Action leave = [this] { VexoModbus.UnHighlight(); };
+        HoverTracker::Action leave = [this] { dumpHighlight.UnHighlight(); };
         if (row.leave == Leave::ShowFlagWords)
-            leave = [this] { VexoModbus.Highlight(ErrorsFlags, CaptureErrorsFlags); };
+            leave = [this] { dumpHighlight.Highlight(ErrorsFlags, CaptureErrorsFlags); };
         bindings.push_back({row.control,
-                            [this, &first, &last] { VexoModbus.Highlight(first, last); },
+                            [this, &first, &last] { dumpHighlight.Highlight(first, last); },
                             std::move(leave)});
     }
     return bindings;
@@ -249,8 +249,9 @@ void MyForm::DisplayModbusRegisters(const RefreshPass &pass)
     if (!pass.linkGood())
         return;
 
-    const RegisterDump::HighlightRange range{VexoModbus.bHighlighting, VexoModbus.iHighlighStartAdr,
-                                             VexoModbus.iHighlighEndAdr};
+    const RegisterDump::HighlightRange range{dumpHighlight.bHighlighting,
+                                             dumpHighlight.iHighlighStartAdr,
+                                             dumpHighlight.iHighlighEndAdr};
     showRegisterList(ui->richTextBoxMBAnRegData, shownInputRegisters,
                      RegisterDump::inputListing(VexoModbus.WorkAnalogInputRegister(), range));
     showRegisterList(ui->richTextBoxMBHoldRegData, shownHoldingRegisters,

@@ -10,8 +10,10 @@
 #include "ui/BusyCursor.h"
 #include "ui/CalibrationCoefficient.h"
 #include "ui/DeviceModbusRules.h"
+#include "ui/StatusText.h"
 #include "ui_MyForm.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -33,7 +35,7 @@ constexpr int SavePictureInProgress = 2;
 constexpr int ConnectPictureConnected = 1;
 constexpr int ConnectPictureBusy = 2;
 
-// Status texts: the link keeps them as they are, the status line translates them (StatusText).
+// The save's messages for the status line; translated when they are given.
 const char *const SavedText = QT_TRANSLATE_NOOP("LinkStatus", "Настройки сохранены успешно");
 const char *const VerifyFailedText =
     QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #2");
@@ -51,6 +53,11 @@ const char *const AddressZeroText = QT_TRANSLATE_NOOP(
 const char *const NoSelectionText = QT_TRANSLATE_NOOP(
     "LinkStatus",
     "Переподключение не выполнено: у аппарата не выбраны скорость, стоп-биты или четность");
+
+LinkStatus saveMessage(const char *text, StatusColor color)
+{
+    return windowStatus(QCoreApplication::translate("LinkStatus", text), color);
+}
 
 bool linkGood(const VexoModbusClass &link)
 {
@@ -125,17 +132,17 @@ void MyForm::buttonSaveSetting_Click()
     if (saveRunning())
         return;
     CommandSaveSetting.PutValue(AccessCodes::Save);
-    VexoModbus.Highlight(CommandSaveSetting);
+    dumpHighlight.Highlight(CommandSaveSetting);
     ui->buttonSaveSetting->setImageIndex(SavePictureInProgress);
     // Seen now, not when the save is over.
     ui->buttonSaveSetting->repaint();
 
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
-        VexoModbus.SetStatus(PortClosedText, StatusColor::Red);
+        VexoModbus.SetStatus(saveMessage(PortClosedText, StatusColor::Red));
     } else if (VexoModbus.bErrorStatus) {
         // The save code waits in its cell; the refresh sends it once the line is good again.
-        VexoModbus.SetStatus(WaitingForLinkText, StatusColor::Red);
+        VexoModbus.SetStatus(saveMessage(WaitingForLinkText, StatusColor::Red));
     } else {
         // Shows its own verdict.
         sendSaveCommand();
@@ -154,7 +161,7 @@ void MyForm::SendDeferredSave()
         return;
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
-        VexoModbus.SetStatus(PendingDroppedText, StatusColor::Red);
+        VexoModbus.SetStatus(saveMessage(PendingDroppedText, StatusColor::Red));
         ShowStatusMessage();
     } else if (linkGood(VexoModbus) && lineReadyForSave(VexoModbus)) {
         sendSaveCommand();
@@ -172,7 +179,7 @@ void MyForm::sendSaveCommand()
     // put its own news on the status line, and the user would never see how the save went.
     const BusLock bus(VexoModbus);
     if (verdict)
-        VexoModbus.SetStatus(verdict->text, verdict->color);
+        VexoModbus.SetStatus(*verdict);
     ShowStatusMessage();
     recordSaveOutcome();
 }
@@ -216,16 +223,16 @@ std::optional<LinkStatus> MyForm::runSaveSequence()
         VexoModbus.Read(CommandSaveSetting);
         std::uint16_t state = 0;
         if (!CommandSaveSetting.GetValue(state))
-            return LinkStatus{VerifyFailedText, StatusColor::Red};
+            return saveMessage(VerifyFailedText, StatusColor::Red);
         if (refusal)
-            return LinkStatus{refusal, StatusColor::Red};
+            return saveMessage(refusal, StatusColor::Red);
         if (state == 0)
-            return LinkStatus{SavedText, StatusColor::Black};
+            return saveMessage(SavedText, StatusColor::Black);
         // Any other state (still saving, failed) is the save button's to show.
         return std::nullopt;
     } catch (const std::exception &) {
         VexoModbus.bErrorStatus = true;
-        return LinkStatus{differs ? LinkLostText : SaveFailedText, StatusColor::Red};
+        return saveMessage(differs ? LinkLostText : SaveFailedText, StatusColor::Red);
     }
 }
 
@@ -279,13 +286,13 @@ void MyForm::takeOverDeviceLineSettings()
 void MyForm::button_ResetLampResource()
 {
     CommandResetLampResource.PutValue(AccessCodes::ResetLampResource);
-    VexoModbus.Highlight(CommandResetLampResource);
+    dumpHighlight.Highlight(CommandResetLampResource);
 }
 
 void MyForm::buttonResetMaxPoints_Click()
 {
     CommandResetMaxPoints.PutValue(AccessCodes::ResetMaxPoints);
-    VexoModbus.Highlight(CommandResetMaxPoints);
+    dumpHighlight.Highlight(CommandResetMaxPoints);
 }
 
 // ---- calibration -----------------------------------------------------------------------------
@@ -320,7 +327,7 @@ void MyForm::DisplayResetsAndCalibration(const RefreshPass &pass)
 void MyForm::putCoefficient(VexoDataClass &cell, int value)
 {
     cell.PutValue(CalibrationCoefficient::ToRegister(value));
-    VexoModbus.Highlight(cell);
+    dumpHighlight.Highlight(cell);
 }
 
 void MyForm::numericUpDownVoltageCalibr_ValueChanged()

@@ -63,7 +63,7 @@ void MyForm::buttonInputService_Click()
         validValue(InputServiceLogin), superServicePassword.matches(ui->textBoxLogin->text()));
     if (request)
         InputServiceLogin.PutValue(*request);
-    VexoModbus.Highlight(InputServiceLogin);
+    dumpHighlight.Highlight(InputServiceLogin);
 }
 
 } // namespace Project2

@@ -26,16 +26,12 @@ constexpr auto PassWait = std::chrono::seconds(3);
 } // namespace
 
 // The connection as a settings file records it: the panel's port and line.
-Backup::LineSettings MyForm::connectionForFile() const
+Endpoint MyForm::connectionForFile() const
 {
-    Backup::LineSettings line;
+    Endpoint line;
     line.port = serialPort1.PortName.toStdString();
     line.address = static_cast<int>(std::lround(ui->numericUpDownMbAdr->value()));
-    line.baud = VexoModbus.Baudrate;
-    line.parity = VexoModbus.Parity == SerialParity::Even  ? "even"
-                  : VexoModbus.Parity == SerialParity::Odd ? "odd"
-                                                           : "none";
-    line.stopBits = VexoModbus.StopBits == SerialStopBits::Two ? 2 : 1;
+    line.setLine({VexoModbus.Baudrate, VexoModbus.Parity, VexoModbus.StopBits});
     return line;
 }
 

@@ -170,7 +170,7 @@ void MyForm::setupSpinBox_ValueChanged(std::size_t box)
     const SetupSpinBox &rules = SetupRules::setupSpinBoxes()[box];
     rules.cell->PutValue(
         SetupRules::registerFromBoxValue(rules.unit, setupSpinBoxControls[box]->value()));
-    VexoModbus.Highlight(*rules.cell);
+    dumpHighlight.Highlight(*rules.cell);
 }
 
 void MyForm::labelStartMode_MouseClick(Qt::MouseButton button, QPoint position)
@@ -179,7 +179,7 @@ void MyForm::labelStartMode_MouseClick(Qt::MouseButton button, QPoint position)
         return;
     if (button == Qt::LeftButton)
         LampStartMode.PutValue(SetupRules::startModeAt(position.x()));
-    VexoModbus.Highlight(LampStartMode);
+    dumpHighlight.Highlight(LampStartMode);
 }
 
 void MyForm::labelStabModeSelector_Click()
@@ -192,7 +192,7 @@ void MyForm::butOnOffAfterStart_Click()
 {
     if (const auto on = validValue(AfterPowerUpSwitchOnOff))
         AfterPowerUpSwitchOnOff.PutValue(SetupRules::toggled(*on));
-    VexoModbus.Highlight(AfterPowerUpSwitchOnOff);
+    dumpHighlight.Highlight(AfterPowerUpSwitchOnOff);
 }
 
 // This bar has no hold: outside service mode it springs back to the ballast's level at once.
@@ -206,7 +206,7 @@ void MyForm::hScrollBarSetPowerAfterStart_Scroll()
     } else if (const auto reported = validValue(AfterPowerUpSetPower_Prc)) {
         bar->setValue(DisplayFormat::percentBarPosition(*reported));
     }
-    VexoModbus.Highlight(AfterPowerUpSetPower_Prc);
+    dumpHighlight.Highlight(AfterPowerUpSetPower_Prc);
 }
 
 void MyForm::labelSwitchEnableProtectionLeakageFromLampCable_Click()
@@ -226,7 +226,7 @@ void MyForm::toggleServiceSwitch(VexoDataClass &cell)
     const auto on = validValue(cell);
     if (on && CheckServiceMode())
         cell.PutValue(SetupRules::toggled(*on));
-    VexoModbus.Highlight(cell);
+    dumpHighlight.Highlight(cell);
 }
 
 } // namespace Project2

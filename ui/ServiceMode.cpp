@@ -8,15 +8,6 @@
 
 namespace Project2::ServiceMode {
 
-Level levelFromLogin(std::optional<std::uint16_t> login)
-{
-    if (login == AccessCodes::SuperService)
-        return Level::SuperService;
-    if (login == AccessCodes::Service)
-        return Level::Service;
-    return Level::Normal;
-}
-
 bool isSuperServicePassword(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
@@ -30,15 +21,6 @@ bool PasswordBoxCheck::matches(const QString &text)
         mChecked = text;
     }
     return mMatches;
-}
-
-std::optional<std::uint16_t> loginRequest(std::optional<std::uint16_t> login, bool passwordGiven)
-{
-    if (!login)
-        return std::nullopt;
-    if (*login != 0)
-        return std::uint16_t{0};
-    return passwordGiven ? AccessCodes::SuperService : AccessCodes::Service;
 }
 
 int saveButtonPicture(std::uint16_t savingState)

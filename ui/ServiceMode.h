@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/ServiceLevel.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,10 +15,13 @@
 // checked on its own.
 namespace Project2::ServiceMode {
 
-enum class Level { Normal, Service, SuperService };
+using Level = ServiceLevel;
 
 // The level from the login register; nothing (no valid value, e.g. right after a put) is normal.
-Level levelFromLogin(std::optional<std::uint16_t> login);
+inline Level levelFromLogin(std::optional<std::uint16_t> login)
+{
+    return serviceLevelFromLogin(login);
+}
 
 // The whole text, exact and case-sensitive, through the one password check of the program
 // (model/SuperServicePassword.h): a salted slow hash, so the password is not in the program.
@@ -34,10 +39,8 @@ private:
     bool mMatches = false;
 };
 
-// What a click on the service button puts into the login register: nothing without a valid
-// value, 0 to leave from any other value than 0, else the super-service code when the password
-// was given and the service code otherwise.
-std::optional<std::uint16_t> loginRequest(std::optional<std::uint16_t> login, bool passwordGiven);
+// What a click on the service button puts into the login register.
+using Project2::loginRequest;
 
 // Picture of the save button: 0 saved, 1 changed and unsaved, 2 saving, 3 failed (0xFFFF and
 // every value the ballast should not report).

@@ -3,17 +3,25 @@
 
 #pragma once
 
+#include "link/LinkStatus.h"
+
 #include <QString>
 
 #include <string>
 
 namespace Project2 {
 
-// A status text of the device link in the window's language. The link writes its news in
-// Russian and knows nothing of Qt; every text it can write is listed in StatusText.cpp and
-// translated here, where the window shows it. A text that ends in a detail after ": " (a
-// register number) is matched as its beginning followed by "%1". The window's own status texts
-// are translated where they are set.
-QString statusText(const std::string &text);
+// The status line's text for what the link reports, in the window's language; a window text is
+// shown as the window worded it.
+QString statusText(const LinkStatus &status);
+// The same in the form's own words, untranslated: what a recording keeps as the status line's
+// message, whatever the window's language.
+std::string statusSourceText(const LinkStatus &status);
+// A message that a recording kept (the form's own words) in the window's language; a text that
+// is not one of the link's is shown as it was kept.
+QString recordedStatusText(const std::string &text);
+
+// A message of the window's own for the status line, worded (and translated) by the window.
+LinkStatus windowStatus(const QString &text, StatusColor color);
 
 } // namespace Project2

@@ -68,7 +68,7 @@ Find findWithSim(std::vector<std::string> simArgs, ProbePlanner::Options options
     const auto start = Clock::now();
     const FinderReport report = finder.run(stop.get_token(), {}, [&](const FoundDevice &d) {
         f.seconds = secondsSince(start);
-        f.found = lineText(d.line) + " @" + std::to_string(d.address);
+        f.found = framingText(d.line) + " @" + std::to_string(d.address);
         stop.request_stop();
     });
     f.probes = report.probes;
@@ -87,7 +87,7 @@ int main(int argc, char **argv)
     double worstFound = 0;
     std::uint64_t violations = 0;
     std::map<std::string, double> answeredProbe; // time of the found probe, by rate and stop
-    for (const int baud : ProbePlanner::Rates) {
+    for (const int baud : ProbePlanner::rates()) {
         for (const bool two : {false, true}) {
             if (quick && baud != 9600 && baud != 76800)
                 continue;
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         const auto start = Clock::now();
         const FinderReport report =
             finder.run(std::stop_source().get_token(), [&](const FinderProgress &p) {
-                reached.emplace_back(lineText(p.probe.line), secondsSince(start));
+                reached.emplace_back(framingText(p.probe.line), secondsSince(start));
             });
         const double total = secondsSince(start);
         for (std::size_t i = 0; i < reached.size(); ++i)

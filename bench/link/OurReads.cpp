@@ -50,7 +50,7 @@ ReadSamples measureOurReads(Test::SimProcess &sim, const WireTime &line, int rep
     link.ReadWorkAnalogInputRegisters();
     link.ReadWorkHoldingRegisters();
     if (!link.bWorkAnalogInputRegisterIsRead || !link.bWorkHoldingInputRegisterIsRead)
-        throw std::runtime_error("the first block reads failed: " + link.StatusString());
+        throw std::runtime_error("the first block reads failed: " + describe(link.Status()));
 
     ReadSamples times;
     auto &input = times.inputMs;

@@ -88,7 +88,7 @@ PassTimes measurePasses(Test::SimProcess &sim, const WireTime &line, int repetit
     // The first pass also reads the identity texts: not a usual pass.
     RunExchangePass(link);
     if (!link.bConnectStatus)
-        throw std::runtime_error("the first exchange pass failed: " + link.StatusString());
+        throw std::runtime_error("the first exchange pass failed: " + describe(link.Status()));
 
     const double blocks =
         line.exchangeLimitMs(ReadRequestBytes, readReplyBytes(static_cast<std::size_t>(

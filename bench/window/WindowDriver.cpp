@@ -69,7 +69,8 @@ void connectWindow(MyForm &window, const QString &port, int baud)
     qobject_cast<QAbstractButton *>(find("buttonConnect"))->click();
     if (!runUntil([&] { return window.VexoModbus.Connected() && window.VexoModbus.bConnectStatus; },
                   std::chrono::seconds(10)))
-        throw std::runtime_error("the window did not connect: " + window.VexoModbus.StatusString());
+        throw std::runtime_error("the window did not connect: " +
+                                 describe(window.VexoModbus.Status()));
 }
 
 } // namespace Project2::Bench

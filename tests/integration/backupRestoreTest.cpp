@@ -36,7 +36,7 @@ protected:
     {
         const DeviceSnapshot snapshot = ReadDeviceSnapshot(link);
         EXPECT_TRUE(snapshot.outcome.done()) << snapshot.outcome.detail;
-        return MakeSettingsFile(snapshot, {sim.path(), 100, 9600, "none", 1}, "test");
+        return MakeSettingsFile(snapshot, Endpoint{sim.path()}, "test");
     }
 
     DeviceValues deviceValues()

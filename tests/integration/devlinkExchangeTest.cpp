@@ -4,6 +4,7 @@
 // The device link and the exchange pass against the simulator on a pty.
 #include "devlinkSimFixture.h"
 #include "link/ExchangePass.h"
+#include "tests/support/StatusCodes.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const LinkStatus Success{"Данные получены успешно", StatusColor::Black};
+const LinkStatus Success = black(StatusCode::DataReceived);
 
 // Every cell of the receive list holds exactly its element of the block images.
 void expectCellsMatchImages(const VexoModbusClass &link)
@@ -59,7 +60,7 @@ TEST_F(LinkToSim, FirstPassWritesReadsIdentityOnceAndFillsEveryCell)
     EXPECT_EQ(value, 90); // written, then read back in the same pass
     EXPECT_TRUE(NominalLampPower_Wt.GetValue(value));
     EXPECT_EQ(value, 150);
-    EXPECT_EQ(link.Status(), Success);
+    EXPECT_EQ(codeOf(link.Status()), Success);
     EXPECT_TRUE(link.bConnectStatus);
     EXPECT_FALSE(link.bErrorStatus);
     EXPECT_EQ(link.TXPackets, 6u); // two writes, two identity texts, two blocks
@@ -113,14 +114,14 @@ class WriteFailureTest : public LinkToSim, public testing::WithParamInterface<Wr
 TEST_P(WriteFailureTest, ReportsTheRegisterAndKeepsOnlyWhatCanStillGoOut)
 {
     const WriteFailure &c = GetParam();
-    const LinkStatus failed{"Ошибка отправки данных по адресу: 40001", StatusColor::Red};
+    const LinkStatus failed = red(StatusCode::WriteFailed, 40001);
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); // identity read, blocks full
     command(c.fault);
     OnLineSwitchOnOff.PutValue(1);
     OnLineSetPower_Prc.PutValue(85);
 
     link.WriteIfUpdate(OnLineSwitchOnOff);
-    EXPECT_EQ(link.Status(), failed);
+    EXPECT_EQ(codeOf(link.Status()), failed);
     EXPECT_TRUE(link.bErrorStatus);
     EXPECT_EQ(OnLineSwitchOnOff.IsPending(), c.stillPending);
     const std::uint32_t tx = link.TXPackets;
@@ -136,7 +137,7 @@ TEST_P(WriteFailureTest, ReportsTheRegisterAndKeepsOnlyWhatCanStillGoOut)
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     EXPECT_FALSE(link.bErrorStatus);
     EXPECT_TRUE(link.bConnectStatus);
-    EXPECT_EQ(link.Status(), c.stillPending ? Success : failed);
+    EXPECT_EQ(codeOf(link.Status()), c.stillPending ? Success : failed);
     EXPECT_THAT(acceptedWrites(), IsEmpty());
 
     // The pass after it sends what is left, each value once.
@@ -146,13 +147,13 @@ TEST_P(WriteFailureTest, ReportsTheRegisterAndKeepsOnlyWhatCanStillGoOut)
     else
         EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85"));
     EXPECT_FALSE(OnLineSwitchOnOff.IsPending() || OnLineSetPower_Prc.IsPending());
-    EXPECT_EQ(link.Status(), c.stillPending ? Success : failed);
+    EXPECT_EQ(codeOf(link.Status()), c.stillPending ? Success : failed);
 
     // Once the register takes a value, the good news shows again.
     OnLineSwitchOnOff.PutValue(0);
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     EXPECT_THAT(acceptedWrites(), ElementsAre("40001 0"));
-    EXPECT_EQ(link.Status(), Success);
+    EXPECT_EQ(codeOf(link.Status()), Success);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,8 +173,7 @@ TEST_F(LinkToSim, SettingRefusedOutsideServiceModeDoesNotHoldBackTheWritesBehind
         ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
 
     EXPECT_THAT(acceptedWrites(), ElementsAre("40035 60"));
-    EXPECT_EQ(link.Status(),
-              (LinkStatus{"Ошибка отправки данных по адресу: 40024", StatusColor::Red}));
+    EXPECT_EQ(codeOf(link.Status()), red(StatusCode::WriteFailed, 40024));
     EXPECT_TRUE(link.bConnectStatus);
     std::uint16_t value = 0;
     EXPECT_TRUE(NominalLampPower_Wt.GetValue(value)) << "shows the ballast's value again";
@@ -187,7 +187,7 @@ struct ReadFailure
 
     const char *name;
     void (VexoModbusClass::*read)(std::stop_token);
-    const char *message;
+    StatusCode failure;
     std::atomic<bool> VexoModbusClass::*isRead;
 };
 
@@ -209,7 +209,7 @@ TEST_P(ReadFailureTest, SetsTheRedMessageClearsItsFlagAndKeepsTheImages)
     command("fault crc next 1");
     (link.*c.read)({});
 
-    EXPECT_EQ(link.Status(), (LinkStatus{c.message, StatusColor::Red}));
+    EXPECT_EQ(codeOf(link.Status()), red(c.failure));
     EXPECT_TRUE(link.bErrorStatus);
     EXPECT_FALSE(link.*c.isRead);
     EXPECT_EQ(link.TXPackets, tx + 1);
@@ -225,15 +225,15 @@ TEST_P(ReadFailureTest, SetsTheRedMessageClearsItsFlagAndKeepsTheImages)
 INSTANTIATE_TEST_SUITE_P(
     Reads, ReadFailureTest,
     testing::Values(ReadFailure{"Name", &VexoModbusClass::ReadDeviceName,
-                                "Ошибка чтения типа аппарата", &VexoModbusClass::bDeviceNameIsRead},
+                                StatusCode::DeviceNameNotRead, &VexoModbusClass::bDeviceNameIsRead},
                     ReadFailure{"Version", &VexoModbusClass::ReadDeviceSoftVersion,
-                                "Ошибка чтения версии ПО VEXO",
+                                StatusCode::SoftVersionNotRead,
                                 &VexoModbusClass::bDeviceSoftVersionIsRead},
                     ReadFailure{"InputBlock", &VexoModbusClass::ReadWorkAnalogInputRegisters,
-                                "Ошибка чтения Analog Input регистров",
+                                StatusCode::InputRegistersNotRead,
                                 &VexoModbusClass::bWorkAnalogInputRegisterIsRead},
                     ReadFailure{"HoldingBlock", &VexoModbusClass::ReadWorkHoldingRegisters,
-                                "Ошибка чтения Holding регистров",
+                                StatusCode::HoldingRegistersNotRead,
                                 &VexoModbusClass::bWorkHoldingInputRegisterIsRead}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -254,13 +254,13 @@ TEST_F(LinkToSim, PassWhoseHoldingReadFailsExtractsNothingAndRereadsTheIdentity)
     std::uint16_t value = 0;
     ASSERT_TRUE(ACVoltage_V.GetValue(value));
     EXPECT_NE(value, 199) << "no cell may change in a pass whose reads failed";
-    EXPECT_EQ(link.Status(), (LinkStatus{"Ошибка чтения Holding регистров", StatusColor::Red}));
+    EXPECT_EQ(codeOf(link.Status()), red(StatusCode::HoldingRegistersNotRead));
     EXPECT_FALSE(link.bConnectStatus);
     EXPECT_FALSE(link.bDeviceNameIsRead || link.bDeviceSoftVersionIsRead);
 
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     EXPECT_EQ(link.TXPackets, tx + 2 + 4) << "identity read again";
-    EXPECT_EQ(link.Status(), Success);
+    EXPECT_EQ(codeOf(link.Status()), Success);
     ASSERT_TRUE(ACVoltage_V.GetValue(value));
     EXPECT_EQ(value, 199);
 }
@@ -279,14 +279,14 @@ TEST_F(LinkToSim, SilentBallastHoldsWritesBackAndLosesNoneWhenItAnswersAgain)
         ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
         EXPECT_EQ(link.TXPackets, tx + 4);
         EXPECT_EQ(link.RXPackets, rx);
-        EXPECT_EQ(link.Status(), (LinkStatus{"Ошибка чтения Holding регистров", StatusColor::Red}));
+        EXPECT_EQ(codeOf(link.Status()), red(StatusCode::HoldingRegistersNotRead));
         EXPECT_FALSE(link.bConnectStatus);
         EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
     }
 
     command("silent off");
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-    EXPECT_EQ(link.Status(), Success);
+    EXPECT_EQ(codeOf(link.Status()), Success);
     EXPECT_FALSE(link.bErrorStatus);
     EXPECT_TRUE(link.bConnectStatus);
     EXPECT_THAT(acceptedWrites(), IsEmpty()) << "writes wait for the pass after the good one";
@@ -348,8 +348,9 @@ TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
 {
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     link.Disconnect();
-    const LinkStatus closedByWindow{"the window's message", StatusColor::Red};
-    link.SetStatus(closedByWindow.text, closedByWindow.color);
+    const LinkStatus closedByWindow{StatusCode::WindowText, 0, "the window's message",
+                                    StatusColor::Red};
+    link.SetStatus(closedByWindow);
     OnLineSetPower_Prc.PutValue(85);
     const std::uint32_t sent = link.TXPackets, received = link.RXPackets;
 
@@ -371,7 +372,7 @@ TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
     link.bErrorStatus = false;
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
     EXPECT_THAT(acceptedWrites(), ElementsAre("40002 85"));
-    EXPECT_EQ(link.Status(), Success);
+    EXPECT_EQ(codeOf(link.Status()), Success);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace Project2 {
-inline void PrintTo(const LinkStatus &status, std::ostream *out)
-{
-    *out << '"' << status.text << '"' << (status.color == StatusColor::Red ? " red" : " black");
-}
-} // namespace Project2
 
 namespace Project2::Test {
 

@@ -28,7 +28,7 @@ std::size_t readEverythingLikeTheWindow(const VexoModbusClass &link)
         seen += named.cell->GetValue(value) ? 1 : 0;
     }
     const LinkStatus status = link.Status();
-    seen += status.text.size() + link.sDeviceName().size() + link.sDeviceSoftVersion().size();
+    seen += status.detail.size() + link.sDeviceName().size() + link.sDeviceSoftVersion().size();
     seen += link.TXPackets - link.RXPackets;
     seen += link.bConnectStatus + link.bErrorStatus + link.Connected();
     for (const auto &element : link.WorkAnalogInputRegister())
@@ -50,11 +50,7 @@ TEST_F(LinkToSim, WindowThreadAndExchangeThreadShareTheLinkWithoutRacesOrLosses)
         lastLevel = static_cast<std::uint16_t>(75 + step % 26);
         OnLineSetPower_Prc.bHoldRead = step % 2 == 0;
         OnLineSetPower_Prc.PutValue(lastLevel);
-        link.Highlight(OnLineSetPower_Prc);
-        link.Highlight(DeviceModbusAddress, DeviceModbusStopBits);
         seen += readEverythingLikeTheWindow(link);
-        seen += link.bHighlighting + link.iHighlighStartAdr + link.iHighlighEndAdr;
-        link.UnHighlight();
         if (step % 50 == 25)
             reconnectLikeTheConnectButton();
         std::this_thread::sleep_for(1ms); // the window's pace, not a wait for a result

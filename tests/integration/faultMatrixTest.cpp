@@ -9,6 +9,7 @@
 // data in an image or a cell, no write lost, and the next pass good again.
 #include "devlinkSimFixture.h"
 #include "link/ExchangePass.h"
+#include "tests/support/StatusCodes.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
@@ -161,7 +162,7 @@ protected:
         LinkToSim::SetUp();
         link.ConnectionTimeout = timeoutMs(GetParam().line);
         ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-        ASSERT_EQ(link.StatusString(), "Данные получены успешно");
+        ASSERT_EQ(link.Status().code, StatusCode::DataReceived);
         command("set 30001 " + std::to_string(NewVoltage));
         command("set 40024 " + std::to_string(NewLampPower));
         command("name " + NewName);
@@ -186,19 +187,19 @@ protected:
         }
     }
 
-    static const char *failureMessage(Op op)
+    static LinkStatus failure(Op op)
     {
         switch (op) {
         case Op::Input04:
-            return "Ошибка чтения Analog Input регистров";
+            return red(StatusCode::InputRegistersNotRead);
         case Op::Holding03:
-            return "Ошибка чтения Holding регистров";
+            return red(StatusCode::HoldingRegistersNotRead);
         case Op::Write06:
-            return "Ошибка отправки данных по адресу: 40035";
+            return red(StatusCode::WriteFailed, 40035);
         case Op::Identity:
-            return "Ошибка чтения типа аппарата";
+            return red(StatusCode::DeviceNameNotRead);
         }
-        return "";
+        return {};
     }
 
     // Requests of other shapes, back to back, while the late reply comes in: each must get its
@@ -216,7 +217,7 @@ protected:
             else
                 link.ReadWorkAnalogInputRegisters();
             ASSERT_EQ(link.RXPackets, rx + 1)
-                << "request " << requests << " failed: " << link.StatusString();
+                << "request " << requests << " failed: " << describe(link.Status());
             ++requests;
         }
         if (op == Op::Input04)
@@ -246,7 +247,7 @@ TEST_P(FaultMatrix, RightMessageNoStaleDataNoLostWriteAndTheNextPassIsGood)
     const bool failed = c.fault.outcome != Outcome::Tolerated;
     EXPECT_EQ(link.RXPackets, rx + (failed ? 0 : 1));
     if (failed)
-        EXPECT_EQ(link.Status(), (LinkStatus{failureMessage(c.op), StatusColor::Red}));
+        EXPECT_EQ(codeOf(link.Status()), failure(c.op));
     else
         EXPECT_EQ(link.Status(), statusBefore);
     EXPECT_EQ(link.bErrorStatus, failed);
@@ -288,10 +289,9 @@ TEST_P(FaultMatrix, RightMessageNoStaleDataNoLostWriteAndTheNextPassIsGood)
     EXPECT_TRUE(link.bConnectStatus);
     EXPECT_FALSE(link.bErrorStatus);
     if (c.op == Op::Write06 && c.fault.outcome == Outcome::Refused)
-        EXPECT_EQ(link.Status(), (LinkStatus{failureMessage(c.op), StatusColor::Red}))
-            << "the refusal stays readable";
+        EXPECT_EQ(codeOf(link.Status()), failure(c.op)) << "the refusal stays readable";
     else
-        EXPECT_EQ(link.Status(), (LinkStatus{"Данные получены успешно", StatusColor::Black}));
+        EXPECT_EQ(link.Status(), black(StatusCode::DataReceived));
     ASSERT_TRUE(ACVoltage_V.GetValue(value));
     EXPECT_EQ(value, NewVoltage);
     ASSERT_TRUE(NominalLampPower_Wt.GetValue(value));

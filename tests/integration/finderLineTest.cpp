@@ -64,7 +64,7 @@ TEST(FinderLine, FindsABallastAtARateAndFramingThePanelDoesNotShow)
     const FinderReport report = findFirst(sim.path(), {}, &log);
     ASSERT_EQ(report.devices.size(), 1u) << report.portError;
     const FoundDevice &d = report.devices[0];
-    EXPECT_EQ(lineText(d.line), "28800 8N2");
+    EXPECT_EQ(framingText(d.line), "28800 8N2");
     EXPECT_EQ(d.address, 100);
     EXPECT_EQ(d.typeName, "UVB-800 X");
     EXPECT_FALSE(d.exceptionAnswer);
@@ -80,7 +80,7 @@ TEST(FinderLine, FindsABallastAtAnotherAddressByTheSweep)
     SimProcess sim({"--strict-line", "--address", "23"});
     const FinderReport report = findFirst(sim.path());
     ASSERT_EQ(report.devices.size(), 1u);
-    EXPECT_EQ(lineText(report.devices[0].line), "9600 8N1");
+    EXPECT_EQ(framingText(report.devices[0].line), "9600 8N1");
     EXPECT_EQ(report.devices[0].address, 23);
     EXPECT_EQ(report.probes, 44u + 23u); // every setting at 100, then 1..23 at 9600 8N1
 }
@@ -90,7 +90,7 @@ TEST(FinderLine, ABallastAnsweringWithAnExceptionIsStillFound)
     SimProcess sim({"--strict-line", "--baud", "57600", "--fault", "exception 2 1"});
     const FinderReport report = findFirst(sim.path());
     ASSERT_EQ(report.devices.size(), 1u);
-    EXPECT_EQ(lineText(report.devices[0].line), "57600 8N1");
+    EXPECT_EQ(framingText(report.devices[0].line), "57600 8N1");
     EXPECT_TRUE(report.devices[0].exceptionAnswer);
 }
 

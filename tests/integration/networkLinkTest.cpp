@@ -11,6 +11,7 @@
 #include "link/FrameLog.h"
 #include "link/RtuCodec.h"
 #include "tests/support/LoopbackPorts.h"
+#include "tests/support/StatusCodes.h"
 #include "tests/support/WaitUntil.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const LinkStatus GoodNews{"Данные получены успешно", StatusColor::Black};
+const LinkStatus GoodNews = black(StatusCode::DataReceived);
 
 class NetworkLink : public LinkToSim, public testing::WithParamInterface<SimLine>
 {
@@ -69,7 +70,7 @@ TEST_P(NetworkLink, ADroppedConnectionIsALostLineThatAConnectBringsBack)
     link.ReadWorkHoldingRegisters();
     EXPECT_FALSE(link.bWorkHoldingInputRegisterIsRead);
     EXPECT_TRUE(link.LineLost());
-    EXPECT_EQ(link.Status(), (LinkStatus{"Ошибка чтения Holding регистров", StatusColor::Red}));
+    EXPECT_EQ(codeOf(link.Status()), red(StatusCode::HoldingRegistersNotRead));
 
     reconnectLikeTheConnectButton();
     EXPECT_FALSE(link.LineLost());

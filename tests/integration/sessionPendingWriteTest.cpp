@@ -110,6 +110,7 @@ protected:
     {
         LineEndpoint e;
         e.port = port.string();
+        e.address = 1;
         e.responseTimeoutMs = 200; // a pty answers at once; a silent ballast costs less time
         return e;
     }

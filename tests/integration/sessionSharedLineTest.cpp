@@ -41,7 +41,7 @@ TEST(SharedLine, TheSessionAndAReaderAtAnotherAddressEachReadTheirOwnBallast)
     session.start();
     LineEndpoint endpoint;
     endpoint.port = sim.path();
-    endpoint.slave = 1;
+    endpoint.address = 1;
     ASSERT_TRUE(session.connectNow(endpoint).connected);
 
     std::atomic<int> readsOfTwo{0};

@@ -120,7 +120,7 @@ std::size_t refreshLikeTheWindow(const VexoModbusClass &link)
         std::uint16_t value = 0;
         seen += named.cell->GetValue(value) ? value : 0;
     }
-    seen += link.Status().text.size() + link.sDeviceName().size() + link.TXPackets;
+    seen += link.Status().detail.size() + link.sDeviceName().size() + link.TXPackets;
     for (const auto &e : link.WorkAnalogInputRegister())
         seen += e.value_or(0);
     for (const auto &e : link.WorkHoldingInputRegister())

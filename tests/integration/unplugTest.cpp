@@ -55,7 +55,7 @@ protected:
     bool goodAgain() const
     {
         return link.RXPackets >= 2 && link.bConnectStatus &&
-               link.StatusString() == "Данные получены успешно";
+               link.Status().code == StatusCode::DataReceived;
     }
 
     // Shorter than the window's pause, so a hundred cycles take seconds; the loop is the same.
@@ -79,7 +79,7 @@ TEST_F(Unplug, HundredTimesMidFrameLostWithinASecondNoSpinNoLeakAndConnectWorksA
         ASSERT_TRUE(waitUntil([&] { return link.TXPackets != tx; }, 2s));
         ASSERT_EQ(sim.command("unplug").rfind("ok", 0), 0u);
         const auto unplugged = Clock::now();
-        ASSERT_TRUE(waitUntil([&] { return linkLost(); }, 1s)) << link.StatusString();
+        ASSERT_TRUE(waitUntil([&] { return linkLost(); }, 1s)) << describe(link.Status());
         slowest = std::max(slowest, Clock::now() - unplugged);
         EXPECT_EQ(link.Status().color, StatusColor::Red);
 
@@ -99,7 +99,7 @@ TEST_F(Unplug, HundredTimesMidFrameLostWithinASecondNoSpinNoLeakAndConnectWorksA
         }
 
         reconnectLikeTheConnectButton();
-        ASSERT_TRUE(waitUntil([&] { return goodAgain(); }, 3s)) << link.StatusString();
+        ASSERT_TRUE(waitUntil([&] { return goodAgain(); }, 3s)) << describe(link.Status());
     }
     EXPECT_EQ(openDescriptors(), descriptorsBefore);
     loop.stop();

@@ -45,9 +45,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
         return DeviceModbusAddress.GetValue(v) && v == 12;
     }));
     const QString path = QString::fromStdString(sim->directory()) + "/clone.vexo.json";
-    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus,
-                                               {sim->path(), 100, 9600, "none", 1}, path),
-              "");
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus, Endpoint{sim->path()}, path), "");
     simSet(40021, 3);
     simSet(40020, 100);
     enterServiceMode();
@@ -88,7 +86,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
                    linkGood();
         },
         std::chrono::seconds(15)));
-    EXPECT_EQ(form->VexoModbus.StatusString(), "Настройки сохранены успешно");
+    EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
 }

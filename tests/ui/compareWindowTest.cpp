@@ -71,7 +71,7 @@ TEST_F(CompareWindowWithSim, MarksTheChangedSettingsLiveAndWritesExactlyThoseBac
 {
     pass();
     const QString path = QString::fromStdString(sim.directory()) + "/backup.vexo.json";
-    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, Endpoint{sim.path()}, path), "");
     const auto file = Backup::LoadSettingsFile(path.toStdString());
     ASSERT_TRUE(file);
 
@@ -144,7 +144,7 @@ TEST_F(CompareWindowWithSim, OutsideServiceModeSettingsAreSkippedWithTheLevelThe
 {
     pass();
     const QString path = QString::fromStdString(sim.directory()) + "/backup.vexo.json";
-    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, Endpoint{sim.path()}, path), "");
     SettingsCompareWindow window(link);
     window.setFile(*Backup::LoadSettingsFile(path.toStdString()).file, path);
     command("set NominalLampPower_Wt 990");

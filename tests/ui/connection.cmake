@@ -27,3 +27,15 @@ vexo_add_gtest(network_window_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
+
+# One table of line codes that every layer's lists follow, and the status line's words for the
+# link's status codes.
+if(TARGET vexo_cli)
+    vexo_add_gtest(line_vocabulary_tests
+        SOURCES ui/support/QtGTestMain.cpp ui/lineVocabularyTest.cpp ui/statusTextTest.cpp
+        LIBS vexo_ui_test_support vexo_cli vexo_sim_core
+        LABELS ui core
+        ENV QT_QPA_PLATFORM=offscreen
+        TIMEOUT 60
+        NEEDS_SIM)
+endif()

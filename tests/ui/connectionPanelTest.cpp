@@ -357,7 +357,7 @@ TEST_F(ConnectionPanel, StopBitsParityAndSpeedReachTheLink)
     EXPECT_EQ(parity()->currentText(), "Odd");
 
     clickConnect();
-    ASSERT_TRUE(window->VexoModbus.Connected()) << window->VexoModbus.StatusString();
+    ASSERT_TRUE(window->VexoModbus.Connected()) << describe(window->VexoModbus.Status());
     EXPECT_EQ(window->VexoModbus.Baudrate, 38400);
     EXPECT_EQ(window->VexoModbus.ConnectionTimeout.load(), 250);
     EXPECT_EQ(window->VexoModbus.StopBits, SerialStopBits::Two);
@@ -396,7 +396,7 @@ TEST_F(ConnectionPanel, ALongStatusLosesItsMiddleAndIsWholeInItsTooltip)
         "Не удалось снова открыть /dev/serial/by-id/"
         "usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_4c3a1f2b9e07ed11-if00-port0 "
         "(адаптер на стенде номер два), соединение закрыто");
-    window->VexoModbus.SetStatus(whole.toStdString(), StatusColor::Red);
+    window->VexoModbus.SetStatus(windowStatus(whole, StatusColor::Red));
     auto *status = control<QLabel>("labelSoftState");
     ASSERT_TRUE(pumpUntil([&] { return status->toolTip() == whole; }));
     EXPECT_TRUE(status->text().startsWith("Не удалось снова открыть /dev/"))
@@ -408,7 +408,7 @@ TEST_F(ConnectionPanel, ALongStatusLosesItsMiddleAndIsWholeInItsTooltip)
     EXPECT_LT(status->geometry().right(), control("label38")->x());
 
     // A text that fits is shown whole, with no tooltip repeating it.
-    window->VexoModbus.SetStatus(GoodNews.toStdString(), StatusColor::Black);
+    window->VexoModbus.SetStatus(windowStatus(GoodNews, StatusColor::Black));
     ASSERT_TRUE(pumpUntil([&] { return text("labelSoftState") == GoodNews; }));
     EXPECT_TRUE(status->toolTip().isEmpty());
 }
@@ -471,7 +471,8 @@ TEST_F(FailedConnect, ShowsTheBusyPortBoxWithTheSystemsReasonAndLeavesThePanelRe
         EXPECT_TRUE(box.detailedText.contains(QString::fromUtf8(c.reason)))
             << box.detailedText.toStdString();
         expectReady();
-        EXPECT_EQ(window->VexoModbus.StatusString(), ""); // the status line is not the place for it
+        // the status line is not the place for it
+        EXPECT_EQ(window->VexoModbus.Status(), LinkStatus{});
     }
 
     // Once the other program lets go, the same button connects.

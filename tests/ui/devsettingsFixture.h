@@ -65,7 +65,7 @@ protected:
 
     std::pair<int, int> highlighted() const
     {
-        return {form->VexoModbus.iHighlighStartAdr.load(), form->VexoModbus.iHighlighEndAdr.load()};
+        return {form->dumpHighlight.iHighlighStartAdr, form->dumpHighlight.iHighlighEndAdr};
     }
 
     // Writes the simulator accepted since the last look, collected into seenWrites.

@@ -111,7 +111,7 @@ TEST_F(DeviceModbusWindowTest, RefreshFollowsTheBallastWithoutWritingBack)
 {
     enterServiceMode();
     ASSERT_TRUE(pumpUntil([&] { return showsLine(100, 3, 0, 0); }));
-    form->VexoModbus.UnHighlight();
+    form->dumpHighlight.UnHighlight();
 
     // The refresh's own change of a selection highlights the register and puts nothing.
     simSet(StopBitsRegister, 1);

@@ -306,7 +306,7 @@ TEST_F(Monitoring, SilenceGivesTheLinkLostLookAndTheValuesComeBack)
     // Pointing at a control while the link is lost marks nothing yet...
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QCoreApplication::sendEvent(control("textBoxVoltage"), &enter);
-    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.bHighlighting.load(); }));
+    ASSERT_TRUE(pumpUntil([&] { return window->dumpHighlight.bHighlighting; }));
     ASSERT_TRUE(refreshes(1));
     EXPECT_TRUE(highlighted(inputList()).empty());
     EXPECT_EQ(inputList()->toPlainText(), inputShown);
@@ -323,9 +323,10 @@ TEST_F(Monitoring, SilenceGivesTheLinkLostLookAndTheValuesComeBack)
     // ...and the range shows as soon as the link is good again. (The pass that brings the
     // ballast's settings back may have moved it to a device-settings list in the meantime.)
     EXPECT_TRUE(pumpUntil([&] {
-        const auto &link = window->VexoModbus;
+        const auto &range = window->dumpHighlight;
         std::set<int> expected;
-        for (int a = link.iHighlighStartAdr; link.bHighlighting && a <= link.iHighlighEndAdr; ++a)
+        for (int a = range.iHighlighStartAdr; range.bHighlighting && a <= range.iHighlighEndAdr;
+             ++a)
             if (RegisterDump::isListed(static_cast<std::uint16_t>(a)))
                 expected.insert(a);
         std::set<int> shown = highlighted(inputList());
@@ -355,7 +356,7 @@ TEST_F(Monitoring, OneRefreshPassShowsOneLinkCondition)
             window->VexoModbus.bConnectStatus = false;
         }
     });
-    window->VexoModbus.Highlight(ACVoltage_V);
+    window->dumpHighlight.Highlight(ACVoltage_V);
     ASSERT_TRUE(pumpUntil([&] { return lostDuringThePass; }));
     QObject::disconnect(connection);
     // The rest of that pass still showed the good link...
@@ -439,7 +440,7 @@ TEST_F(Monitoring, PointingAtAControlHighlightsItsRegisters)
     // The first pass with the ballast's settings may move a device-settings list, which marks its
     // register; after that only the pointer moves the highlight.
     ASSERT_TRUE(refreshes(2));
-    VexoModbus().UnHighlight();
+    window->dumpHighlight.UnHighlight();
     ASSERT_TRUE(refreshes(1));
     ASSERT_TRUE(highlighted(inputList()).empty());
     ASSERT_TRUE(highlighted(holdingList()).empty());
@@ -493,7 +494,7 @@ TEST_F(Monitoring, ListsChangeOnlyWhereTheBallastChanged)
     // The settings that arrived may move a device-settings list, and its highlight is drawn by
     // the pass after.
     ASSERT_TRUE(refreshes(2));
-    window->VexoModbus.Highlight(ACVoltage_V);
+    window->dumpHighlight.Highlight(ACVoltage_V);
     ASSERT_TRUE(pumpUntil([&] {
         return highlighted(inputList()) == std::set<int>{30001} &&
                highlighted(holdingList()).empty();
@@ -519,7 +520,7 @@ TEST_F(Monitoring, ListsChangeOnlyWhereTheBallastChanged)
     EXPECT_EQ(holdingList()->document()->revision(), revision);
 
     // A run that moves is drawn afresh: the old line loses its mark.
-    window->VexoModbus.Highlight(LoadACPower_Wt);
+    window->dumpHighlight.Highlight(LoadACPower_Wt);
     EXPECT_TRUE(pumpUntil([&] { return highlighted(inputList()) == std::set<int>{30002}; }));
     EXPECT_EQ(dumpLines(inputList())[2].text, QStringLiteral("30001:    7"));
 }

@@ -84,8 +84,8 @@ TEST_F(OnlineControlTest, OnOffTogglesOnceAndThePictureFollowsTheBallast)
     // A double click: the second comes before the first was read back and must not undo it.
     QTest::mouseClick(onOff(), Qt::LeftButton);
     EXPECT_EQ(onOff()->imageIndex(), 1) << "the picture waits for the ballast";
-    EXPECT_EQ(form->VexoModbus.iHighlighStartAdr, OnOffRegister);
-    EXPECT_EQ(form->VexoModbus.iHighlighEndAdr, OnOffRegister);
+    EXPECT_EQ(form->dumpHighlight.iHighlighStartAdr, OnOffRegister);
+    EXPECT_EQ(form->dumpHighlight.iHighlighEndAdr, OnOffRegister);
 
     ASSERT_TRUE(waitForWrite(OnOffRegister, 0));
     ASSERT_TRUE(pumpUntil([&] { return onOff()->imageIndex() == 0; }));
@@ -113,7 +113,7 @@ TEST_F(OnlineControlTest, DraggedLevelIsHeldUntilReleaseThenTheBallastWins)
     const QPoint at = dragTo(bar, 95);
     ASSERT_EQ(bar->value(), 95);
     EXPECT_EQ(levelLabel()->text(), "95%") << "the label follows the thumb at once";
-    EXPECT_EQ(form->VexoModbus.iHighlighStartAdr, LevelRegister);
+    EXPECT_EQ(form->dumpHighlight.iHighlighStartAdr, LevelRegister);
 
     // The level goes out while the button is still down...
     ASSERT_TRUE(waitForWrite(LevelRegister, 95));
@@ -227,7 +227,7 @@ TEST_F(OnlineControlTest, BarsStopAt75And100WhileLabelsTellTheRegister)
 
     // A click on the stabilisation bar (display-only, so disabled) still points at its register.
     QTest::mouseClick(control<QProgressBar>("progressBarGetSetupForStabPrc"), Qt::LeftButton);
-    EXPECT_EQ(form->VexoModbus.iHighlighStartAdr, SetupForStab_Prc.GetAddress());
+    EXPECT_EQ(form->dumpHighlight.iHighlighStartAdr, SetupForStab_Prc.GetAddress());
 }
 
 TEST_F(OnlineControlTest, WithoutAGoodLinkTheControlsResetAndAPendingToggleWaits)

@@ -63,7 +63,7 @@ TEST_F(ServiceModeWindowTest, PasswordBoxChoosesTheLevelAndAClickLeavesIt)
         // A double click: the second finds no valid value and asks for nothing.
         QTest::mouseClick(serviceButton(), Qt::LeftButton);
         QTest::mouseClick(serviceButton(), Qt::LeftButton);
-        EXPECT_EQ(form->VexoModbus.iHighlighStartAdr, LoginRegister);
+        EXPECT_EQ(form->dumpHighlight.iHighlighStartAdr, LoginRegister);
         ASSERT_TRUE(waitForWrite(LoginRegister, code));
         ASSERT_TRUE(pumpUntil([&] { return showsServiceMode(); }));
         EXPECT_EQ(simValue(LoginRegister), code);

@@ -48,9 +48,9 @@ protected:
 
     bool highlighted(const VexoDataClass &cell)
     {
-        return form->VexoModbus.bHighlighting &&
-               form->VexoModbus.iHighlighStartAdr == cell.GetAddress() &&
-               form->VexoModbus.iHighlighEndAdr == cell.GetAddress();
+        return form->dumpHighlight.bHighlighting &&
+               form->dumpHighlight.iHighlighStartAdr == cell.GetAddress() &&
+               form->dumpHighlight.iHighlighEndAdr == cell.GetAddress();
     }
 
     // Every box shows the simulator's value, converted.
@@ -82,11 +82,11 @@ TEST_F(SetupEditorTest, OutsideServiceModeOnlyTheAfterPowerUpButtonChangesAnythi
         EXPECT_FALSE(rules.cell->IsPending());
     }
 
-    form->VexoModbus.UnHighlight();
+    form->dumpHighlight.UnHighlight();
     clickAt(startMode(), 10);
     EXPECT_FALSE(LampStartMode.IsPending());
-    EXPECT_FALSE(form->VexoModbus.bHighlighting) << "a selector click outside service mode "
-                                                    "does nothing at all";
+    EXPECT_FALSE(form->dumpHighlight.bHighlighting) << "a selector click outside service mode "
+                                                       "does nothing at all";
 
     const std::pair<const char *, VexoDataClass *> switches[] = {
         {"labelStabModeSelector", &LampStabMode},
@@ -188,7 +188,7 @@ TEST_F(SetupEditorTest, StartModeClickZonesAndOtherButtons)
                startMode()->text() == QStringLiteral("Прогрев -> Поджиг -> Работа");
     }));
 
-    form->VexoModbus.UnHighlight();
+    form->dumpHighlight.UnHighlight();
     clickAt(startMode(), 10, Qt::RightButton);
     EXPECT_FALSE(LampStartMode.IsPending());
     EXPECT_TRUE(highlighted(LampStartMode));

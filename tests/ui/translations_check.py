@@ -7,8 +7,8 @@ Usage: translations_check.py SOURCE_ROOT
 
 The texts are those lupdate finds in ui/ (the form and the code), merged into a temporary copy
 of translations/vexo-control_en.ts by scripts/translations, so the source tree is left alone.
-The status texts of link/, which has no Qt, are translated where the window shows them: each
-Russian text there must also be listed in ui/StatusText.cpp."""
+link/ reports its status as codes, which the window words in ui/StatusText.cpp: a Russian text
+in link/ would be one the window cannot translate, so there must be none."""
 import os
 import re
 import subprocess
@@ -17,7 +17,6 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 CYRILLIC = re.compile("[\u0400-\u04ff]")
-STATUS_CONTEXT = "LinkStatus"
 
 
 def refreshed_messages(root):
@@ -100,11 +99,9 @@ def main():
     messages = list(refreshed_messages(root))
     problems = [f"{context}: «{source}» has no English translation"
                 for context, source, finished in messages if not finished]
-    status = {source for context, source, _ in messages if context == STATUS_CONTEXT}
     for file, text in link_texts(root):
-        if text not in status and text + "%1" not in status:
-            problems.append(f"link/{file}: the status text «{text}» is not listed in "
-                            "ui/StatusText.cpp, so the window cannot translate it")
+        problems.append(f"link/{file}: the text «{text}» is Russian; link/ reports a status "
+                        "code, and ui/StatusText.cpp words it")
     for problem in problems:
         print(problem)
     if problems:

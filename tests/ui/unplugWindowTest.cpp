@@ -111,7 +111,7 @@ TEST_F(UnplugWindow, WhileWaitingTheStatusSaysSoAndAPressOfTheButtonWins)
     connectToSim();
     ASSERT_EQ(sim.command("unplug 3000").rfind("ok", 0), 0u);
     ASSERT_TRUE(pumpUntil([&] { return window->waitingForPort(); }));
-    const QString status = QString::fromStdString(window->VexoModbus.StatusString());
+    const QString status = statusText(window->VexoModbus.Status());
     EXPECT_TRUE(status.startsWith(QStringLiteral("Ожидание устройства ") + simPort()))
         << status.toStdString();
     EXPECT_EQ(control<PictureButton>("buttonConnect")->imageIndex(), 0);

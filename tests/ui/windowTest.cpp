@@ -627,7 +627,7 @@ TEST_F(WindowTest, ClosingWhileConnectedStopsTheExchangeBeforeTheLinkCloses)
     EXPECT_FALSE(form->VexoModbus.Connected());
     // No request was cut off by the closing port: the last pass's good news stands.
     const LinkStatus status = form->VexoModbus.Status();
-    EXPECT_EQ(status.text, "Данные получены успешно");
+    EXPECT_EQ(status.code, StatusCode::DataReceived);
     EXPECT_EQ(status.color, StatusColor::Black);
     EXPECT_FALSE(form->VexoModbus.bErrorStatus);
 }

@@ -24,7 +24,7 @@ SettingsFile sampleFile()
     file.readAt = "2026-12-14T04:30:00Z";
     file.toolName = "vexo-cli";
     file.toolVersion = "0.1.0";
-    file.line = {"/dev/ttyUSB0", 100, 19200, "even", 2};
+    file.line = {"/dev/ttyUSB0", 19200, SerialParity::Even, SerialStopBits::Two, 100};
     for (const StoredSetting &setting : Settings())
         file.values.push_back(static_cast<std::uint16_t>(setting.min < 0 ? 0xFFFB : setting.min));
     file.values[SettingIndex(*FindSetting("NominalLampCurrent_mA"))] = 800;
@@ -61,8 +61,8 @@ TEST(BackupFile, WhatIsWrittenIsReadBackWithEngineeringValuesForPeople)
     EXPECT_EQ(back.file->firmware, file.firmware);
     EXPECT_EQ(back.file->readAt, file.readAt);
     EXPECT_EQ(back.file->line.baud, 19200);
-    EXPECT_EQ(back.file->line.parity, "even");
-    EXPECT_EQ(back.file->line.stopBits, 2);
+    EXPECT_EQ(back.file->line.parity, SerialParity::Even);
+    EXPECT_EQ(back.file->line.stopBits, SerialStopBits::Two);
 }
 
 TEST(BackupFile, SaveReplacesAFileWholeAndLoadReadsIt)

@@ -160,10 +160,10 @@ TEST(BackupPlan, OneImpossibleValueRefusesTheWholeFile)
 
 TEST(BackupPlan, LevelFollowsTheLoginRegister)
 {
-    EXPECT_EQ(LevelFromLogin(std::nullopt), Level::Normal);
-    EXPECT_EQ(LevelFromLogin(0), Level::Normal);
-    EXPECT_EQ(LevelFromLogin(AccessCodes::Service), Level::Service);
-    EXPECT_EQ(LevelFromLogin(AccessCodes::SuperService), Level::SuperService);
+    EXPECT_EQ(serviceLevelFromLogin(std::nullopt), Level::Normal);
+    EXPECT_EQ(serviceLevelFromLogin(0), Level::Normal);
+    EXPECT_EQ(serviceLevelFromLogin(AccessCodes::Service), Level::Service);
+    EXPECT_EQ(serviceLevelFromLogin(AccessCodes::SuperService), Level::SuperService);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "link/ExchangePass.h"
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
+#include "tests/support/StatusCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@ namespace Project2 {
 namespace {
 
 using namespace std::chrono_literals;
+using Test::black;
+using Test::codeOf;
+using Test::red;
 
 TEST(BusLockGuard, BoundedWaitGivesUpWhileAnotherThreadHoldsTheLock)
 {
@@ -93,8 +97,7 @@ TEST(ExchangePass, ExtractionFailureIsReportedAndLeavesTheErrorFlag)
     for (const bool errorBefore : {false, true}) {
         link.bErrorStatus = errorBefore;
         ExchangeSteps::ConcludeConnectedPass(link);
-        EXPECT_EQ(link.Status(),
-                  (LinkStatus{"Ошибка обработки принятых данных", StatusColor::Red}));
+        EXPECT_EQ(codeOf(link.Status()), red(StatusCode::DataNotProcessed));
         EXPECT_EQ(link.bErrorStatus, errorBefore);
         EXPECT_EQ(link.bConnectStatus, !errorBefore);
     }
@@ -106,7 +109,7 @@ TEST(ExchangePass, ClosedPortSendsNothingAndForgetsTheIdentity)
     link.bConnectStatus = true;
     link.bDeviceNameIsRead = true;
     link.bDeviceSoftVersionIsRead = true;
-    link.SetStatus("Данные получены успешно", StatusColor::Black);
+    link.SetStatus(black(StatusCode::DataReceived));
     OnLineSetPower_Prc.PutValue(80);
 
     EXPECT_EQ(RunExchangePass(link), PassEnd::Completed);
@@ -117,7 +120,7 @@ TEST(ExchangePass, ClosedPortSendsNothingAndForgetsTheIdentity)
     EXPECT_EQ(link.TXPackets, 0u);
     EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
     // The status line keeps the last word of the line; a closed port is shown elsewhere.
-    EXPECT_EQ(link.StatusString(), "Данные получены успешно");
+    EXPECT_EQ(link.Status(), black(StatusCode::DataReceived));
     OnLineSetPower_Prc.DiscardPendingWrite();
 }
 

@@ -29,18 +29,18 @@ TEST(ProbePlanner, FactorySettingsThenEverySettingAtTheFactoryAddressThenEveryAd
     EXPECT_TRUE(sameLine(first->line, line(9600)));
     EXPECT_EQ(first->address, 100);
 
-    std::set<std::string> settings{lineText(first->line)};
+    std::set<std::string> settings{framingText(first->line)};
     std::vector<int> rateOrder{9600};
     for (int i = 1; i < 44; ++i) {
         const auto p = planner.next();
         ASSERT_TRUE(p);
         EXPECT_EQ(p->address, 100);
-        settings.insert(lineText(p->line));
+        settings.insert(framingText(p->line));
         if (rateOrder.back() != p->line.baud)
             rateOrder.push_back(p->line.baud);
     }
     EXPECT_EQ(settings.size(), 44u); // 11 rates x 8N1, 8E1, 8O1, 8N2, none twice
-    EXPECT_EQ(rateOrder, std::vector<int>(ProbePlanner::Rates.begin(), ProbePlanner::Rates.end()));
+    EXPECT_EQ(rateOrder, std::vector<int>(ProbePlanner::rates()));
     EXPECT_TRUE(settings.count("76800 8N2"));
 
     // Then every address at the factory settings, the factory address left out.
@@ -61,7 +61,7 @@ TEST(ProbePlanner, FactorySettingsThenEverySettingAtTheFactoryAddressThenEveryAd
 TEST(ProbePlanner, EachProbeWaitsAsLongAsItsRateNeedsAndNeverLongerThanThePanel)
 {
     for (const auto &s : ProbePlanner::allSettings(line(9600))) {
-        SCOPED_TRACE(lineText(s));
+        SCOPED_TRACE(framingText(s));
         const auto t = ProbePlanner::timeoutFor(s);
         // The answer (7 characters) after the slave's turnaround.
         const auto floor = Rtu::interFrameGap(s.baud, s.bitsPerCharacter()) +
@@ -115,7 +115,7 @@ Search search(const ModelBus &bus, bool listen)
             return s;
         }
         if (heard == ModelBus::Heard::Garbage) {
-            s.garbage.push_back(lineText(p->line));
+            s.garbage.push_back(framingText(p->line));
             if (listen)
                 planner.heardGarbage(p->line);
         }
@@ -128,7 +128,7 @@ TEST(ProbePlanner, ParityMismatchHeardAsGarbageLeadsToTheRightFraming)
     const ModelBus bus{line(57600, SerialParity::Odd), 100};
     const Search s = search(bus, true);
     ASSERT_TRUE(s.found);
-    EXPECT_EQ(lineText(*s.found), "57600 8O1");
+    EXPECT_EQ(framingText(*s.found), "57600 8O1");
     // 8N1 and 8E1 of that rate garbled the answer; the next probe after each stayed at the rate.
     EXPECT_EQ(s.garbage, (std::vector<std::string>{"57600 8N1", "57600 8E1"}));
 }
@@ -140,7 +140,7 @@ TEST(ProbePlanner, GarbageAtARateBringsThatRateAndItsNeighboursForward)
     const Search ignored = search(bus, false);
     ASSERT_TRUE(heeded.found);
     ASSERT_TRUE(ignored.found);
-    EXPECT_EQ(lineText(*heeded.found), "14400 8O1");
+    EXPECT_EQ(framingText(*heeded.found), "14400 8O1");
     EXPECT_LT(heeded.probes, 16);
     EXPECT_GT(ignored.probes, 30);
 }

@@ -103,6 +103,25 @@ TEST(FrameDecoder, FieldsOfRequestsAnswersAndExceptions)
     EXPECT_NE(frameSummary(exception).find("illegal data address"), std::string::npos);
 }
 
+// The line view and the client's error messages name an exception alike, with the protocol's
+// names; a code the protocol does not define is said to be non-standard by both.
+TEST(FrameDecoder, ExceptionsAreNamedAsTheClientNamesThem)
+{
+    const LineFrame request = FrameDecoder::decodeRequest(ReadRequest);
+    for (int code = 1; code <= 0x0C; ++code) {
+        const auto byte = static_cast<std::uint8_t>(code);
+        const LineFrame f = FrameDecoder::decodeAnswer(
+            Rtu::buildExceptionReply(100, Rtu::ReadInputRegisters, byte), request);
+        const std::string client = Rtu::exceptionText(byte);
+        if (client.rfind("non-standard", 0) == 0)
+            EXPECT_EQ(f.exceptionName, "non-standard code") << code;
+        else
+            EXPECT_EQ(f.exceptionName, client) << code;
+    }
+    EXPECT_EQ(Rtu::exceptionText(0x07), "negative acknowledge");
+    EXPECT_EQ(Rtu::exceptionText(0x09), "non-standard exception code 0x09");
+}
+
 TEST(FrameDecoder, AWriteIsAnsweredOnlyByItsExactEcho)
 {
     const LineFrame request =

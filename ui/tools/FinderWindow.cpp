@@ -16,17 +16,12 @@ namespace Project2 {
 
 namespace {
 
-QString parityLetter(SerialParity p)
+// "8N1": the framing without the rate, which the texts give apart.
+QString framing(const LineSettings &line)
 {
-    return p == SerialParity::None   ? QStringLiteral("N")
-           : p == SerialParity::Even ? QStringLiteral("E")
-                                     : QStringLiteral("O");
-}
-
-QString framingText(const LineSettings &line)
-{
-    return QStringLiteral("8") + parityLetter(line.parity) +
-           (line.stopBits == SerialStopBits::Two ? QStringLiteral("2") : QStringLiteral("1"));
+    return QStringLiteral("8%1%2")
+        .arg(QChar::fromLatin1(parityLetter(line.parity)))
+        .arg(stopBitsCount(line.stopBits));
 }
 
 QString durationText(std::chrono::milliseconds left)
@@ -106,7 +101,7 @@ void FinderWindow::buildLayout()
 QString FinderWindow::foundText(const FoundDevice &d)
 {
     QString text =
-        tr("Найдено: %1, %2, адрес %3").arg(d.line.baud).arg(framingText(d.line)).arg(d.address);
+        tr("Найдено: %1, %2, адрес %3").arg(d.line.baud).arg(framing(d.line)).arg(d.address);
     if (!d.typeName.empty())
         text += QStringLiteral(", ") + QString::fromStdString(d.typeName);
     if (d.exceptionAnswer)
@@ -132,7 +127,7 @@ QString FinderWindow::adviceText(const FinderReport &report)
     case FinderReport::Advice::WrongSettings: {
         QStringList where;
         for (const LineSettings &s : report.garbageAt)
-            where << QStringLiteral("%1 %2").arg(s.baud).arg(framingText(s));
+            where << QStringLiteral("%1 %2").arg(s.baud).arg(framing(s));
         text = tr("На линии кто-то отвечает, но ответы не читаются (%1): аппарат работает с "
                   "другими настройками линии (чётность?) или линия зашумлена.")
                    .arg(where.join(QStringLiteral(", ")));
@@ -199,7 +194,7 @@ void FinderWindow::showProgress(const FinderProgress &p)
     mProgress->setValue(static_cast<int>(p.done));
     mTrying->setText(tr("Пробую: %1, %2, адрес %3")
                          .arg(p.probe.line.baud)
-                         .arg(framingText(p.probe.line))
+                         .arg(framing(p.probe.line))
                          .arg(p.probe.address));
     mTimeLeft->setText(tr("Осталось не больше: %1").arg(durationText(p.timeLeft)));
 }

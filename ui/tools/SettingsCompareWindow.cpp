@@ -189,7 +189,7 @@ void SettingsCompareWindow::restoreToDevice()
     mReport = {};
 
     std::uint16_t login = 0;
-    const Backup::Level level = Backup::LevelFromLogin(
+    const Backup::Level level = serviceLevelFromLogin(
         InputServiceLogin.GetValue(login) ? std::optional<std::uint16_t>(login) : std::nullopt);
     // The plan is made from values read now, not from the last pass.
     Backup::DeviceValues values;

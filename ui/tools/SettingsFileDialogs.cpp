@@ -85,7 +85,7 @@ QString DescribeProblem(const Backup::FileProblem &p)
     return Text::tr("Файл не прочитан");
 }
 
-QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, const QString &path)
+QString WriteBackup(VexoModbusClass &link, const Endpoint &line, const QString &path)
 {
     const BusyCursor busy;
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link);
@@ -98,7 +98,7 @@ QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, con
     return {};
 }
 
-void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Backup::LineSettings &line)
+void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Endpoint &line)
 {
     const QString name = DefaultBackupName(QString::fromStdString(link.sDeviceName()), line.address,
                                            QDate::currentDate());

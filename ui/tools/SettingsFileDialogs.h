@@ -30,11 +30,11 @@ QString DefaultBackupName(const QString &deviceType, int address, const QDate &d
 QString DescribeProblem(const Backup::FileProblem &problem);
 
 // Reads every setting fresh from the ballast and writes the file; empty, or what went wrong.
-QString WriteBackup(VexoModbusClass &link, const Backup::LineSettings &line, const QString &path);
+QString WriteBackup(VexoModbusClass &link, const Endpoint &line, const QString &path);
 
 // «Сохранить настройки аппарата…»: asks for the file name (the default one offered) and writes
 // the backup, telling the user how it went.
-void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Backup::LineSettings &line);
+void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Endpoint &line);
 
 // Asks the user a yes/no question; true for yes.
 using Confirm = std::function<bool(const QString &question)>;

@@ -37,7 +37,7 @@ QString eventText(const Record::Event &e)
         return Text::tr("Соединение закрыто");
     case EventKind::LinkLost:
         return text.isEmpty() ? Text::tr("Связь потеряна")
-                              : Text::tr("Связь потеряна: %1").arg(statusText(e.text));
+                              : Text::tr("Связь потеряна: %1").arg(recordedStatusText(e.text));
     case EventKind::LinkBack:
         return Text::tr("Связь восстановлена");
     case EventKind::State:

@@ -135,7 +135,7 @@ void WindowWithSim::connectToSim()
     ASSERT_TRUE(pumpUntil([&] {
         return window->VexoModbus.RXPackets > 0 && window->VexoModbus.bConnectStatus &&
                !window->VexoModbus.bErrorStatus;
-    })) << window->VexoModbus.StatusString();
+    })) << describe(window->VexoModbus.Status());
 }
 
 } // namespace Project2::Test
