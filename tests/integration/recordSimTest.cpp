@@ -198,10 +198,12 @@ TEST_F(RecorderOnSim, ARecordingSaysWhatTheAccessCodesMeantAndHoldsNoneOfThem)
     }));
     CommandSaveSetting.PutValue(AccessCodes::Save);
     link.WriteIfUpdate(CommandSaveSetting);
+    // The save may end within a pass: done when the write is logged and the ballast reads saved.
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto log = events();
-            return find(log, 0, EventKind::Save, 0, 1) < log.size();
+            return find(log, 0, EventKind::Write, 40015) < log.size() &&
+                   lastValue(S::CommandSaveSetting) == 0;
         },
         20s));
     InputServiceLogin.PutValue(0);

@@ -167,7 +167,7 @@ TEST(RecordAutosave, ADiskThatFillsUpStopsTheWorkerAndIsReportedOnce)
     autosave.resume();
     recorder.beginSession(sessionAt(0));
     {
-        Test::FileSizeLimit limit(16 * 1024);
+        Project2::Test::FileSizeLimit limit(16 * 1024);
         for (int i = 0; i < 400; ++i)
             recorder.append(sampleAt(i * 100, SampleStatus::Ok));
         ASSERT_TRUE(Project2::Test::waitUntil([&] { return reports > 0; }));
@@ -214,8 +214,9 @@ TEST(RecordAutosave, OnlyTheWritersOwnOldestRecordingsGoBeyondTheBudget)
         return p;
     };
     make("vexo-20261212-080000.csv", 400, 10);
-    make("vexo-20261213-080000-10.csv", 400, 300);
-    const fs::path kept = make("vexo-20261213-080000-9.csv", 400, 400);
+    // The ninth file of that second is older than the tenth, whatever their times say.
+    const fs::path kept = make("vexo-20261213-080000-10.csv", 400, 400);
+    make("vexo-20261213-080000-9.csv", 400, 300);
     make("notes.txt", 5000, 400);
     make("customer-report.csv", 5000, 900);
     make("vexo-old-copy.csv", 5000, 900);
@@ -223,7 +224,7 @@ TEST(RecordAutosave, OnlyTheWritersOwnOldestRecordingsGoBeyondTheBudget)
     const fs::path current = make("vexo-20261211-080000.csv", 400, 500);
     AutosaveWriter::prune(dir.path(), 900, current);
     EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261212-080000.csv"));
-    EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261213-080000-10.csv"));
+    EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261213-080000-9.csv"));
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(current));
     for (const char *other :

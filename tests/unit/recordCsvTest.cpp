@@ -279,7 +279,7 @@ TEST(RecordCsv, SavingOverAFileNeverLeavesItHalfWritten)
 
     std::string error;
     {
-        const Test::FileSizeLimit full(4096);
+        const Project2::Test::FileSizeLimit full(4096);
         EXPECT_FALSE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error));
     }
     EXPECT_NE(error.find("r.csv"), std::string::npos) << error;
