@@ -26,6 +26,18 @@ void forgetIdentityUnlessConnected(VexoModbusClass &link)
 
 namespace ExchangeSteps {
 
+std::size_t DropPendingWrites()
+{
+    std::size_t dropped = 0;
+    for (VexoDataClass *cell : RegisterMap::WriteList) {
+        if (cell->IsPending()) {
+            cell->DiscardPendingWrite();
+            ++dropped;
+        }
+    }
+    return dropped;
+}
+
 bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop)
 {
     for (VexoDataClass *cell : RegisterMap::WriteList) {
@@ -74,9 +86,16 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
     if (stop.stop_requested())
         return PassEnd::Stopped;
     if (link.Connected()) {
-        if (!ExchangeSteps::SendPendingWrites(link, stop) ||
-            !ExchangeSteps::ReadFromDevice(link, stop))
+        // Nothing is written to a ballast before it has been read who it is since the connect
+        // (or the line error): after a reconnection it may be another one.
+        const bool identified = link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead;
+        if (identified && !ExchangeSteps::SendPendingWrites(link, stop))
             return PassEnd::Stopped;
+        if (!ExchangeSteps::ReadFromDevice(link, stop))
+            return PassEnd::Stopped;
+        // Another ballast where the last one answered: what was meant for that one is let go.
+        if (link.IdentityChanged())
+            link.NoteWritesDroppedForAnotherDevice(ExchangeSteps::DropPendingWrites());
         // The verdict is given under the bus lock, which the window holds while it closes or
         // reopens the port: a disconnect between the last read and here must not be followed
         // by this pass declaring the link connected.

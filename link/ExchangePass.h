@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <stop_token>
 
 namespace Project2 {
@@ -22,6 +23,8 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop = {});
 // that what happens between two steps can be examined on its own.
 namespace ExchangeSteps {
 
+// Lets go of every pending cell of the write list unsent; returns how many there were.
+std::size_t DropPendingWrites();
 // Sends every pending cell of the write list, in the list's order. False when stopped.
 bool SendPendingWrites(VexoModbusClass &link, const std::stop_token &stop);
 // Identity texts when not yet read, then both blocks. False when stopped.

@@ -416,23 +416,38 @@ std::vector<int> ModbusClient::Private::readRegisters(std::uint8_t function, int
 
 std::vector<int> ModbusClient::ReadInputRegisters(int start, int count)
 {
-    std::lock_guard lock(d->transaction);
-    if (!d->connected)
-        throw ModbusError(Kind::NotConnected, "the port is not open");
-    return d->readRegisters(Rtu::ReadInputRegisters, UnitIdentifier, start, count,
-                            ConnectionTimeout, NumberOfRetries);
+    return ReadInputRegistersAt(UnitIdentifier, start, count);
 }
 
 std::vector<int> ModbusClient::ReadHoldingRegisters(int start, int count)
 {
-    std::lock_guard lock(d->transaction);
-    if (!d->connected)
-        throw ModbusError(Kind::NotConnected, "the port is not open");
-    return d->readRegisters(Rtu::ReadHoldingRegisters, UnitIdentifier, start, count,
-                            ConnectionTimeout, NumberOfRetries);
+    return ReadHoldingRegistersAt(UnitIdentifier, start, count);
 }
 
 void ModbusClient::WriteSingleRegister(int address, int value)
+{
+    WriteSingleRegisterAt(UnitIdentifier, address, value);
+}
+
+std::vector<int> ModbusClient::ReadInputRegistersAt(int slave, int start, int count)
+{
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    return d->readRegisters(Rtu::ReadInputRegisters, slave, start, count, ConnectionTimeout,
+                            NumberOfRetries);
+}
+
+std::vector<int> ModbusClient::ReadHoldingRegistersAt(int slave, int start, int count)
+{
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    return d->readRegisters(Rtu::ReadHoldingRegisters, slave, start, count, ConnectionTimeout,
+                            NumberOfRetries);
+}
+
+void ModbusClient::WriteSingleRegisterAt(int slave, int address, int value)
 {
     if (value < -0x8000 || value > 0xFFFF)
         throw std::invalid_argument("register value " + std::to_string(value) +
@@ -441,7 +456,7 @@ void ModbusClient::WriteSingleRegister(int address, int value)
     if (!d->connected)
         throw ModbusError(Kind::NotConnected, "the port is not open");
     // Negative values go out as their 16-bit two's complement, as a signed register holds them.
-    const Expectation e{slaveAddress(UnitIdentifier), Rtu::WriteSingleRegister,
+    const Expectation e{slaveAddress(slave), Rtu::WriteSingleRegister,
                         toRegisterAddress(address, "register address"),
                         static_cast<std::uint16_t>(value & 0xFFFF)};
     d->transact(Rtu::buildWriteSingleRequest(e.slave, e.first, e.second), e, ConnectionTimeout,

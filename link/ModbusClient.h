@@ -52,13 +52,15 @@ private:
     int mSystemError;
 };
 
-// Modbus RTU master on one serial line: requests 03, 04 and 06 to one slave.
+// Modbus RTU master on one serial line: requests 03, 04 and 06, each to the slave it names.
 //
 // Settings are set on the UI thread before Connect(); UnitIdentifier and ConnectionTimeout may
-// change while connected and apply to the next request. Requests are serialised by the caller
-// (the device link's bus lock); Disconnect() may come from another thread while a request is in
-// flight: that request then fails at once as Cancelled, and the port is closed only after it
-// has left.
+// change while connected and apply to the next request. UnitIdentifier is only the default slave
+// of the requests that name none: every ballast on the line is reached through the one open port
+// by the ...At() requests, which carry their own slave address. Requests are serialised by the
+// caller (the device link's bus lock); Disconnect() may come from another thread while a request is
+// in flight: that request then fails at once as Cancelled, and the port is closed only after it has
+// left.
 class ModbusClient
 {
 public:
@@ -94,6 +96,9 @@ public:
     std::vector<int> ReadInputRegisters(int start, int count);
     std::vector<int> ReadHoldingRegisters(int start, int count);
     void WriteSingleRegister(int address, int value);
+    std::vector<int> ReadInputRegistersAt(int slave, int start, int count);
+    std::vector<int> ReadHoldingRegistersAt(int slave, int start, int count);
+    void WriteSingleRegisterAt(int slave, int address, int value);
 
     // Every frame written or read from now on goes to `observer` (nullptr: none), decoded, on
     // the thread doing the request. The observer must outlive the client or be replaced while

@@ -35,20 +35,6 @@ void expectCount(const std::vector<int> &values, int count)
 VexoModbusClass::VexoModbusClass() = default;
 VexoModbusClass::~VexoModbusClass() = default;
 
-// Takes the bus lock for one request. A stop request ends the wait for the lock, so a loop being
-// stopped never waits for a lock that its stopper itself holds; once stop is requested no request
-// starts.
-template <typename Request>
-void VexoModbusClass::underBusLock(const std::stop_token &stop, Request &&request)
-{
-    if (!bLockModbus.lock(stop))
-        return;
-    std::unique_lock lock(bLockModbus, std::adopt_lock);
-    if (stop.stop_requested())
-        return;
-    std::forward<Request>(request)();
-}
-
 // A request that found the port closed by the window (a reconnection that could not reopen it)
 // is no line fault: whoever closed it has already said why, and that message must stay.
 void VexoModbusClass::fail(std::string text)
@@ -56,15 +42,6 @@ void VexoModbusClass::fail(std::string text)
     bErrorStatus = true;
     if (Connected())
         SetStatus(std::move(text), Project2::StatusColor::Red);
-}
-
-// Such a request never reaches the line, so it is not counted as sent either: the window keeps
-// the counts of the connection it closed.
-void VexoModbusClass::countRequest()
-{
-    if (!Connected())
-        throw ModbusError(ModbusError::Kind::NotConnected, "the port is closed");
-    ++TXPackets;
 }
 
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
@@ -166,94 +143,17 @@ void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
     });
 }
 
-namespace {
-
-RequestOutcome outcomeOf(const ModbusError &error)
-{
-    RequestOutcome outcome;
-    outcome.detail = error.what();
-    switch (error.kind()) {
-    case ModbusError::Kind::Exception:
-        // Acknowledge (05) and busy (06) are passing states; anything else is the ballast's no.
-        outcome.exceptionCode = error.exceptionCode();
-        outcome.result = outcome.exceptionCode == 5 || outcome.exceptionCode == 6
-                             ? RequestOutcome::Result::LineFault
-                             : RequestOutcome::Result::Refused;
-        break;
-    case ModbusError::Kind::NotConnected:
-    case ModbusError::Kind::Open:
-        outcome.result = RequestOutcome::Result::NotConnected;
-        break;
-    default:
-        outcome.result = RequestOutcome::Result::LineFault;
-        break;
-    }
-    return outcome;
-}
-
-} // namespace
-
 RequestOutcome VexoModbusClass::WriteRegisterNow(std::uint16_t number, std::uint16_t value,
                                                  std::stop_token stop)
 {
-    RequestOutcome outcome;
-    if (!RegisterMap::IsHoldingRegister(number)) {
-        outcome.result = RequestOutcome::Result::Refused;
-        outcome.detail = "register " + std::to_string(number) + " cannot be written";
-        return outcome;
-    }
-    underBusLock(stop, [&] {
-        try {
-            countRequest();
-            WriteSingleRegister(number - RegisterMap::FirstHoldingRegister, value);
-            ++RXPackets;
-            outcome.result = RequestOutcome::Result::Done;
-        } catch (const ModbusError &error) {
-            outcome = outcomeOf(error);
-        } catch (const std::exception &error) {
-            outcome.result = RequestOutcome::Result::LineFault;
-            outcome.detail = error.what();
-        }
-    });
-    return outcome;
+    return writeRegister(UnitIdentifier, number, value, std::move(stop));
 }
 
 RequestOutcome VexoModbusClass::ReadRegistersNow(std::uint16_t first, int count,
                                                  std::vector<std::uint16_t> &values,
                                                  std::stop_token stop)
 {
-    RequestOutcome outcome;
-    values.clear();
-    std::vector<int> (ModbusClient::*request)(int, int) = nullptr;
-    int address = 0;
-    if (RegisterMap::IsInputRegister(first)) {
-        request = &ModbusClient::ReadInputRegisters;
-        address = first - RegisterMap::FirstInputRegister;
-    } else if (RegisterMap::IsHoldingRegister(first)) {
-        request = &ModbusClient::ReadHoldingRegisters;
-        address = first - RegisterMap::FirstHoldingRegister;
-    } else {
-        outcome.result = RequestOutcome::Result::Refused;
-        outcome.detail = "register " + std::to_string(first) + " cannot be read";
-        return outcome;
-    }
-    underBusLock(stop, [&] {
-        try {
-            countRequest();
-            const std::vector<int> answer = (this->*request)(address, count);
-            expectCount(answer, count);
-            ++RXPackets;
-            for (int v : answer)
-                values.push_back(static_cast<std::uint16_t>(v));
-            outcome.result = RequestOutcome::Result::Done;
-        } catch (const ModbusError &error) {
-            outcome = outcomeOf(error);
-        } catch (const std::exception &error) {
-            outcome.result = RequestOutcome::Result::LineFault;
-            outcome.detail = error.what();
-        }
-    });
-    return outcome;
+    return readRegisters(UnitIdentifier, first, count, values, std::move(stop));
 }
 
 void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
@@ -357,6 +257,33 @@ void VexoModbusClass::ExtractData(VexoDataClass &cell)
     cell.PutValueToReadRegister(*value);
 }
 
+bool VexoModbusClass::IdentityChanged()
+{
+    if (!bDeviceNameIsRead || !bDeviceSoftVersionIsRead)
+        return false;
+    std::lock_guard state(mStateLock);
+    std::string identity = mDeviceName + '\n' + mDeviceSoftVersion;
+    const bool changed = mKnownIdentity && *mKnownIdentity != identity;
+    mKnownIdentity = std::move(identity);
+    return changed;
+}
+
+void VexoModbusClass::ForgetIdentity()
+{
+    std::lock_guard state(mStateLock);
+    mKnownIdentity.reset();
+}
+
+void VexoModbusClass::NoteWritesDroppedForAnotherDevice(std::size_t count)
+{
+    mDroppedForAnotherDevice += count;
+}
+
+std::size_t VexoModbusClass::TakeWritesDroppedForAnotherDevice()
+{
+    return mDroppedForAnotherDevice.exchange(0);
+}
+
 void VexoModbusClass::Highlight(const VexoDataClass &cell)
 {
     Highlight(cell, cell);
@@ -430,28 +357,6 @@ VexoModbusClass::HoldingImage VexoModbusClass::WorkHoldingInputRegister() const
 {
     std::lock_guard state(mStateLock);
     return mHoldingImage;
-}
-
-BusLock::BusLock(VexoModbusClass &link)
-    : mLock(link.bLockModbus)
-{}
-
-BusLock BusLock::tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout)
-{
-    return BusLock(std::unique_lock(link.bLockModbus, timeout));
-}
-
-BusLock BusLock::unlessStopped(VexoModbusClass &link, const std::stop_token &stop)
-{
-    if (!link.bLockModbus.lock(stop))
-        return BusLock(std::unique_lock(link.bLockModbus, std::defer_lock));
-    return BusLock(std::unique_lock(link.bLockModbus, std::adopt_lock));
-}
-
-void BusLock::unlock()
-{
-    if (mLock.owns_lock())
-        mLock.unlock();
 }
 
 } // namespace Project2

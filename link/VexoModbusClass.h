@@ -3,8 +3,7 @@
 
 #pragma once
 
-#include "link/BusMutex.h"
-#include "link/ModbusClient.h"
+#include "link/Bus.h"
 #include "link/PassObserver.h"
 #include "link/StatusColor.h"
 #include "model/RegisterMap.h"
@@ -21,27 +20,6 @@
 #include <vector>
 
 namespace Project2 {
-
-class BusLock;
-
-// The outcome of a tool's own request (backup, restore, the command-line tool). Unlike the
-// exchange's transfers these report to their caller and leave the status line, the error flag
-// and the cells alone: the caller says what happened in its own report.
-struct RequestOutcome
-{
-    enum class Result {
-        Done,
-        Refused,      // the ballast answered with an exception: it will not do it
-        LineFault,    // no answer, a spoiled answer, or a busy ballast: worth another try
-        NotConnected, // the port is closed
-        Stopped,      // stop was requested before the request started
-    };
-    Result result = Result::Stopped;
-    int exceptionCode = 0; // for Refused
-    std::string detail;    // what the client said
-
-    bool done() const { return result == Result::Done; }
-};
 
 // The connection to one ballast: the Modbus client plus everything the exchange thread and the
 // window share about the line.
@@ -77,7 +55,7 @@ struct RequestOutcome
 // at the exchange pass, which catches it. A write that fails on the line stays pending for a later
 // pass; one the ballast refuses outright (illegal function, address or value) is let go, and its
 // message stays on the status line until that register takes a value or another message comes.
-class VexoModbusClass : public ModbusClient
+class VexoModbusClass : public Bus
 {
 public:
     static constexpr std::size_t InputImageSize =
@@ -106,8 +84,7 @@ public:
     void ReadWorkAnalogInputRegisters(std::stop_token stop = {});
     void ReadWorkHoldingRegisters(std::stop_token stop = {});
 
-    // A tool's requests: one each, under the bus lock, between the exchange's requests; counted
-    // like any other. Registers by number (30001-39999 input, 40001-49999 holding).
+    // A tool's requests to the form's ballast (UnitIdentifier); see Bus for other ballasts.
     RequestOutcome WriteRegisterNow(std::uint16_t number, std::uint16_t value,
                                     std::stop_token stop = {});
     RequestOutcome ReadRegistersNow(std::uint16_t first, int count,
@@ -116,6 +93,17 @@ public:
     // Hands the cell its register's value from the block images; no line traffic. Throws
     // std::out_of_range when the element is empty or outside the images.
     void ExtractData(VexoDataClass &cell);
+
+    // Who the ballast is, as the last complete reading of both identity texts said. True once
+    // when a complete reading differs from the one before: another ballast answers at this
+    // address (the exchange thread asks, after its identity reads). ForgetIdentity() makes the
+    // next reading the first.
+    bool IdentityChanged();
+    void ForgetIdentity();
+    // Writes the exchange thread let go because another ballast answered; read (and reset) by
+    // the owner of the link, who says so.
+    void NoteWritesDroppedForAnotherDevice(std::size_t count);
+    std::size_t TakeWritesDroppedForAnotherDevice();
 
     // Highlight range of the register dump (register numbers, first..last inclusive).
     void Highlight(const VexoDataClass &cell);
@@ -155,16 +143,8 @@ public:
     std::atomic<std::uint16_t> iHighlighStartAdr{0};
     std::atomic<std::uint16_t> iHighlighEndAdr{0};
 
-    // Requests started and answers received since the last connect; they wrap at 2^32.
-    std::atomic<std::uint32_t> RXPackets{0};
-    std::atomic<std::uint32_t> TXPackets{0};
-
 private:
-    friend class BusLock;
-
-    template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request);
     void fail(std::string text);
-    void countRequest();
     void sendWrite(VexoDataClass &cell);
     void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused);
     void withdrawRefusal(std::uint16_t n);
@@ -180,44 +160,16 @@ private:
 
     std::atomic<PassObserver *> mObserver{nullptr};
 
-    // One request at a time on the line. Timed, so the window can give up waiting.
-    BusMutex bLockModbus;
+    std::atomic<std::size_t> mDroppedForAnotherDevice{0};
 
     mutable std::mutex mStateLock; // guards everything below
+    std::optional<std::string> mKnownIdentity;
     LinkStatus mStatus;
     std::uint16_t mRefusedRegister = 0; // the status line tells of this refused write
     std::string mDeviceName;
     std::string mDeviceSoftVersion;
     InputImage mInputImage;
     HoldingImage mHoldingImage;
-};
-
-// Holds the bus lock of one link for as long as it lives (or until unlock()).
-class BusLock
-{
-public:
-    // Waits as long as it takes.
-    explicit BusLock(VexoModbusClass &link);
-    // Waits at most `timeout`; check ownsLock() to learn whether it got the lock.
-    [[nodiscard]] static BusLock tryFor(VexoModbusClass &link, std::chrono::milliseconds timeout);
-    // Waits until taken or until stop is requested (then it does not own the lock).
-    [[nodiscard]] static BusLock unlessStopped(VexoModbusClass &link, const std::stop_token &stop);
-
-    BusLock(BusLock &&) noexcept = default;
-    BusLock &operator=(BusLock &&) noexcept = default;
-    BusLock(const BusLock &) = delete;
-    BusLock &operator=(const BusLock &) = delete;
-    ~BusLock() = default;
-
-    bool ownsLock() const noexcept { return mLock.owns_lock(); }
-    explicit operator bool() const noexcept { return ownsLock(); }
-    void unlock();
-
-private:
-    explicit BusLock(std::unique_lock<BusMutex> lock)
-        : mLock(std::move(lock))
-    {}
-    std::unique_lock<BusMutex> mLock;
 };
 
 } // namespace Project2

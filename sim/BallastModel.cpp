@@ -20,7 +20,9 @@ namespace Flag {
 constexpr int MainsLow = 0;
 constexpr int MainsHigh = 1;
 constexpr int MainsOutOfRange = 2;
+constexpr int Ignition = 3;
 constexpr int Leakage = 6;
+constexpr int LampStabilisation = 9;
 constexpr int Overheat = 10;
 constexpr int ModbusBreak = 14;
 } // namespace Flag
@@ -306,6 +308,7 @@ void BallastModel::advanceSequence(double seconds)
     in.pauseSeconds = mRegs[AfterPowerUpTimeBeforStart_Sec];
     in.heatingSeconds = mRegs[HeatingCathodesTime_Sec];
     in.startMode = mRegs[LampStartMode];
+    in.lampIgnites = mLamp.ignites;
 
     const SequenceEvents ev = mSequence.advance(seconds, in);
     countTime(ev.litSeconds, mLampSeconds, LampResource_Hours, LampResource_Minutes);
@@ -342,6 +345,7 @@ LampSettings BallastModel::lampSettings() const
     lamp.nominalCurrentmA = mRegs[NominalLampCurrent_mA];
     lamp.heatingCurrentmA = mRegs[HeatingCathodesCurrent_mA];
     lamp.currentStabilisation = mRegs[LampStabMode] != 0;
+    lamp.wear = mLamp.wornPercent / 100.0;
     return lamp;
 }
 
@@ -376,6 +380,7 @@ void BallastModel::measure(double seconds)
     const double level = levelInUse();
     const Electrical e = electricalState(state, level, lamp);
     const double inputNominal = nominalInputPowerW(lamp);
+    mStabilisationLost = e.stabilisationLost;
 
     mThermal.advance(seconds, e.drawnPowerW, inputNominal);
     if (const auto pin = mPinned.find(Temperature_Deg.GetAddress()); pin != mPinned.end())
@@ -434,8 +439,12 @@ void BallastModel::updateFlags()
         flags |= bit(Flag::MainsLow) | bit(Flag::MainsOutOfRange);
     if (volts > MainsMaxV)
         flags |= bit(Flag::MainsHigh) | bit(Flag::MainsOutOfRange);
+    if (mSequence.ignitionFailed())
+        flags |= bit(Flag::Ignition);
     if (mLeakageFound)
         flags |= bit(Flag::Leakage);
+    if (mStabilisationLost)
+        flags |= bit(Flag::LampStabilisation);
     if (mOverheated)
         flags |= bit(Flag::Overheat);
     if (mCommsLost)

@@ -29,6 +29,14 @@ struct ModelConfig
     std::string firmware;
 };
 
+// The lamp on the ballast's output, as a trainer or a test makes it fail.
+struct LampCondition
+{
+    bool ignites = true;
+    int wornPercent = 0; // 0: a new lamp; over 60 the ballast cannot hold its set-point
+    bool operator==(const LampCondition &) const = default;
+};
+
 // The ballast behind the registers: its lamp sequence, measurements, counters, marks, error
 // flags, service login, settings with their save, and its own line settings.
 //
@@ -72,6 +80,8 @@ public:
     std::optional<std::string> setTypeName(std::string_view text); // error message, if any
     std::optional<std::string> setFirmware(std::string_view text);
     void setJitter(bool on) { mJitter = on; }
+    void setLamp(const LampCondition &lamp) { mLamp = lamp; }
+    const LampCondition &lamp() const { return mLamp; }
     // Mains off and on again: unsaved settings are lost, the login ends, the start after
     // power-up follows the stored settings. Counters and marks survive.
     void powerCycle();
@@ -136,6 +146,8 @@ private:
     bool mLeakageFromPresent = false;
     bool mLeakageInPresent = false;
     bool mLeakageFound = false;
+    bool mStabilisationLost = false;
+    LampCondition mLamp;
     std::uint16_t mForcedFlags = 0;
 };
 

@@ -13,6 +13,8 @@ namespace Project2::Sim {
 
 namespace {
 
+constexpr long DefaultWornPercent = 80;
+
 std::vector<std::string_view> splitWords(std::string_view line)
 {
     std::vector<std::string_view> words;
@@ -67,6 +69,13 @@ std::optional<std::uint16_t> parseRegisterValue(std::string_view word)
     if (!v || *v < -32768 || *v > 65535)
         return std::nullopt;
     return static_cast<std::uint16_t>(*v);
+}
+
+// Commands of the line and the program, not of one ballast on it.
+bool isLineCommand(std::string_view cmd)
+{
+    return cmd == "noise" || cmd == "unplug" || cmd == "speed" || cmd == "quit" || cmd == "help" ||
+           cmd == "ballast" || cmd == "ballasts";
 }
 
 std::string formatProbability(double p)
@@ -136,6 +145,14 @@ std::string_view Console::commandHelp()
   flag N on|off               show error flag N (0-15) as a current error
   capture N on|off            set or clear captured error flag N
   leakage from|in on|off      a leakage that the next leakage check (from / inside the lamp cable) finds
+  lamp good|no-ignition|worn [P]
+                              the lamp on the ballast's output. no-ignition: it does not strike;
+                              the ballast heats and tries 3 times, then stays in critical error
+                              (state 8) with flag 3 until it is switched off. worn P (0..100,
+                              default 80): its arc voltage rises with wear, so the lamp current
+                              falls (with current stabilisation the power rises); beyond 60 the
+                              ballast cannot hold its set-point, both fall short and flag 9 shows.
+                              good: a new lamp. Alone: the lamp's condition
   silent on|off               hear nothing on the line, as with a cut cable
   fault KIND [ARG] P          inject KIND into replies with probability P (0..1)
   fault KIND next N [skip M] [ARG]
@@ -155,7 +172,8 @@ std::string_view Console::commandHelp()
   writelog on|off             start (empty) or stop the log of accepted writes from the line
   writes                      "ok W REG VALUE W REG VALUE ..." of the logged writes, oldest first;
                               empties the log
-  stats                       request, reply, per-function, fault and gap-violation counts
+  stats                       request, reply, per-function, fault and gap-violation counts (gap
+                              violations, reply lag and collisions are the line's)
   name TEXT                   type name (30065-30080, up to 32 ISO 8859-1 characters)
   version TEXT                firmware version text (30081-30100, up to 40 characters)
   jitter on|off               measurement noise
@@ -165,6 +183,15 @@ std::string_view Console::commandHelp()
                               (with --listen: drop the connection, stop listening for MS ms)
   help                        this list
   quit                        stop the simulator
+
+A line of several ballasts (--address 1-12, --plant):
+  ballast [N]                 the commands that follow go to the ballast at address N (at first
+                              to the first one given); alone: the address selected
+  ballasts                    the addresses on the line, in the order given
+  @N COMMAND                  COMMAND for the ballast at address N alone, e.g. "@7 silent on"
+  @all COMMAND                COMMAND for each ballast in turn; the reply is "ok", or each one's
+                              "@N ..." after the "ok", or the first refusal with its "@N:"
+  noise, unplug, speed and quit act on the line and take no @N.
 )";
 }
 
@@ -172,6 +199,54 @@ std::string Console::execute(std::string_view line)
 {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.remove_suffix(1);
+    const Words w = splitWords(line);
+    if (w.empty())
+        return "error empty command";
+    if (w[0].front() != '@')
+        return executeOn(mSelected, line);
+
+    const std::string_view rest = restAfterCommand(line);
+    const Words inner = splitWords(rest);
+    if (inner.empty())
+        return "error usage: @N COMMAND or @all COMMAND";
+    if (isLineCommand(inner[0]))
+        return "error " + std::string(inner[0]) + " is for the whole line: give it without " +
+               std::string(w[0]);
+    if (w[0] == "@all")
+        return executeOnAll(rest);
+    const auto address = parseInteger(w[0].substr(1));
+    const auto index = address ? mLine.indexAt(static_cast<int>(*address)) : std::nullopt;
+    if (!index)
+        return "error no ballast at address " + std::string(w[0].substr(1)) + " (the line has " +
+               mLine.describeAddresses() + ")";
+    return executeOn(*index, rest);
+}
+
+std::string Console::executeOn(std::size_t ballast, std::string_view line)
+{
+    mTarget = ballast;
+    return command(line);
+}
+
+// "ok" when each ballast answered a bare "ok", else what each said after its "ok" ("ok @1 230
+// @2 231"); the first refusal ends it, naming the ballast.
+std::string Console::executeOnAll(std::string_view line)
+{
+    std::string payloads;
+    bool bare = true;
+    for (std::size_t i = 0; i < mLine.size(); ++i) {
+        const std::string reply = executeOn(i, line);
+        const std::string at = "@" + std::to_string(mLine[i].address());
+        if (reply.rfind("ok", 0) != 0)
+            return "error " + at + ": " + reply.substr(reply.find(' ') + 1);
+        bare = bare && reply == "ok";
+        payloads += " " + at + reply.substr(2);
+    }
+    return bare ? "ok" : "ok" + payloads;
+}
+
+std::string Console::command(std::string_view line)
+{
     const Words w = splitWords(line);
     if (w.empty())
         return "error empty command";
@@ -207,10 +282,20 @@ std::string Console::execute(std::string_view line)
         return noise(w);
     if (cmd == "speed")
         return speed(w);
+    if (cmd == "lamp")
+        return lamp(w);
+    if (cmd == "ballast")
+        return select(w);
+    if (cmd == "ballasts" && w.size() == 1) {
+        std::string out = "ok";
+        for (std::size_t i = 0; i < mLine.size(); ++i)
+            out += " " + std::to_string(mLine[i].address());
+        return out;
+    }
     if (cmd == "fail-save") {
         if (w.size() != 2 || w[1] != "next")
             return "error usage: fail-save next";
-        mModel.failNextSave();
+        model().failNextSave();
         return "ok";
     }
     if (cmd == "silent" || cmd == "writelog" || cmd == "jitter") {
@@ -218,20 +303,21 @@ std::string Console::execute(std::string_view line)
         if (!on)
             return "error usage: " + std::string(cmd) + " on|off";
         if (cmd == "silent")
-            mEngine.setSilent(*on);
+            engine().setSilent(*on);
         else if (cmd == "writelog")
-            mEngine.setWriteLog(*on);
+            engine().setWriteLog(*on);
         else
-            mModel.setJitter(*on);
+            model().setJitter(*on);
         return "ok";
     }
     if (cmd == "power-cycle" && w.size() == 1) {
-        mModel.powerCycle();
+        model().powerCycle();
         return "ok";
     }
     if (cmd == "help")
-        return "ok commands: get set release state flag capture leakage silent fault fail-save "
-               "noise writelog writes stats name version jitter speed power-cycle unplug help quit "
+        return "ok commands: get set release state flag capture leakage lamp silent fault "
+               "fail-save noise writelog writes stats name version jitter speed power-cycle unplug "
+               "ballast ballasts help quit; @N COMMAND or @all COMMAND for other ballasts "
                "(vexo-sim --help describes them)";
     if (cmd == "quit" && w.size() == 1) {
         if (mHost)
@@ -249,7 +335,7 @@ std::string Console::get(const Words &w)
     if (!reg)
         return "error no register " + std::string(w[1]) +
                " (30001-30100, 40001-40046 or a cell name)";
-    return "ok " + std::to_string(*mModel.get(*reg));
+    return "ok " + std::to_string(*model().get(*reg));
 }
 
 std::string Console::set(const Words &w)
@@ -263,7 +349,7 @@ std::string Console::set(const Words &w)
     const auto value = parseRegisterValue(w[2]);
     if (!value)
         return "error value " + std::string(w[2]) + " is not a 16-bit number";
-    mModel.set(*reg, *value);
+    model().set(*reg, *value);
     return "ok";
 }
 
@@ -272,13 +358,13 @@ std::string Console::release(const Words &w)
     if (w.size() != 2)
         return "error usage: release REGISTER|all";
     if (w[1] == "all") {
-        mModel.releaseAll();
+        model().releaseAll();
         return "ok";
     }
     const auto reg = parseRegister(w[1]);
     if (!reg)
         return "error no register " + std::string(w[1]);
-    if (!mModel.release(*reg))
+    if (!model().release(*reg))
         return "error register " + std::to_string(*reg) + " is not pinned";
     return "ok";
 }
@@ -289,13 +375,13 @@ std::string Console::state(const Words &w)
         return "error usage: state CODE|release";
     const int reg = SystemState.GetAddress();
     if (w[1] == "release") {
-        mModel.release(reg);
+        model().release(reg);
         return "ok";
     }
     const auto code = parseRegisterValue(w[1]);
     if (!code)
         return "error state " + std::string(w[1]) + " is not a 16-bit number";
-    mModel.set(reg, *code);
+    model().set(reg, *code);
     return "ok";
 }
 
@@ -307,9 +393,9 @@ std::string Console::flag(const Words &w, bool captured)
         return std::string("error usage: ") + (captured ? "capture" : "flag") +
                " N on|off (N = 0..15)";
     if (captured)
-        mModel.setCaptured(*n, *on);
+        model().setCaptured(*n, *on);
     else
-        mModel.forceFlag(*n, *on);
+        model().forceFlag(*n, *on);
     return "ok";
 }
 
@@ -318,7 +404,7 @@ std::string Console::leakage(const Words &w)
     const auto on = w.size() == 3 ? parseOnOff(w[2]) : std::nullopt;
     if (!on || (w[1] != "from" && w[1] != "in"))
         return "error usage: leakage from|in on|off";
-    mModel.setLeakage(
+    model().setLeakage(
         w[1] == "from" ? BallastModel::Leakage::FromCable : BallastModel::Leakage::InCable, *on);
     return "ok";
 }
@@ -328,9 +414,9 @@ std::string Console::leakage(const Words &w)
 std::string Console::fault(const Words &w)
 {
     if (w.size() == 1)
-        return "ok " + mFaults.describeArmed();
+        return "ok " + faults().describeArmed();
     if (w.size() == 2 && w[1] == "clear") {
-        mFaults.clear();
+        faults().clear();
         return "ok";
     }
     const auto kind = faultKindFromName(w[1]);
@@ -379,7 +465,7 @@ std::string Console::fault(const Words &w)
         parameter = static_cast<int>(value);
     }
     if (next) {
-        mFaults.armNext(*kind, *next, parameter, skip);
+        faults().armNext(*kind, *next, parameter, skip);
         return "ok";
     }
     const auto p = parseNumber(bare[parameters]);
@@ -391,13 +477,13 @@ std::string Console::fault(const Words &w)
                                : "");
     if (skip != 0)
         return "error skip goes with next N only";
-    mFaults.armProbability(*kind, *p, parameter);
+    faults().armProbability(*kind, *p, parameter);
     return "ok";
 }
 
 std::string Console::identity(std::string_view text, bool firmware)
 {
-    const auto error = firmware ? mModel.setFirmware(text) : mModel.setTypeName(text);
+    const auto error = firmware ? model().setFirmware(text) : model().setTypeName(text);
     if (error)
         return "error " + *error;
     return "ok";
@@ -406,19 +492,71 @@ std::string Console::identity(std::string_view text, bool firmware)
 std::string Console::writes()
 {
     std::string out = "ok";
-    for (const auto &[reg, value] : mEngine.takeWrites())
+    for (const auto &[reg, value] : engine().takeWrites())
         out += " W " + std::to_string(reg) + " " + std::to_string(value);
     return out;
 }
 
+std::string Console::select(const Words &w)
+{
+    if (w.size() == 1)
+        return "ok " + std::to_string(mLine[mSelected].address());
+    const auto address = w.size() == 2 ? parseInteger(w[1]) : std::nullopt;
+    if (!address)
+        return "error usage: ballast [N]";
+    const auto index = mLine.indexAt(static_cast<int>(*address));
+    if (!index)
+        return "error no ballast at address " + std::string(w[1]) + " (the line has " +
+               mLine.describeAddresses() + ")";
+    mSelected = *index;
+    return "ok";
+}
+
+std::string Console::lamp(const Words &w)
+{
+    LampCondition lamp = model().lamp();
+    if (w.size() == 1) {
+        std::string out = "ok";
+        if (lamp == LampCondition{})
+            out += " good";
+        if (!lamp.ignites)
+            out += " no-ignition";
+        if (lamp.wornPercent > 0)
+            out += " worn " + std::to_string(lamp.wornPercent);
+        return out;
+    }
+    const std::string usage = "error usage: lamp [good|no-ignition|worn [PERCENT]] (0..100, "
+                              "default " +
+                              std::to_string(DefaultWornPercent) + ")";
+    if (w[1] == "good" && w.size() == 2) {
+        lamp = {};
+    } else if (w[1] == "no-ignition" && w.size() == 2) {
+        lamp.ignites = false;
+    } else if (w[1] == "worn" && w.size() <= 3) {
+        const auto percent = w.size() == 3 ? parseInteger(w[2]) : DefaultWornPercent;
+        if (!percent || *percent < 0 || *percent > 100)
+            return usage;
+        lamp.wornPercent = static_cast<int>(*percent);
+    } else {
+        return usage;
+    }
+    model().setLamp(lamp);
+    return "ok";
+}
+
 std::string Console::stats()
 {
-    std::string out =
-        "ok " + mEngine.describeStats() + " faults=" + std::to_string(mFaults.injectedTotal());
-    const std::string perKind = mFaults.describeInjected();
+    std::string out = "ok ";
+    if (mLine.several())
+        out += "address=" + std::to_string(mLine[mTarget].address()) + " ";
+    out += engine().describeStats(mLine.stats()) +
+           " faults=" + std::to_string(faults().injectedTotal());
+    const std::string perKind = faults().describeInjected();
     if (!perKind.empty())
         out += " (" + perKind + ")";
-    out += " uart-errors=" + std::to_string(*mModel.get(UartErrors_Pcs.GetAddress()));
+    out += " uart-errors=" + std::to_string(*model().get(UartErrors_Pcs.GetAddress()));
+    if (mLine.several())
+        out += " collisions=" + std::to_string(mLine.stats().collisions);
     return out;
 }
 
@@ -445,7 +583,7 @@ std::string Console::noise(const Words &w)
         return "error usage: noise N (1..512 bytes)";
     if (!mHost)
         return "error no line";
-    return mHost->sendRaw(mFaults.noise(static_cast<std::size_t>(*n)));
+    return mHost->sendRaw(faults().noise(static_cast<std::size_t>(*n)));
 }
 
 std::string Console::speed(const Words &w)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "sim/BallastLine.h"
 #include "sim/BallastModel.h"
 #include "sim/FaultInjector.h"
 #include "sim/SlaveEngine.h"
@@ -31,14 +32,16 @@ public:
 
 // Console commands, one a line, one reply line each: "ok [...]" or "error <reason>".
 // The same commands come from standard input, --script files and --exec options.
+//
+// On a line of several ballasts a command goes to the ballast that `ballast N` selected (at
+// first the first one given), or, with an "@N " in front, to the ballast at address N for that
+// command alone; "@all " sends it to each in turn. Commands of the line itself (noise, unplug,
+// speed, quit) take no address.
 class Console
 {
 public:
-    Console(BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
-            ConsoleHost *host = nullptr)
-        : mModel(model)
-        , mEngine(engine)
-        , mFaults(faults)
+    explicit Console(BallastLine &line, ConsoleHost *host = nullptr)
+        : mLine(line)
         , mHost(host)
     {}
 
@@ -49,6 +52,15 @@ public:
 
 private:
     using Words = std::vector<std::string_view>;
+    std::string executeOn(std::size_t ballast, std::string_view line);
+    std::string executeOnAll(std::string_view line);
+    std::string command(std::string_view line);
+    std::string select(const Words &w);
+    std::string lamp(const Words &w);
+    BallastModel &model() { return *mLine[mTarget].model; }
+    SlaveEngine &engine() { return *mLine[mTarget].engine; }
+    FaultInjector &faults() { return *mLine[mTarget].faults; }
+
     std::string get(const Words &w);
     std::string set(const Words &w);
     std::string release(const Words &w);
@@ -63,10 +75,10 @@ private:
     std::string noise(const Words &w);
     std::string speed(const Words &w);
 
-    BallastModel &mModel;
-    SlaveEngine &mEngine;
-    FaultInjector &mFaults;
+    BallastLine &mLine;
     ConsoleHost *mHost;
+    std::size_t mSelected = 0; // what `ballast N` chose
+    std::size_t mTarget = 0;   // of the command being carried out
 };
 
 // Parsing helpers, shared with the command line.

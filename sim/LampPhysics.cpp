@@ -37,6 +37,34 @@ OperatingPoint operatingPoint(double levelPercent, bool currentStabilisation)
     return {level, currentAtPower(level)};
 }
 
+double arcVoltageFactor(double wear)
+{
+    return 1 + WearVoltageRise * std::clamp(wear, 0.0, 1.0);
+}
+
+namespace {
+
+// A worn lamp at the ballast's set-point: with power held the current falls as the arc voltage
+// rises, with current held the power rises; past the output ceiling both fall short.
+OperatingPoint wornPoint(OperatingPoint op, double wear, bool currentStabilisation,
+                         bool &stabilisationLost)
+{
+    const double v = arcVoltageFactor(wear);
+    if (currentStabilisation)
+        op.power *= v;
+    else
+        op.current /= v;
+    stabilisationLost = v > OutputVoltageCeiling;
+    if (stabilisationLost) {
+        const double shortfall = OutputVoltageCeiling / v;
+        op.power *= shortfall;
+        op.current *= shortfall;
+    }
+    return op;
+}
+
+} // namespace
+
 double nominalInputPowerW(const LampSettings &lamp)
 {
     return lamp.nominalPowerW / Efficiency + ElectronicsW;
@@ -62,7 +90,8 @@ Electrical electricalState(BallastState state, double levelPercent, const LampSe
         break;
     case BallastState::DischargeHold:
     case BallastState::Running: {
-        const auto op = operatingPoint(levelPercent, lamp.currentStabilisation);
+        const auto op = wornPoint(operatingPoint(levelPercent, lamp.currentStabilisation),
+                                  lamp.wear, lamp.currentStabilisation, e.stabilisationLost);
         e.lampCurrentmA = op.current * lamp.nominalCurrentmA;
         e.drawnPowerW = ElectronicsW + op.power * lamp.nominalPowerW / Efficiency;
         // Dimming raises the frequency above the lamp circuit's resonance.

@@ -17,6 +17,8 @@ struct LampSettings
     double nominalCurrentmA = 4000;
     double heatingCurrentmA = 5000;
     bool currentStabilisation = false; // false: the level sets the lamp power
+    // How far the lamp is worn, 0 (new) to 1 (far past its life): its arc voltage rises with it.
+    double wear = 0;
 };
 
 struct Electrical
@@ -25,6 +27,9 @@ struct Electrical
     double lampCurrentmA = 0; // in the lamp circuit (through the electrodes while heating)
     double dischargekHz = 0;
     double cathodekHz = 0;
+    // The lamp needs more voltage than the ballast can give: neither the power nor the current
+    // reaches its set-point.
+    bool stabilisationLost = false;
 };
 
 // The lowest level the discharge can be held at; set-points below it are raised to it.
@@ -43,6 +48,12 @@ struct OperatingPoint
 OperatingPoint operatingPoint(double levelPercent, bool currentStabilisation);
 
 Electrical electricalState(BallastState state, double levelPercent, const LampSettings &lamp);
+
+// A worn lamp's arc voltage relative to a new one's, and the most the ballast's output can give
+// relative to a new lamp's: a lamp worn beyond 60 % can no longer be held at its set-point.
+inline constexpr double WearVoltageRise = 0.5;
+inline constexpr double OutputVoltageCeiling = 1.3;
+double arcVoltageFactor(double wear);
 
 // Power the ballast draws at full nominal lamp power: the reference for "% of nominal".
 double nominalInputPowerW(const LampSettings &lamp);

@@ -16,6 +16,7 @@ void LampSequence::powerUp()
 {
     mPoweringUp = true;
     mDischarge = 0;
+    mFailedIgnitions = 0;
     enter(BallastState::WaitingForMains, MainsSettle);
 }
 
@@ -87,8 +88,14 @@ bool LampSequence::react(const SequenceInputs &in, SequenceEvents &ev)
             mLeft = MainsSettle; // the mains must stay good for the whole settling time
         return mState != before;
     }
-    if (mState == BallastState::WaitingForMains || mState == BallastState::CriticalError)
+    if (mState == BallastState::WaitingForMains)
         return false;
+    if (mState == BallastState::CriticalError) {
+        // Switching off acknowledges the error; the next switch-on is a new start.
+        if (!in.switchedOn)
+            enter(BallastState::Off, Untimed);
+        return mState != before;
+    }
     if (in.overheated) {
         if (mState != BallastState::Overheat)
             enter(BallastState::Overheat, Untimed);
@@ -120,6 +127,7 @@ void LampSequence::beginStart(const SequenceInputs &in, SequenceEvents &ev)
         enter(BallastState::Off, Untimed);
         return;
     }
+    mFailedIgnitions = 0;
     enter(BallastState::Preparation, Preparation);
 }
 
@@ -129,6 +137,27 @@ void LampSequence::stopLamp()
         enter(BallastState::LampRelayOff, RelaySwitch);
     else
         enter(BallastState::Off, Untimed);
+}
+
+void LampSequence::finishIgnition(const SequenceInputs &in, SequenceEvents &ev)
+{
+    if (!in.lampIgnites) {
+        // The electrodes are heated again before the next try, as a cold cathode would not
+        // strike either; the lamp relay stays closed until the ballast gives up.
+        if (++mFailedIgnitions < IgnitionAttempts) {
+            enter(BallastState::ElectrodeHeating, in.heatingSeconds);
+        } else {
+            ev.ignitionFailed = true;
+            enter(BallastState::CriticalError, Untimed);
+        }
+        return;
+    }
+    if (stopsAfterIgnition(in.startMode)) {
+        ev.switchOff = true;
+        stopLamp();
+    } else {
+        enter(BallastState::DischargeHold, DischargeHold);
+    }
 }
 
 void LampSequence::finishPhase(const SequenceInputs &in, SequenceEvents &ev)
@@ -192,12 +221,7 @@ void LampSequence::finishPhase(const SequenceInputs &in, SequenceEvents &ev)
         }
         break;
     case BallastState::Ignition:
-        if (stopsAfterIgnition(in.startMode)) {
-            ev.switchOff = true;
-            stopLamp();
-        } else {
-            enter(BallastState::DischargeHold, DischargeHold);
-        }
+        finishIgnition(in, ev);
         break;
     case BallastState::DischargeHold:
         mState = BallastState::Running; // the discharge time runs on

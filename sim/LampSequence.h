@@ -41,6 +41,7 @@ struct SequenceInputs
     double pauseSeconds = 0; // after power-up only
     double heatingSeconds = 0;
     std::uint16_t startMode = 0;
+    bool lampIgnites = true; // false: an open electrode, a lamp gone hard, a loose plug
 };
 
 // What happened during a step, for the model to record.
@@ -50,7 +51,8 @@ struct SequenceEvents
     bool switchOff = false; // the sequence ended by itself: the on/off register must read 0
     bool leakageFromFound = false;
     bool leakageInFound = false;
-    double litSeconds = 0; // of the step, for the lamp's operating time
+    bool ignitionFailed = false; // the last attempt failed: the sequence gave up
+    double litSeconds = 0;       // of the step, for the lamp's operating time
 };
 
 // Start and stop of the lamp: power-up, the pause, preparation, the leakage and relay checks,
@@ -67,6 +69,9 @@ public:
     static constexpr double ElectrodeCheck = 1.0;
     static constexpr double Ignition = 0.5;
     static constexpr double DischargeHold = 1.0;
+    // A lamp that does not strike is heated and tried again, this many times in all; then the
+    // ballast gives up with a critical error until it is switched off.
+    static constexpr int IgnitionAttempts = 3;
 
     void powerUp();
     SequenceEvents advance(double seconds, const SequenceInputs &in);
@@ -76,6 +81,8 @@ public:
     // Seconds since the discharge was established (0 while the lamp is dark).
     double dischargeSeconds() const { return mDischarge; }
     bool lampLit() const;
+    // In the critical error a failed ignition leaves (the only way the sequence gets there).
+    bool ignitionFailed() const { return mState == BallastState::CriticalError; }
 
 private:
     void enter(BallastState state, double length);
@@ -83,6 +90,7 @@ private:
     void finishPhase(const SequenceInputs &in, SequenceEvents &ev);
     void beginStart(const SequenceInputs &in, SequenceEvents &ev);
     void stopLamp();
+    void finishIgnition(const SequenceInputs &in, SequenceEvents &ev);
     bool lampRelayClosed() const;
     bool stopsAfterHeating(std::uint16_t mode) const { return mode >= 4 && mode <= 6; }
     bool stopsAfterIgnition(std::uint16_t mode) const { return mode >= 1 && mode <= 3; }
@@ -90,7 +98,8 @@ private:
     BallastState mState = BallastState::WaitingForMains;
     double mLeft = MainsSettle; // time left in a timed phase
     double mDischarge = 0;
-    bool mPoweringUp = true; // the pause applies only to the start after power-up
+    bool mPoweringUp = true;  // the pause applies only to the start after power-up
+    int mFailedIgnitions = 0; // of this start
 };
 
 } // namespace Project2::Sim

@@ -4,7 +4,9 @@
 #include "sim/Options.h"
 
 #include "BuildConfig.h"
+#include "sim/BallastLine.h"
 #include "sim/Console.h"
+#include "sim/Plant.h"
 
 #include <functional>
 #include <map>
@@ -17,11 +19,23 @@ using Setter = std::function<std::string(Options &, const std::string &)>; // er
 
 std::string setAddress(Options &o, const std::string &v)
 {
-    const auto n = parseInteger(v);
-    if (!n || *n < MinSlaveAddress || *n > MaxSlaveAddress)
-        return "--address must be 1..247";
-    o.line.address = static_cast<std::uint8_t>(*n);
+    std::string error;
+    o.addresses = parseAddressList(v, error);
+    if (o.addresses.empty())
+        return "--address must be 1..247, a range such as 1-12 or a list such as 1,3,7-9: " + error;
+    o.line.address = o.addresses.front();
     return {};
+}
+
+// "[@N] REST" as the console command "[@N] COMMAND REST": an address in front stays in front.
+std::string consoleCommand(const std::string &command, const std::string &value)
+{
+    if (value.rfind('@', 0) == 0) {
+        const auto space = value.find(' ');
+        if (space != std::string::npos)
+            return value.substr(0, space) + " " + command + value.substr(space);
+    }
+    return command + " " + value;
 }
 
 std::string setBaud(Options &o, const std::string &v)
@@ -103,7 +117,11 @@ const std::map<std::string, Setter> &valueOptions()
          [](Options &o, const std::string &v) { return (o.commands.push_back(v), std::string()); }},
         {"--fault",
          [](Options &o, const std::string &v) {
-             return (o.commands.push_back("fault " + v), std::string());
+             return (o.commands.push_back(consoleCommand("fault", v)), std::string());
+         }},
+        {"--lamp",
+         [](Options &o, const std::string &v) {
+             return (o.commands.push_back(consoleCommand("lamp", v)), std::string());
          }},
     };
     return options;
@@ -131,10 +149,12 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
             continue;
         }
         if (arg == "--line-timing" || arg == "--no-jitter" || arg == "--strict-line" ||
-            arg == "--mbap") {
+            arg == "--mbap" || arg == "--plant") {
             if (inlineValue)
                 return {std::nullopt, arg + " takes no value"};
-            if (arg == "--line-timing")
+            if (arg == "--plant")
+                o.plant = true;
+            else if (arg == "--line-timing")
                 o.lineTiming = true;
             else if (arg == "--strict-line")
                 o.strictLine = true;
@@ -153,6 +173,9 @@ ParsedOptions parseOptions(const std::vector<std::string> &args)
         if (const std::string error = option->second(o, value); !error.empty())
             return {std::nullopt, error};
     }
+    if (o.addresses.empty())
+        o.addresses = o.plant ? plantAddresses() : std::vector<std::uint8_t>{o.line.address};
+    o.line.address = o.addresses.front();
     if (o.help || o.version)
         return {o, {}};
     const int lines = !o.ptyLink.empty() + !o.portDevice.empty() + !o.listen.empty();
@@ -172,7 +195,8 @@ std::string helpText()
 
 A VEXO UV-lamp ballast on a serial line: a Modbus RTU slave with the ballast's registers, its
 lamp start sequence, measurements, counters, service login and settings with their save. With
---listen it is a ballast behind an Ethernet gateway.
+--listen it is a ballast behind an Ethernet gateway. With an address list or --plant it is
+several ballasts on one line, as the ballasts of a UV reactor are.
 
 Line:
   --pty LINK          serve a new pseudo-terminal; LINK becomes a symlink to its slave end
@@ -183,7 +207,9 @@ Line:
                       names the address; one master at a time, the newest connection wins
   --mbap              with --listen: speak Modbus TCP (MBAP header, the slave address as unit
                       id; masters open mbap://HOST:PORT)
-  --address N         slave address, 1..247 (default 100)
+  --address N         slave address, 1..247 (default 100); a range or list (1-12, 1,3,7-9)
+                      puts a ballast at each address on the one line, the first one given
+                      being the console's (see "A line of several ballasts" below)
   --baud N            1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 115200
                       (default 9600)
   --parity P          none, even or odd (default none)
@@ -197,6 +223,11 @@ Line:
                       (a pty keeps no parity: a parity mismatch cannot be shown this way)
 
 Ballast:
+  --plant             a UV reactor of twelve ballasts at 1-12 (or at the --address list):
+                      lamp hours differ by address, the 4th ballast's lamp is worn (75 %, flag
+                      9, low current), the 9th's does not ignite (critical error, flag 3); see
+                      PLANT below
+  --lamp "[@N] KIND"  the same as --exec "[@N] lamp KIND", e.g. --lamp "@3 worn 70"
   --speed F           the ballast's clock runs F times faster (default 1)
   --name TEXT         type name, up to 32 characters (registers 30065-30080)
   --firmware TEXT     firmware version text, up to 40 characters (30081-30100)
@@ -207,7 +238,8 @@ Start-up commands:
   --script FILE       run the console commands of FILE (one a line, # starts a comment) before
                       the ready line; an error stops the simulator with a message
   --exec COMMAND      run one console command, after the scripts
-  --fault "KIND ARGS" the same as --exec "fault KIND ARGS", e.g. --fault "crc 0.05"
+  --fault "KIND ARGS" the same as --exec "fault KIND ARGS", e.g. --fault "crc 0.05"; an "@N"
+                      in front is for the ballast at N: --fault "@3 drop 1"
 
   --help              this text
   --version           program version
@@ -215,7 +247,15 @@ Start-up commands:
 Once the line is open, "vexo-sim: ready on LINK" is printed. Standard input takes console
 commands while it runs; end of input leaves the simulator running. SIGTERM or SIGINT end it.
 
+A line of several ballasts: each ballast has its own registers, lamp, hours, marks, faults,
+write log and counters; only the one addressed answers, and a request to an address no ballast
+has goes unanswered, as on an RS-485 line. The line's timing is shared: one t3.5 count for the
+line. A ballast saved to another address moves there; saved to another rate, parity or stop
+bits, it hears only noise, as the line keeps its settings.
+
 )";
+    text += plantHelp();
+    text += "\n";
     text += Console::commandHelp();
     return text;
 }

@@ -18,7 +18,11 @@ struct Options
     std::string portDevice; // --port DEVICE
     std::string listen;     // --listen HOST:PORT
     bool mbap = false;      // --mbap: Modbus TCP on the --listen port
-    SlaveLine line;
+    SlaveLine line;         // its address: the first ballast's
+    // The ballasts on the line, in the order given; the first one is line.address. Filled in by
+    // parseOptions: one address unless a list or --plant says otherwise.
+    std::vector<std::uint8_t> addresses;
+    bool plant = false; // --plant: the reactor of twelve
     bool lineTiming = false;
     bool strictLine = false;
     double speed = 1;

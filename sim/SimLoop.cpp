@@ -48,26 +48,24 @@ timespec toTimespec(std::chrono::nanoseconds d)
 
 } // namespace
 
-SimLoop::SimLoop(Settings settings, BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
-                 LineEndpoint &line)
+SimLoop::SimLoop(Settings settings, BallastLine &ballasts, LineEndpoint &line)
     : mSettings(settings)
-    , mModel(model)
-    , mEngine(engine)
+    , mBallasts(ballasts)
     , mLine(line)
-    , mConsole(model, engine, faults, this)
+    , mConsole(ballasts, this)
 {
     mLastTick = Clock::now();
 }
 
 SimLoop::Clock::duration SimLoop::gap() const
 {
-    const SlaveLine &l = mModel.line();
+    const SlaveLine &l = mBallasts.settings();
     return Rtu::interFrameGap(l.baud, l.bitsPerCharacter());
 }
 
 SimLoop::Clock::duration SimLoop::wireTime(std::size_t bytes) const
 {
-    const SlaveLine &l = mModel.line();
+    const SlaveLine &l = mBallasts.settings();
     return Rtu::characterTime(l.baud, l.bitsPerCharacter()) * static_cast<long>(bytes);
 }
 
@@ -152,17 +150,18 @@ int SimLoop::run()
             endFrameIfSilent(now);
         sendDue(now);
         followLineSettings();
+        reportCollision();
         plugBackIfDue(now);
         if (ready > 0 && stdinIndex >= 0 && fds[stdinIndex].revents != 0)
             readConsole();
     }
     ::close(signalFd);
 
-    const SlaveStats &s = mEngine.stats();
-    std::fprintf(
-        stderr, "vexo-sim: stopped after %llu requests, %llu replies, %llu gap violations\n",
-        static_cast<unsigned long long>(s.requests), static_cast<unsigned long long>(s.replies),
-        static_cast<unsigned long long>(s.gapViolations));
+    std::fprintf(stderr,
+                 "vexo-sim: stopped after %llu requests, %llu replies, %llu gap violations\n",
+                 static_cast<unsigned long long>(mBallasts.requests()),
+                 static_cast<unsigned long long>(mBallasts.replies()),
+                 static_cast<unsigned long long>(mBallasts.stats().gapViolations));
     return mExitStatus;
 }
 
@@ -170,7 +169,7 @@ void SimLoop::tick(Clock::time_point now)
 {
     const std::chrono::duration<double> elapsed = now - mLastTick;
     mLastTick = now;
-    mModel.advance(elapsed.count() * mSettings.speed);
+    mBallasts.advance(elapsed.count() * mSettings.speed);
 }
 
 void SimLoop::readLine(Clock::time_point now)
@@ -186,7 +185,7 @@ void SimLoop::readLine(Clock::time_point now)
                 // A master must leave t3.5 of silence after a reply before it talks again; on a
                 // half-duplex bus it would otherwise collide with the reply's end.
                 if (mLine.keepsLinePace() && talksOverReply(now))
-                    mEngine.noteGapViolation();
+                    mBallasts.noteGapViolation();
             }
             const std::size_t room = FrameLimit - std::min(FrameLimit, mFrame.size());
             const std::size_t take = std::min(room, static_cast<std::size_t>(n));
@@ -229,7 +228,7 @@ void SimLoop::endFrameIfSilent(Clock::time_point now)
     const Clock::time_point requestEnd = requestEndOnLine(mFrame.size());
     if (mFrameOverflow) {
         // Too long for any frame: a broken one, as the CRC would say of it too.
-        mModel.noteBrokenFrame();
+        mBallasts.noteBrokenFrame();
         mFrame.clear();
         mFrameOverflow = false;
         return;
@@ -277,7 +276,7 @@ SimLoop::Clock::time_point SimLoop::requestEndOnLine(std::size_t bytes) const
 void SimLoop::answer(const std::vector<std::uint8_t> &frame, Clock::time_point requestEnd,
                      Clock::time_point now, std::uint16_t transaction)
 {
-    SlaveEngine::Reply reply = mEngine.handleFrame(frame);
+    SlaveEngine::Reply reply = mBallasts.handleFrame(frame);
     if (reply.bytes.empty())
         return;
     // On a real line the reply's last byte arrives t3.5 plus its wire time after the request's
@@ -329,7 +328,7 @@ std::vector<std::uint8_t> SimLoop::wireForm(const Outgoing &reply) const
         return reply.bytes;
     if (const auto frame = findRtuFrame(reply.bytes))
         return Mbap::fromRtu(reply.transaction, *frame);
-    const std::uint8_t slave = reply.bytes.empty() ? mModel.line().address : reply.bytes[0];
+    const std::uint8_t slave = reply.bytes.empty() ? mBallasts.settings().address : reply.bytes[0];
     const std::uint8_t function =
         reply.bytes.size() > 1 ? static_cast<std::uint8_t>(reply.bytes[1] & 0x7F) : 0;
     return Mbap::fromRtu(reply.transaction, Rtu::buildExceptionReply(slave, function, 0x0B));
@@ -357,7 +356,7 @@ void SimLoop::sendDue(Clock::time_point now)
             }
         }
         mLastReplyEnd = Clock::now();
-        mEngine.noteReplyLag(
+        mBallasts.noteReplyLag(
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                            mLastReplyEnd - mOutgoing.front().due)
                                            .count()));
@@ -367,16 +366,36 @@ void SimLoop::sendDue(Clock::time_point now)
 
 void SimLoop::followLineSettings()
 {
-    if (!mModel.takeLineChange())
-        return;
-    try {
-        mLine.apply(mModel.line());
-        std::fprintf(stderr, "vexo-sim: saved line settings in use: %s\n",
-                     describe(mModel.line()).c_str());
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "vexo-sim: cannot apply the saved line settings (%s): %s\n",
-                     describe(mModel.line()).c_str(), e.what());
+    for (const LineChange &change : mBallasts.takeLineChanges()) {
+        if (mBallasts.several()) {
+            // The line keeps its settings; the ballast alone moves, perhaps out of earshot.
+            std::fprintf(stderr, "vexo-sim: ballast %d: saved line settings in use: %s%s\n",
+                         change.before.address, describe(change.after).c_str(),
+                         mBallasts.hears(change.index)
+                             ? ""
+                             : (", which the line does not run at (" +
+                                describeSerial(mBallasts.settings()) + "): it hears only noise")
+                                   .c_str());
+            continue;
+        }
+        try {
+            mLine.apply(change.after);
+            std::fprintf(stderr, "vexo-sim: saved line settings in use: %s\n",
+                         describe(change.after).c_str());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "vexo-sim: cannot apply the saved line settings (%s): %s\n",
+                         describe(change.after).c_str(), e.what());
+        }
     }
+}
+
+void SimLoop::reportCollision()
+{
+    if (const auto address = mBallasts.takeNewCollision())
+        std::fprintf(stderr,
+                     "vexo-sim: two ballasts at address %d answered together: their replies "
+                     "collide on the line\n",
+                     *address);
 }
 
 void SimLoop::dropLineState()

@@ -3,11 +3,9 @@
 
 #pragma once
 
-#include "sim/BallastModel.h"
+#include "sim/BallastLine.h"
 #include "sim/Console.h"
-#include "sim/FaultInjector.h"
 #include "sim/LineEndpoint.h"
-#include "sim/SlaveEngine.h"
 
 #include <chrono>
 #include <csignal>
@@ -18,7 +16,7 @@
 namespace Project2::Sim {
 
 // The simulator's one thread: a single poll over the line, standard input and the signals,
-// with the ballast's clock advanced on every wake-up. Nothing is shared, so nothing is locked.
+// with the ballasts' clocks advanced on every wake-up. Nothing is shared, so nothing is locked.
 //
 // Frames are delimited as on a real RTU line, by t3.5 of silence at the ballast's rate: one
 // broken frame ends at the next silence and never swallows the request after it.
@@ -33,8 +31,7 @@ public:
         double speed = 1;
     };
 
-    SimLoop(Settings settings, BallastModel &model, SlaveEngine &engine, FaultInjector &faults,
-            LineEndpoint &line);
+    SimLoop(Settings settings, BallastLine &ballasts, LineEndpoint &line);
 
     // Holds SIGTERM, SIGINT and SIGHUP from the start of the program: one that comes before
     // the loop runs waits for it, so the link is always removed.
@@ -75,13 +72,13 @@ private:
     void acceptMaster();
     void sendDue(Clock::time_point now);
     void followLineSettings();
+    void reportCollision();
     void plugBackIfDue(Clock::time_point now);
     void readConsole();
     void dropLineState();
 
     Settings mSettings;
-    BallastModel &mModel;
-    SlaveEngine &mEngine;
+    BallastLine &mBallasts;
     LineEndpoint &mLine;
     Console mConsole;
 

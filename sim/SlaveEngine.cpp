@@ -128,7 +128,7 @@ std::vector<std::pair<int, std::uint16_t>> SlaveEngine::takeWrites()
     return std::exchange(mWrites, {});
 }
 
-std::string SlaveEngine::describeStats() const
+std::string SlaveEngine::describeStats(const LineStats &line) const
 {
     const auto &s = mStats;
     std::string out =
@@ -143,8 +143,8 @@ std::string SlaveEngine::describeStats() const
         std::snprintf(name, sizeof name, "fc%02zx", fc);
         out += std::string(" ") + name + "=" + std::to_string(s.perFunction[fc]);
     }
-    out += " gap-violations=" + std::to_string(s.gapViolations);
-    out += " reply-lag-max-us=" + std::to_string(s.maxReplyLagUs);
+    out += " gap-violations=" + std::to_string(line.gapViolations);
+    out += " reply-lag-max-us=" + std::to_string(line.maxReplyLagUs);
     return out;
 }
 

@@ -26,11 +26,17 @@ struct SlaveStats
     std::uint64_t requests = 0;   // for this ballast, good CRC
     std::uint64_t replies = 0;
     std::uint64_t exceptions = 0; // replies that were exception frames
+    std::array<std::uint64_t, 256> perFunction{};
+};
+
+// Counts that belong to the line rather than to a ballast on it.
+struct LineStats
+{
     std::uint64_t gapViolations = 0;
     // How far behind its time the latest reply left at worst: the machine, not the ballast,
     // was late (a busy computer cannot keep a pty's timing).
     std::uint64_t maxReplyLagUs = 0;
-    std::array<std::uint64_t, 256> perFunction{};
+    std::uint64_t collisions = 0; // requests that two ballasts at one address answered
 };
 
 // The Modbus RTU slave: one frame in, at most one reply out. Pure request handling; timing and
@@ -58,13 +64,9 @@ public:
     void setWriteLog(bool on);
     std::vector<std::pair<int, std::uint16_t>> takeWrites();
 
-    void noteGapViolation() { ++mStats.gapViolations; }
-    void noteReplyLag(std::uint64_t us)
-    {
-        mStats.maxReplyLagUs = std::max(mStats.maxReplyLagUs, us);
-    }
     const SlaveStats &stats() const { return mStats; }
-    std::string describeStats() const;
+    // This ballast's counts with those of the line it is on.
+    std::string describeStats(const LineStats &line) const;
 
 private:
     std::vector<std::uint8_t> answer(std::uint8_t slave, std::uint8_t function,

@@ -95,14 +95,18 @@ std::string_view parityName(SerialParity parity)
     return "none";
 }
 
-std::string describe(const SlaveLine &line)
+std::string describeSerial(const SlaveLine &line)
 {
     const char parityLetter = line.parity == SerialParity::None   ? 'N'
                               : line.parity == SerialParity::Even ? 'E'
                                                                   : 'O';
     return std::to_string(line.baud) + " 8" + parityLetter +
-           (line.stopBits == SerialStopBits::One ? "1" : "2") + " address " +
-           std::to_string(line.address);
+           (line.stopBits == SerialStopBits::One ? "1" : "2");
+}
+
+std::string describe(const SlaveLine &line)
+{
+    return describeSerial(line) + " address " + std::to_string(line.address);
 }
 
 } // namespace Project2::Sim

@@ -47,5 +47,7 @@ std::string_view parityName(SerialParity parity);
 
 // "9600 8N1 address 100" for messages.
 std::string describe(const SlaveLine &line);
+// "9600 8N1": the settings without the address.
+std::string describeSerial(const SlaveLine &line);
 
 } // namespace Project2::Sim

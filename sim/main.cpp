@@ -5,17 +5,17 @@
 // integration tests.
 
 #include "BuildConfig.h"
-#include "sim/BallastModel.h"
-#include "sim/FaultInjector.h"
+#include "sim/BallastLine.h"
 #include "sim/LineEndpoint.h"
 #include "sim/Options.h"
+#include "sim/Plant.h"
 #include "sim/SimLoop.h"
-#include "sim/SlaveEngine.h"
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,13 @@ namespace {
 // Runs the start-up commands; a failing one stops the start with its file and line.
 bool runStartupCommands(const Options &options, Console &console)
 {
+    if (options.plant)
+        for (const auto &command : plantCommands(options.addresses))
+            if (const std::string reply = console.execute(command); reply.rfind("error", 0) == 0) {
+                std::fprintf(stderr, "vexo-sim: --plant \"%s\": %s\n", command.c_str(),
+                             reply.c_str());
+                return false;
+            }
     for (const auto &file : options.scripts) {
         std::ifstream in(file);
         if (!in) {
@@ -86,30 +93,40 @@ int main(int argc, char **argv)
     config.firmware = options.firmware;
 
     try {
-        BallastModel model(config);
-        if (const auto error = model.setTypeName(options.typeName)) {
+        std::vector<std::unique_ptr<Ballast>> ballasts;
+        for (std::size_t i = 0; i < options.addresses.size(); ++i) {
+            ModelConfig own = config;
+            own.line.address = options.addresses[i];
+            own.seed = config.seed + static_cast<std::uint32_t>(i); // each its own noise
+            ballasts.push_back(std::make_unique<Ballast>(own, own.seed ^ 0x9E3779B9u));
+        }
+        BallastModel &first = ballasts.front()->model;
+        if (const auto error = first.setTypeName(options.typeName)) {
             std::fprintf(stderr, "vexo-sim: --name: %s\n", error->c_str());
             return 2;
         }
-        if (const auto error = model.setFirmware(options.firmware)) {
+        if (const auto error = first.setFirmware(options.firmware)) {
             std::fprintf(stderr, "vexo-sim: --firmware: %s\n", error->c_str());
             return 2;
         }
-        FaultInjector faults(config.seed ^ 0x9E3779B9u);
-        SlaveEngine engine(model, faults);
+        BallastLine ballastLine(std::move(ballasts), options.line);
 
         const auto line = !options.listen.empty() ? openTcpListener(options.listen, options.mbap)
                           : !options.ptyLink.empty()
                               ? openPtyLine(options.ptyLink, options.line, options.strictLine)
                               : openSerialLine(options.portDevice, options.line);
-        SimLoop loop({options.lineTiming, options.speed}, model, engine, faults, *line);
+        SimLoop loop({options.lineTiming, options.speed}, ballastLine, *line);
         if (!runStartupCommands(options, loop.console()))
             return 2;
 
         std::printf("vexo-sim: ready on %s\n", line->name().c_str());
         std::fflush(stdout);
-        std::fprintf(stderr, "vexo-sim: %s, %s%s\n", line->name().c_str(),
-                     describe(options.line).c_str(), options.lineTiming ? ", line timing" : "");
+        const std::string settings =
+            ballastLine.several()
+                ? describeSerial(options.line) + ", ballasts at " + ballastLine.describeAddresses()
+                : describe(options.line);
+        std::fprintf(stderr, "vexo-sim: %s, %s%s\n", line->name().c_str(), settings.c_str(),
+                     options.lineTiming ? ", line timing" : "");
         return loop.run();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "vexo-sim: %s\n", e.what());

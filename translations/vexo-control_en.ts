@@ -1426,6 +1426,22 @@
         <source>строка длиннее %1 байт</source>
         <translation>the line is longer than %1 bytes</translation>
     </message>
+    <message>
+        <source>%1; неотправленные изменения (%2) отменены</source>
+        <translation>%1; unsent changes (%2) cancelled</translation>
+    </message>
+    <message>
+        <source>Соединение закрыто: неотправленные изменения (%1) отменены</source>
+        <translation>Connection closed: unsent changes (%1) cancelled</translation>
+    </message>
+    <message>
+        <source>Адрес изменён: неотправленные изменения (%1) для прежнего аппарата отменены</source>
+        <translation>Address changed: unsent changes (%1) for the previous ballast cancelled</translation>
+    </message>
+    <message>
+        <source>Ответил другой аппарат: неотправленные изменения (%1) отменены</source>
+        <translation>Another ballast answered: unsent changes (%1) cancelled</translation>
+    </message>
 </context>
 <context>
     <name>Project2::SettingsCompareModel</name>

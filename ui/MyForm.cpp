@@ -3,6 +3,8 @@
 
 #include "ui/MyForm.h"
 
+#include "BuildConfig.h"
+
 #include "ui/FontSetup.h"
 #include "ui/trends/TrendsWindow.h"
 #include "ui_MyForm.h"
@@ -17,30 +19,43 @@
 namespace Project2 {
 
 namespace {
-constexpr int DisplayIntervalMs = 500;
 constexpr int LinkResponseTimeoutMs = 500;
+
+// The program's name and version, for the recordings' header.
+std::string toolName()
+{
+    std::string name = "vexo-control ";
+    name.append(BuildConfig::Version);
+    return name;
+}
+
 constexpr int LinkRetries = 1;
 } // namespace
 
 // The order is the start-up order of the tool: nothing talks to the line before the controls
 // exist, and the exchange thread starts last, when everything it may meet is in place. Any
 // failure throws out of here; the members built so far are released and no thread is left running.
-MyForm::MyForm(QStringList extraPorts, QWidget *parent)
+MyForm::MyForm(QStringList extraPorts, FormTiming formTiming, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
+    // 1. The session: the device link and the exchange thread, not started.
+    , deviceSession(std::make_unique<DeviceSession>(toolName(), &portWatcher,
+                                                    SessionTiming{formTiming.passPause}))
+    , VexoModbus(deviceSession->VexoModbus)
+    , lineLog(deviceSession->lineLog)
+    , recorder(deviceSession->recorder)
+    , timing(formTiming)
     , ExtraSerialPorts(std::move(extraPorts))
 {
-    // 1. The exchange thread, not started.
-    ModbusDataExchange = std::make_unique<ExchangeLoop>(VexoModbus);
+    deviceSession->addObserver(this);
     // 2. Every control, their connections and the running display timer.
     buildControls();
     // 3. The device link (connected only by the connect button).
     VexoModbus.NumberOfRetries = LinkRetries;
     VexoModbus.ConnectionTimeout = LinkResponseTimeoutMs;
-    VexoModbus.setFrameObserver(&lineLog);
     // 4.
-    timerForDisplay.setInterval(DisplayIntervalMs);
+    timerForDisplay.setInterval(timing.display);
     // The line and tooltip choices of the last run, before the switch and the scan read them.
     restoreLastConnection();
     // 5.
@@ -50,7 +65,7 @@ MyForm::MyForm(QStringList extraPorts, QWidget *parent)
     // The recorder hears the exchange thread from its first pass.
     connectRecorder();
     // 7.
-    ModbusDataExchange->start();
+    deviceSession->start();
 }
 
 MyForm::~MyForm()
@@ -77,7 +92,7 @@ void MyForm::buildControls()
     centreOnScreen();
 
     connect(&timerForDisplay, &QTimer::timeout, this, &MyForm::timerForDisplay_Tick);
-    timerForDisplay.start(DisplayIntervalMs);
+    timerForDisplay.start(timing.display);
     connect(ui->checkBox1, &QCheckBox::toggled, this, &MyForm::checkBox1_CheckedChanged);
 
     connectConnection();
@@ -165,7 +180,7 @@ void MyForm::timerForDisplay_Tick()
 void MyForm::DisplayMainScreen()
 {
     // A save that pauses for the ballast lets the event loop run; the window waits for its end.
-    if (saveRunning)
+    if (saveRunning())
         return;
     RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
     DisplayModbusRegisters(pass);
@@ -202,13 +217,13 @@ void MyForm::MyForm_FormClosing()
     rememberLastConnection();
     timerForDisplay.stop();
     linkWatch.stop();
-    stopWaitingForPort();
-    abandonConnect(); // a gateway being reached does not hold up the closing
-    if (ModbusDataExchange)
-        ModbusDataExchange->stop();
-    if (VexoModbus.Connected())
-        VexoModbus.Disconnect();
+    connectPoll.stop();
+    // What the session does from here on is nothing the window shows.
+    deviceSession->removeObserver(this);
     disconnectRecorder();
+    // A gateway being reached does not hold up the closing; the exchange thread ends before the
+    // port is closed, and the autosave writes what is left.
+    deviceSession->shutDown();
     trends.reset();
     replays.clear();
 }

@@ -5,19 +5,16 @@
 
 #include "BuildConfig.h"
 #include "backup/SettingsFile.h"
-#include "link/ExchangeLoop.h"
-#include "link/FrameLog.h"
 #include "link/ModbusClient.h"
 #include "link/SerialLine.h"
-#include "link/VexoModbusClass.h"
-#include "record/AutosaveWorker.h"
-#include "record/LinkRecorder.h"
-#include "record/Recorder.h"
+#include "record/AutosaveWriter.h"
+#include "session/DeviceSession.h"
+#include "session/SessionObserver.h"
 #include "ui/ImageList.h"
 #include "ui/Language.h"
-#include "ui/PortReturn.h"
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
+#include "ui/SystemPortWatcher.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
@@ -28,10 +25,8 @@
 #include <QWidget>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,13 +46,27 @@ namespace Project2 {
 namespace Trends {
 class RecordingLoader;
 class TrendsWindow;
-}
+} // namespace Trends
 
 class UserSpinBox;
 class DisplayCheckBox;
 class FinderWindow;
 class LineViewWindow;
 class SettingsCompareWindow;
+
+// The form's own pace. Every user sees the defaults; a test passes shorter ones so that what it
+// checks (the order of things, never their duration) does not wait for seconds of real time.
+struct FormTiming
+{
+    std::chrono::milliseconds display{500}; // the refresh of every area
+    // The ballast finishes saving and starts using its new line settings within this time; the
+    // save's reconnection waits it out with the link closed.
+    std::chrono::milliseconds switchOver{2000};
+    // Lets a USB adapter's driver settle between closing the port and opening it again.
+    std::chrono::milliseconds reopenPause{1000};
+    // The exchange thread's pause between two passes.
+    std::chrono::milliseconds passPause{100};
+};
 
 // Line settings chosen in the connection panel. Nothing opens them here; connecting copies them
 // into the device link.
@@ -70,13 +79,15 @@ struct SerialPortSettings
     int DataBits = 8;
 };
 
-// The one window of the tool. It owns the device link, the exchange thread, the display timer and
-// every control for its whole life.
+// The one window of the tool: it shows a device session (session/DeviceSession, which owns the
+// link, the exchange thread, the recorder, the autosave, the frame log and the reconnection) and
+// owns the display timer and every control for its whole life.
 //
 // The class is split by area; each file connects its own controls in its connect...() function
 // and holds the refresh steps and handlers of its area:
 //   MyForm.cpp              construction, start-up, shut-down, refresh order, tooltip switch
 //   MyForm_Connection.cpp   connection panel, port scan, status line
+//   MyForm_Reconnect.cpp    what the window shows of the session's connects, losses and returns
 //   MyForm_Monitoring.cpp   state, measured values, identity, error flags, operating time
 //   MyForm_Registers.cpp    register dump and the hover table that highlights registers
 //   MyForm_Online.cpp       online on/off and level
@@ -86,31 +97,35 @@ struct SerialPortSettings
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
 //   MyForm_Menu.cpp         the menu bar above the form, the About box, the manual, the language
 //
-// Threads: everything here runs on the UI thread except the exchange loop, which shares only the
-// register cells and the link's published state with it, and the autosave's worker, which reads
-// the recorder and does the disk's work of the autosave.
-class MyForm : public QWidget
+// Threads: everything here runs on the UI thread; the session's exchange thread shares only the
+// register cells and the link's published state with it.
+class MyForm : public QWidget, private SessionObserver
 {
     Q_OBJECT
 
 public:
     // `extraPorts`: device paths that every port scan offers besides the ports the system lists
     // (pseudo-terminals, /dev/serial/by-id links).
-    explicit MyForm(QStringList extraPorts = {}, QWidget *parent = nullptr);
+    explicit MyForm(QStringList extraPorts = {}, FormTiming timing = {}, QWidget *parent = nullptr);
     ~MyForm() override;
     MyForm(const MyForm &) = delete;
     MyForm &operator=(const MyForm &) = delete;
 
-    // Every frame of the line, for the line view; declared before the link, which writes to it.
-    // It keeps frames only once the line view has been opened (MyForm_Tools.cpp).
-    FrameLog lineLog{FrameLog::DefaultCapacity, false};
-    // The tool's memory of the ballast: every exchange pass and change since the start.
-    // Declared before the link and the exchange thread, which use it until they are gone.
-    Record::Recorder recorder;
+    // The ballast the form shows, and everything that talks to it.
+    DeviceSession &session() { return *deviceSession; }
+    const DeviceSession &session() const { return *deviceSession; }
 
-    // The one device link. Public like the register cells: the window's handlers, its refresh and
-    // the tests all work on it.
-    VexoModbusClass VexoModbus;
+private:
+    // The session's port watcher and the session itself come before the names below refer to them.
+    SystemPortWatcher portWatcher;
+    std::unique_ptr<DeviceSession> deviceSession;
+
+public:
+    // The session's link, frame log and recorder under the names the handlers and the tests use;
+    // the session owns them.
+    VexoModbusClass &VexoModbus;
+    FrameLog &lineLog;
+    Record::Recorder &recorder;
 
     // --- MyForm_Tools.cpp: the windows around the form ----------------------------------------
     // «Сервис» → «Найти аппарат…»
@@ -130,14 +145,13 @@ public:
     bool autosaveOn() const;
     void setAutosave(bool on); // remembered for the next start
     static QString autosaveDirectory();
-    const Record::AutosaveWorker *autosaveWorker() const { return autosave.get(); }
+    const Record::AutosaveWorker *autosaveWorker() const { return deviceSession->autosave(); }
 
-    bool exchangeRunning() const { return ModbusDataExchange && ModbusDataExchange->isRunning(); }
+    bool exchangeRunning() const { return deviceSession->exchangeRunning(); }
 
-    // --- MyForm_Reconnect.cpp ----------------------------------------------------------------
     // Links brought back by themselves after their port went away and came back.
-    std::uint64_t automaticReconnects() const { return reconnects; }
-    bool waitingForPort() const { return lostPort.has_value(); }
+    std::uint64_t automaticReconnects() const { return deviceSession->automaticReconnects(); }
+    bool waitingForPort() const { return deviceSession->waitingForPort(); }
 
     // --- MyForm_SettingsFile.cpp: the ballast's settings as a file (the «Файл» menu) -----------
     void saveDeviceSettingsToFile(); // «Сохранить настройки аппарата…»
@@ -189,54 +203,27 @@ private:
     void cmbCommPort_TextEntered();
     bool portIsNetwork() const;
     void enableLineBoxes(bool enabled);
-    // Copies the panel's choices into the link before a connect.
-    void preparePanelConnect();
-    // A gateway's address is connected on the exchange thread, so the window never waits for a
-    // host that does not answer; the outcome is picked up by connectPoll.
-    struct ConnectOutcome
-    {
-        bool connected = false;
-        bool abandoned = false; // a press or the window's closing came first
-        std::string message;
-        int systemError = 0;
-    };
-    // Opens the link with the panel's choices, on this thread (a serial port opens at once).
-    ConnectOutcome connectNow();
-    void startConnect(bool byUser);
-    void pollConnect();
-    void connectFinished(const ConnectOutcome &outcome, bool byUser);
-    // Gives up a connect in flight: it ends at once (or closes again if it got through).
-    void abandonConnect();
-    bool connectInFlight() const { return pendingConnect.has_value(); }
-    struct PendingConnect
-    {
-        std::future<ConnectOutcome> outcome;
-        bool byUser = true;
-        QString port;
-    };
-    std::optional<PendingConnect> pendingConnect;
-    std::atomic<std::uint64_t> connectGeneration{0};
+    // The panel's choices as the session connects with them.
+    LineEndpoint panelEndpoint() const;
+    int responseTimeoutFor(const QString &port, int baudrate) const;
+    void startConnect();
+    // A connect from the panel on this thread shows its failure itself, once the busy cursor
+    // is gone.
+    bool deferConnectFailure = false;
     QTimer connectPoll;
     QStringList typedPorts; // typed into the port box (and the remembered address), newest first
     int networkResponseTimeoutMs = 1000;
 
-    // --- MyForm_Reconnect.cpp: links that come back --------------------------------------------
-    // A link whose port went away (not one the user closed) is closed, its port watched for,
-    // and opened again when the port is back; a press of the connect button ends the waiting.
+    // --- MyForm_Reconnect.cpp: the session's news on the panel and the status line ------------
     void connectReconnect();
-    void watchLink();
-    void lineLost();
-    void tryLostPort();
-    void stopWaitingForPort();
-    void rememberConnectedPort();
-    void reconnectFailed();
+    void pollSession();
+    void sessionStateChanged(SessionState from, SessionState to) override;
+    void connectFinished(const ConnectOutcome &outcome, bool byUser) override;
+    void linkLost(const LostPort &lost, std::size_t droppedWrites) override;
+    void portMoved(const std::string &port) override;
+    void pendingWritesDropped(std::size_t count, DropReason reason) override;
+    void autosaveFailed() override;
     QTimer linkWatch;
-    std::optional<LostPort> lostPort;
-    QString connectedUsbSerialNumber;
-    int failedReconnects = 0;
-    std::chrono::steady_clock::time_point nextReconnect{};
-    std::chrono::steady_clock::time_point nextPortListScan{};
-    std::uint64_t reconnects = 0;
 
     // --- MyForm_Monitoring.cpp -----------------------------------------------------------------
     void connectMonitoring();
@@ -312,12 +299,9 @@ private:
     void connectRecorder();
     void disconnectRecorder();
     // A write error of the autosave, on the UI thread: it stops, and the user is told.
-    void autosaveFailed(const Record::AutosaveWriter::Failure &failure);
+    void showAutosaveFailure(const Record::AutosaveWriter::Failure &failure);
     void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
-    Record::LinkRecorder linkRecorder{recorder,
-                                      std::string("vexo-control ") + BuildConfig::Version};
-    std::unique_ptr<Record::AutosaveWorker> autosave; // its own thread for the disk
     bool autosaveEnabled = true;
     std::unique_ptr<Trends::TrendsWindow> trends;
     std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
@@ -343,8 +327,8 @@ private:
     void takeOverDeviceLineSettings();
     void putCoefficient(VexoDataClass &cell, int value);
     // A save is on the line (it may pause with the event loop running): no second save, no
-    // connect and no refresh may start meanwhile.
-    bool saveRunning = false;
+    // connect and no refresh may start meanwhile. The session knows it as its Saving state.
+    bool saveRunning() const { return deviceSession->saving(); }
 
     // --- MyForm_Menu.cpp -----------------------------------------------------------------------
     // Every menu and item of the menu bar is made in buildMenuBar(): a new tool adds its action
@@ -405,8 +389,7 @@ private:
     std::array<UserSpinBox *, 7> setupSpinBoxControls{};
 
     // --- state ----------------------------------------------------------------------------------
-    // Declared after VexoModbus, so it is destroyed (and stopped) before the link.
-    std::unique_ptr<ExchangeLoop> ModbusDataExchange;
+    const FormTiming timing;
     std::unique_ptr<Ui::MyForm> ui;
     QTimer timerForDisplay;
     ToolTipSwitch toolTip1{this};

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 #include <chrono>
@@ -32,15 +33,6 @@ const QString NoPort = QStringLiteral("NULL");
 constexpr int PictureConnect = 0;
 constexpr int PictureDisconnect = 1;
 constexpr int PictureBusy = 2;
-
-// A request in flight keeps the line for at most about a second; after that the connect button
-// goes on without the lock, and the client cancels that request cleanly.
-constexpr auto ConnectLockWait = std::chrono::milliseconds(1000);
-// Lets a USB adapter's driver settle between closing the port and opening it again.
-constexpr auto ReopenPause = std::chrono::milliseconds(1000);
-
-// How often the window looks whether a connect on the exchange thread has ended.
-constexpr auto ConnectPollInterval = std::chrono::milliseconds(20);
 
 // Space kept between the status text and the packet counter's caption.
 constexpr int StatusGap = 6;
@@ -81,8 +73,6 @@ void MyForm::connectConnection()
     ui->cmbCommPort->setCompleter(nullptr);
     connect(ui->cmbCommPort->lineEdit(), &QLineEdit::editingFinished, this,
             &MyForm::cmbCommPort_TextEntered);
-    connectPoll.setInterval(ConnectPollInterval);
-    connect(&connectPoll, &QTimer::timeout, this, &MyForm::pollConnect);
     connectReconnect();
     connect(ui->cmbCommPort, &ListComboBox::listOpened, this, &MyForm::cmbCommPort_DropDown);
     connect(ui->cmbCommPort, &ListComboBox::listClosed, this, &MyForm::cmbCommPort_DropDownClosed);
@@ -223,8 +213,9 @@ void MyForm::cmbCommPort_TextEntered()
         }
     }
     ui->cmbCommPort->setToolTip(QString());
-    if (lostPort && lostPort->port != typed)
-        stopWaitingForPort();
+    if (deviceSession->waitingForPort() &&
+        deviceSession->lostPort()->port != QFile::encodeName(typed).toStdString())
+        deviceSession->stopWaitingForPort();
     typedPorts.removeAll(typed);
     typedPorts.prepend(typed);
     serialPort1.PortName = typed;
@@ -233,10 +224,29 @@ void MyForm::cmbCommPort_TextEntered()
 
 void MyForm::SetTimerSettingsBySpeedConnection(std::uint32_t baudrate)
 {
-    // Through a gateway the network and the gateway's own serial side set the pace, not a rate
-    // chosen here.
     VexoModbus.ConnectionTimeout =
-        portIsNetwork() ? networkResponseTimeoutMs : ResponseTimeoutForBaudrate(baudrate);
+        responseTimeoutFor(serialPort1.PortName, static_cast<int>(baudrate));
+}
+
+// Through a gateway the network and the gateway's own serial side set the pace, not a rate
+// chosen here.
+int MyForm::responseTimeoutFor(const QString &port, int baudrate) const
+{
+    return ModbusClient::IsNetworkPort(port.toStdString())
+               ? networkResponseTimeoutMs
+               : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(baudrate));
+}
+
+LineEndpoint MyForm::panelEndpoint() const
+{
+    LineEndpoint endpoint;
+    endpoint.port = QFile::encodeName(serialPort1.PortName).toStdString();
+    endpoint.baudRate = serialPort1.BaudRate;
+    endpoint.parity = serialPort1.Parity;
+    endpoint.stopBits = serialPort1.StopBits;
+    endpoint.slave = qRound(ui->numericUpDownMbAdr->value());
+    endpoint.responseTimeoutMs = responseTimeoutFor(serialPort1.PortName, serialPort1.BaudRate);
+    return endpoint;
 }
 
 void MyForm::cmbCommPort_DropDown()
@@ -250,8 +260,9 @@ void MyForm::cmbCommPort_DropDownClosed()
     serialPort1.PortName =
         index >= 0 && index < AvailableSerialPorts.size() ? AvailableSerialPorts[index] : NoPort;
     // Another port chosen: the one that went away is no longer waited for.
-    if (lostPort && lostPort->port != serialPort1.PortName)
-        stopWaitingForPort();
+    if (deviceSession->waitingForPort() &&
+        deviceSession->lostPort()->port != QFile::encodeName(serialPort1.PortName).toStdString())
+        deviceSession->stopWaitingForPort();
     DisplayCOMPortSetting();
 }
 
@@ -314,19 +325,21 @@ void MyForm::takePanelParity()
 }
 
 // Applies at once, also while connected: the next request goes to the new address, so the user
-// can find a ballast whose address is unknown without reconnecting each time.
+// can find a ballast whose address is unknown without reconnecting each time. What was waiting
+// to be written to the ballast at the old address is not sent to the new one.
 void MyForm::numericUpDownMbAdr_ValueChanged()
 {
-    VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
+    deviceSession->setSlave(qRound(ui->numericUpDownMbAdr->value()));
 }
 
 void MyForm::buttonConnect_Click()
 {
-    if (saveRunning) // the save owns the line until it is over
+    if (saveRunning()) // the save owns the line until it is over
         return;
-    if (connectInFlight()) {
-        const bool automatic = !pendingConnect->byUser;
-        abandonConnect();
+    if (deviceSession->connectInFlight()) {
+        const bool automatic = !deviceSession->connectInFlightByUser();
+        deviceSession->abandonConnect();
+        connectPoll.stop();
         if (!automatic) {
             // A second press while a gateway is being reached: the user no longer waits for it.
             ui->buttonConnect->setImageIndex(PictureConnect);
@@ -334,176 +347,55 @@ void MyForm::buttonConnect_Click()
         }
     }
     // The user's press wins over a link waiting for its port: it does what it says now.
-    stopWaitingForPort();
+    deviceSession->stopWaitingForPort();
     ui->buttonConnect->setImageIndex(PictureBusy);
     ui->buttonConnect->repaint();
 
     if (VexoModbus.Connected())
         closeLinkFromPanel();
     else if (portIsNetwork())
-        startConnect(true);
-    else if (openLinkFromPanel())
-        showPanelConnected();
-    else
+        startConnect();
+    else if (!openLinkFromPanel())
         ui->buttonConnect->setImageIndex(PictureConnect);
 }
 
-void MyForm::preparePanelConnect()
-{
-    VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
-    VexoModbus.SerialPort = QFile::encodeName(serialPort1.PortName).toStdString();
-    VexoModbus.Baudrate = serialPort1.BaudRate;
-    VexoModbus.Parity = serialPort1.Parity;
-    VexoModbus.StopBits = serialPort1.StopBits;
-    SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
-    VexoModbus.RXPackets = 0;
-    VexoModbus.TXPackets = 0;
-}
-
-MyForm::ConnectOutcome MyForm::connectNow()
-{
-    ConnectOutcome outcome;
-    const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
-    preparePanelConnect();
-    try {
-        VexoModbus.Connect();
-        VexoModbus.bConnectStatus = true;
-        VexoModbus.bErrorStatus = false;
-        outcome.connected = true;
-        return outcome;
-    } catch (const ModbusError &error) {
-        outcome.message = error.what();
-        outcome.systemError = error.systemError();
-    } catch (const std::exception &error) {
-        outcome.message = error.what();
-    }
-    VexoModbus.Disconnect();
-    return outcome;
-}
-
+// The panel shows the outcome when the session tells of it (connectFinished); a failure's box
+// waits until the busy cursor is gone.
 bool MyForm::openLinkFromPanel()
 {
+    SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
     ConnectOutcome outcome;
     {
         const BusyCursor busy; // the wait for the line may take up to a second
-        outcome = connectNow();
+        const QScopedValueRollback deferring(deferConnectFailure, true);
+        outcome = deviceSession->connectNow(panelEndpoint(), true);
     }
-    if (outcome.connected)
-        return true;
-    // The lock is let go first: nothing needs the line while the box waits for the user.
-    showConnectFailure(serialPort1.PortName, outcome.systemError,
-                       QString::fromStdString(outcome.message));
-    return false;
+    if (!outcome.connected)
+        showConnectFailure(serialPort1.PortName, outcome.systemError,
+                           QString::fromStdString(outcome.message));
+    return outcome.connected;
 }
 
-// The exchange thread opens the link between two of its passes (with the link closed it has
-// nothing else to do); the window keeps running and looks for the outcome every few ms. The
-// connect's own bound (ConnectTimeout) ends it, or a press, or the window closing.
-void MyForm::startConnect(bool byUser)
+// The exchange thread opens the link between two of its passes; the window keeps running and
+// looks for the outcome every few ms.
+void MyForm::startConnect()
 {
-    preparePanelConnect();
-    const std::uint64_t generation = ++connectGeneration;
-    auto task = std::make_shared<std::packaged_task<ConnectOutcome()>>([this, generation] {
-        ConnectOutcome outcome;
-        const BusLock busLock(VexoModbus);
-        if (generation != connectGeneration.load()) {
-            outcome.abandoned = true;
-            return outcome;
-        }
-        try {
-            VexoModbus.Connect();
-            outcome.connected = true;
-        } catch (const ModbusError &error) {
-            outcome.message = error.what();
-            outcome.systemError = error.systemError();
-        } catch (const std::exception &error) {
-            outcome.message = error.what();
-        }
-        // Given up while it was connecting: what got through is closed again.
-        if (generation != connectGeneration.load()) {
-            outcome.connected = false;
-            outcome.abandoned = true;
-        }
-        if (outcome.connected) {
-            VexoModbus.bConnectStatus = true;
-            VexoModbus.bErrorStatus = false;
-        } else {
-            VexoModbus.Disconnect();
-        }
-        return outcome;
-    });
-    pendingConnect = PendingConnect{task->get_future(), byUser, serialPort1.PortName};
+    SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
+    deviceSession->startConnect(panelEndpoint(), true);
     connectPoll.start();
-    ModbusDataExchange->post([task] { (*task)(); });
-}
-
-void MyForm::pollConnect()
-{
-    if (!pendingConnect) {
-        connectPoll.stop();
-        return;
-    }
-    if (pendingConnect->outcome.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    const bool byUser = pendingConnect->byUser;
-    const QString port = pendingConnect->port;
-    ConnectOutcome outcome;
-    try {
-        outcome = pendingConnect->outcome.get();
-    } catch (const std::future_error &) {
-        outcome.abandoned = true; // the exchange thread stopped before it ran
-    }
-    pendingConnect.reset();
-    connectPoll.stop();
-    if (outcome.abandoned)
-        return;
-    connectFinished(outcome, byUser);
-    if (!outcome.connected && byUser)
-        showConnectFailure(port, outcome.systemError, QString::fromStdString(outcome.message));
-}
-
-void MyForm::connectFinished(const ConnectOutcome &outcome, bool byUser)
-{
-    if (outcome.connected) {
-        if (!byUser) {
-            stopWaitingForPort();
-            ++reconnects;
-        }
-        showPanelConnected();
-        return;
-    }
-    ui->buttonConnect->setImageIndex(PictureConnect);
-    if (!byUser && lostPort)
-        reconnectFailed();
-}
-
-void MyForm::abandonConnect()
-{
-    if (!pendingConnect)
-        return;
-    ++connectGeneration;
-    pendingConnect.reset();
-    connectPoll.stop();
-    // Ends a connect in progress at once; one that got through is closed by its own job.
-    VexoModbus.Disconnect();
 }
 
 void MyForm::closeLinkFromPanel()
 {
-    stopWaitingForPort(); // the user's disconnect is never undone
     {
         const BusyCursor busy;
-        const BusLock busLock = BusLock::tryFor(VexoModbus, ConnectLockWait);
-        VexoModbus.Disconnect();
-        VexoModbus.bConnectStatus = false;
-        VexoModbus.bErrorStatus = false;
+        deviceSession->disconnect(); // the user's disconnect is never undone
     }
     showPanelDisconnected();
 }
 
 void MyForm::showPanelConnected()
 {
-    rememberConnectedPort();
     ui->cmbCommPort->setEnabled(false);
     ui->cmbCommSpeed->setEnabled(false);
     ui->cmbCommStopBits->setEnabled(false);
@@ -541,6 +433,8 @@ void MyForm::buttonSetMBAdr100_Click()
     const BusyCursor busy;
     bool wasConnected = false;
     bool reopened = true;
+    // Another address: what waited for the ballast at the old one is not sent to this one.
+    deviceSession->setSlave(static_cast<int>(FactoryAddress));
     {
         const BusLock busLock(VexoModbus);
         // Through a gateway only the address changes, and it applies without reopening.
@@ -549,7 +443,7 @@ void MyForm::buttonSetMBAdr100_Click()
             ui->buttonConnect->setImageIndex(PictureBusy);
             repaint();
             VexoModbus.Disconnect();
-            std::this_thread::sleep_for(ReopenPause);
+            std::this_thread::sleep_for(timing.reopenPause);
         }
 
         bool isNumber = false;
@@ -559,27 +453,14 @@ void MyForm::buttonSetMBAdr100_Click()
         serialPort1.StopBits = SerialStopBits::One;
         serialPort1.Parity = SerialParity::None;
 
-        VexoModbus.UnitIdentifier = qRound(ui->numericUpDownMbAdr->value());
-        VexoModbus.Baudrate = serialPort1.BaudRate;
-        VexoModbus.Parity = serialPort1.Parity;
-        VexoModbus.StopBits = serialPort1.StopBits;
         // The new rate needs its own response timeout, as on every other connect.
         SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
-
         if (wasConnected) {
-            try {
-                // Opened, closed and opened again: the first opening programs the adapter, the
-                // second starts on a line that has already settled at the new rate.
-                VexoModbus.Connect();
-                VexoModbus.Disconnect();
-                VexoModbus.Connect();
-                VexoModbus.bErrorStatus = false;
-            } catch (const std::exception &) {
-                VexoModbus.Disconnect();
-                VexoModbus.bConnectStatus = false;
-                VexoModbus.bErrorStatus = false;
-                reopened = false;
-            }
+            reopened = deviceSession->reopen(panelEndpoint());
+        } else {
+            VexoModbus.Baudrate = serialPort1.BaudRate;
+            VexoModbus.Parity = serialPort1.Parity;
+            VexoModbus.StopBits = serialPort1.StopBits;
         }
     }
 

@@ -1,125 +1,115 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Links that come back: a link lost because its port went away (an adapter pulled out, a
-// gateway's connection dropped) is closed at once, the port is watched for, and the link is
-// opened again when the port is back. The user's own disconnect is never undone, and a press of
-// the connect button always wins over the waiting.
-//
-// How the return is seen. A serial port is looked for with one stat() of its path every
-// LinkWatchInterval (100 ms; a stat() costs under 1 us, measured with QFileInfo::exists: about
-// 7 us a second, nothing beside the window's refresh). The system's port list goes through udev
-// and costs 5-6 ms here, so it is read at most once a second, and only for a ttyUSB/ttyACM name
-// that may come back under another number, to find the adapter by its USB serial number. udev's
-// events were not used: a pseudo-terminal (the simulator's, a serial-over-network driver's) raises
-// none, nor does a container without udev, and the stat() answers within the interval anyway.
-// The line itself is never polled. A gateway can only be found by trying to connect, with a
-// growing pause between tries (ReconnectBackoff).
+// What the window shows of the session's connects, losses and returns. The session does the
+// work (session/DeviceSession): a link lost because its port went away is closed at once, the port
+// is watched for, and the link is opened again when the port is back; the user's own disconnect is
+// never undone, and a press of the connect button always wins over the waiting. Here the panel and
+// the status line follow it.
 #include "ui/MyForm.h"
+
+#include "ui_MyForm.h"
+
+#include <QFile>
 
 namespace Project2 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+// How often the session looks at the line and for a lost port (a stat() at most), and how often
+// the window looks whether a connect on the exchange thread has ended.
 constexpr auto LinkWatchInterval = std::chrono::milliseconds(100);
-constexpr auto PortListScanInterval = std::chrono::seconds(1);
-constexpr auto LostLinkLockWait = std::chrono::milliseconds(1000);
+constexpr auto ConnectPollInterval = std::chrono::milliseconds(20);
+
+// Pictures of the connect button (imgLConDisc).
+constexpr int PictureConnect = 0;
 
 } // namespace
 
 void MyForm::connectReconnect()
 {
     linkWatch.setInterval(LinkWatchInterval);
-    connect(&linkWatch, &QTimer::timeout, this, &MyForm::watchLink);
+    connect(&linkWatch, &QTimer::timeout, this, &MyForm::pollSession);
     linkWatch.start();
+    connectPoll.setInterval(ConnectPollInterval);
+    connect(&connectPoll, &QTimer::timeout, this, &MyForm::pollSession);
 }
 
-void MyForm::watchLink()
+void MyForm::pollSession()
 {
-    if (shutDown || saveRunning)
+    if (shutDown)
         return;
-    if (!lostPort) {
-        if (VexoModbus.Connected() && VexoModbus.LineLost() && !connectInFlight())
-            lineLost();
-        return;
-    }
-    if (!connectInFlight() && Clock::now() >= nextReconnect)
-        tryLostPort();
+    deviceSession->poll();
+    if (!deviceSession->connectInFlight())
+        connectPoll.stop();
 }
 
-void MyForm::lineLost()
+void MyForm::sessionStateChanged(SessionState from, SessionState to)
 {
-    LostPort lost;
-    lost.port = QString::fromStdString(VexoModbus.SerialPort);
-    lost.network = ModbusClient::IsNetworkPort(VexoModbus.SerialPort);
-    lost.usbSerialNumber = connectedUsbSerialNumber;
-    {
-        const BusLock busLock = BusLock::tryFor(VexoModbus, LostLinkLockWait);
-        VexoModbus.Disconnect();
-        VexoModbus.bConnectStatus = false;
-        VexoModbus.bErrorStatus = false;
+    (void)from;
+    // A reconnection to a gateway runs on the exchange thread; its end is looked for as often as
+    // the user's own connect's.
+    if (to == SessionState::Connecting && !shutDown)
+        connectPoll.start();
+}
+
+void MyForm::connectFinished(const ConnectOutcome &outcome, bool byUser)
+{
+    if (outcome.connected) {
+        showPanelConnected();
+        return;
     }
+    ui->buttonConnect->setImageIndex(PictureConnect);
+    if (byUser && !deferConnectFailure)
+        showConnectFailure(QFile::decodeName(deviceSession->endpoint().port.c_str()),
+                           outcome.systemError, QString::fromStdString(outcome.message));
+}
+
+void MyForm::linkLost(const LostPort &lost, std::size_t droppedWrites)
+{
     showPanelDisconnected();
-    lostPort = lost;
-    failedReconnects = 0;
-    nextReconnect = Clock::now();
-    nextPortListScan = Clock::now();
-    const QString waiting =
+    const QString port = QFile::decodeName(lost.port.c_str());
+    QString waiting =
         lost.network
-            ? tr("Ожидание шлюза %1: связь восстановится, когда он ответит").arg(lost.port)
-            : tr("Ожидание устройства %1: связь восстановится, когда оно вернётся").arg(lost.port);
+            ? tr("Ожидание шлюза %1: связь восстановится, когда он ответит").arg(port)
+            : tr("Ожидание устройства %1: связь восстановится, когда оно вернётся").arg(port);
+    // What the user set and the ballast never got is not sent to whoever answers after the
+    // return: the user must know it did not happen.
+    if (droppedWrites > 0)
+        waiting = tr("%1; неотправленные изменения (%2) отменены").arg(waiting).arg(droppedWrites);
     VexoModbus.SetStatus(waiting.toStdString(), StatusColor::Red);
 }
 
-void MyForm::tryLostPort()
+void MyForm::portMoved(const std::string &port)
 {
-    if (lostPort->network) {
-        // Nothing tells a gateway's return but a connect that gets through.
-        serialPort1.PortName = lostPort->port;
-        startConnect(false);
-        return;
-    }
-    const bool scanList = Clock::now() >= nextPortListScan;
-    if (scanList)
-        nextPortListScan = Clock::now() + PortListScanInterval;
-    const QString where = FindReturnedPort(*lostPort, scanList);
-    if (where.isEmpty())
-        return; // not back yet
-    if (where != serialPort1.PortName) {
-        serialPort1.PortName = where; // the same adapter under another name
-        ScanCOMPorts();
-    }
-    // The port is there again, but a driver may still be setting it up: a failure only waits
-    // longer.
-    if (connectNow().connected) {
-        stopWaitingForPort();
-        ++reconnects;
-        showPanelConnected();
-    } else {
-        reconnectFailed();
-    }
+    serialPort1.PortName = QFile::decodeName(port.c_str()); // the same adapter under another name
+    ScanCOMPorts();
 }
 
-void MyForm::reconnectFailed()
+void MyForm::pendingWritesDropped(std::size_t count, DropReason reason)
 {
-    ++failedReconnects;
-    nextReconnect = Clock::now() + ReconnectBackoff(failedReconnects, lostPort->network);
+    QString text;
+    switch (reason) {
+    case DropReason::Disconnected:
+        text = tr("Соединение закрыто: неотправленные изменения (%1) отменены").arg(count);
+        break;
+    case DropReason::AddressChanged:
+        text = tr("Адрес изменён: неотправленные изменения (%1) для прежнего аппарата отменены")
+                   .arg(count);
+        break;
+    case DropReason::LinkLost:
+        text = tr("Ответил другой аппарат: неотправленные изменения (%1) отменены").arg(count);
+        break;
+    }
+    VexoModbus.SetStatus(text.toStdString(), StatusColor::Red);
+    recorder.addEvent(Record::EventKind::Note, 0, {}, {}, text.toStdString());
+    ShowStatusMessage();
 }
 
-void MyForm::stopWaitingForPort()
+void MyForm::autosaveFailed()
 {
-    lostPort.reset();
-    failedReconnects = 0;
-}
-
-// Read while the adapter is certainly there: after it is gone, nothing tells its number.
-void MyForm::rememberConnectedPort()
-{
-    const QString port = QString::fromStdString(VexoModbus.SerialPort);
-    connectedUsbSerialNumber =
-        !portIsNetwork() && PortNameMayChange(port) ? UsbSerialNumberOf(port) : QString();
+    if (const auto failure = deviceSession->autosaveFailure())
+        showAutosaveFailure(*failure);
 }
 
 } // namespace Project2

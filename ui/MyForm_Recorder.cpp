@@ -99,42 +99,33 @@ QString MyForm::autosaveDirectory()
            QStringLiteral("/recordings/");
 }
 
-// Runs before the exchange thread starts: the recorder hears every pass from the first one on.
+// Runs before the exchange thread starts: the autosave has every pass from the first one on. A
+// write error comes on the autosave's thread; the session hands it to the window on its own
+// (autosaveFailed()).
 void MyForm::connectRecorder()
 {
-    VexoModbus.SetPassObserver(&linkRecorder);
-    // The failure comes on the autosave's thread; the window hears of it on its own. A window
-    // already gone drops the call (it is the context object).
-    autosave = std::make_unique<Record::AutosaveWorker>(
-        recorder, QFile::encodeName(autosaveDirectory()).toStdString(),
-        std::chrono::milliseconds(AutosaveFlushMs),
-        [this](const Record::AutosaveWriter::Failure &failure) {
-            QMetaObject::invokeMethod(
-                this, [this, failure] { autosaveFailed(failure); }, Qt::QueuedConnection);
-        });
+    deviceSession->startAutosave(QFile::encodeName(autosaveDirectory()).toStdString(),
+                                 std::chrono::milliseconds(AutosaveFlushMs));
     autosaveEnabled = settings().value(AutosaveKey, true).toBool();
     if (autosaveEnabled)
-        autosave->resume();
+        deviceSession->autosave()->resume();
     if (actionAutosave)
         actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
 }
 
-// After the exchange thread has stopped: what is left goes to the file (the one wait for the disk
-// the window makes, at its end), and the link forgets the recorder before either is destroyed.
+// Before the session ends (which writes what is left to the file): recordings being read are
+// given up.
 void MyForm::disconnectRecorder()
 {
-    VexoModbus.SetPassObserver(nullptr);
     for (Trends::RecordingLoader *loader : findChildren<Trends::RecordingLoader *>()) {
         loader->cancel();
         delete loader->parent(); // its progress dialog
     }
-    if (autosave)
-        autosave->finish();
 }
 
 // The autosave stops for this run and says so once; the live recording goes on, and the next
 // start tries again (a full disk is seldom full for ever).
-void MyForm::autosaveFailed(const Record::AutosaveWriter::Failure &failure)
+void MyForm::showAutosaveFailure(const Record::AutosaveWriter::Failure &failure)
 {
     if (!autosaveEnabled)
         return;
@@ -181,6 +172,7 @@ void MyForm::setAutosave(bool on)
         return;
     autosaveEnabled = on;
     settings().setValue(AutosaveKey, on);
+    Record::AutosaveWorker *autosave = deviceSession->autosave();
     if (!autosave)
         return;
     // A fresh file from the next sample on, under the current session's header; or the file

@@ -33,10 +33,6 @@ constexpr int SavePictureInProgress = 2;
 constexpr int ConnectPictureConnected = 1;
 constexpr int ConnectPictureBusy = 2;
 
-// The ballast finishes saving and starts using its new line settings within this time; the
-// reconnection waits it out with the link closed.
-constexpr auto BallastSwitchOverPause = std::chrono::milliseconds(2000);
-
 // Status texts: the link keeps them as they are, the status line translates them (StatusText).
 const char *const SavedText = QT_TRANSLATE_NOOP("LinkStatus", "Настройки сохранены успешно");
 const char *const VerifyFailedText =
@@ -126,7 +122,7 @@ void MyForm::connectSave()
 
 void MyForm::buttonSaveSetting_Click()
 {
-    if (saveRunning)
+    if (saveRunning())
         return;
     CommandSaveSetting.PutValue(AccessCodes::Save);
     VexoModbus.Highlight(CommandSaveSetting);
@@ -169,8 +165,8 @@ void MyForm::SendDeferredSave()
 void MyForm::sendSaveCommand()
 {
     const BusyCursor busy;
-    saveRunning = true;
-    const auto saveOver = qScopeGuard([this] { saveRunning = false; });
+    deviceSession->beginSave();
+    const auto saveOver = qScopeGuard([this] { deviceSession->endSave(); });
     const std::optional<LinkStatus> verdict = runSaveSequence();
     // Given, shown and logged under the bus lock: an exchange pass that ended in between would
     // put its own news on the status line, and the user would never see how the save went.
@@ -243,22 +239,11 @@ void MyForm::reconnectWithDeviceSettings()
         ui->buttonConnect->setImageIndex(ConnectPictureBusy);
         ui->buttonConnect->repaint();
         VexoModbus.Disconnect();
-        waitWithWindowAlive(BallastSwitchOverPause);
+        waitWithWindowAlive(timing.switchOver);
 
         takeOverDeviceLineSettings();
-        try {
-            // Opened, closed and opened again, as the connection panel's defaults button does:
-            // the first opening programs the adapter for the new line.
-            VexoModbus.Connect();
-            VexoModbus.Disconnect();
-            VexoModbus.Connect();
-            reopened = true;
-        } catch (const std::exception &) {
-            VexoModbus.Disconnect();
-        }
-        // A connect starts with a clean slate, as the connect button's does.
-        VexoModbus.bConnectStatus = reopened;
-        VexoModbus.bErrorStatus = false;
+        // The writes still pending go with it: it is the ballast just told to move.
+        reopened = deviceSession->reopen(panelEndpoint());
     }
     if (!reopened) {
         showPanelDisconnected();
@@ -286,11 +271,6 @@ void MyForm::takeOverDeviceLineSettings()
         serialPort1.BaudRate = baudrate;
     takePanelStopBits();
     takePanelParity();
-
-    VexoModbus.UnitIdentifier = static_cast<int>(std::lround(ui->numericUpDownMbAdr->value()));
-    VexoModbus.Baudrate = serialPort1.BaudRate;
-    VexoModbus.Parity = serialPort1.Parity;
-    VexoModbus.StopBits = serialPort1.StopBits;
     SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
 }
 

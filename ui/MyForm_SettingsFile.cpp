@@ -5,7 +5,6 @@
 // a restore, which is the form's own save with its reconnection.
 #include "ui/MyForm.h"
 
-#include "link/ExchangeLoop.h"
 #include "ui/tools/SettingsCompareWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"
 #include "ui_MyForm.h"
@@ -93,10 +92,10 @@ SettingsCompareWindow *MyForm::openCompareWindow(const Backup::SettingsFile &fil
 // reconnection is allowed for this save.
 void MyForm::saveAfterRestore(bool lineSettingsChanged)
 {
-    if (ModbusDataExchange && ModbusDataExchange->isRunning()) {
-        const std::uint64_t start = ModbusDataExchange->completedPasses();
+    if (deviceSession->exchangeRunning()) {
+        const std::uint64_t start = deviceSession->completedPasses();
         const auto deadline = std::chrono::steady_clock::now() + PassWait;
-        while (ModbusDataExchange->completedPasses() < start + 2 &&
+        while (deviceSession->completedPasses() < start + 2 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

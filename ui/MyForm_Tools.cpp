@@ -67,10 +67,9 @@ void MyForm::connectWithFoundSettings(const LineSettings &line, int address)
     serialPort1.Parity = line.parity;
     serialPort1.StopBits = line.stopBits;
     ui->numericUpDownMbAdr->setValueSilently(address);
-    VexoModbus.UnitIdentifier = address;
+    deviceSession->setSlave(address);
     DisplayCOMPortSetting();
-    if (openLinkFromPanel())
-        showPanelConnected();
+    openLinkFromPanel();
 }
 
 void MyForm::closeTools()

@@ -118,6 +118,8 @@ private:
 };
 
 // The simulator's "writes" reply ("ok W 40035 60 W 40002 90 ...") as (register, value) pairs.
+// On a line of several ballasts "@N writes" is the reply of the ballast at address N alone
+// (after "@all writelog on"): what each ballast received, and nothing sent to another.
 inline std::vector<std::pair<int, int>> parseWriteLog(const std::string &reply)
 {
     std::vector<std::pair<int, int>> writes;

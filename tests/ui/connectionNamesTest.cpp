@@ -4,9 +4,9 @@
 // What the port list shows and chooses, the reply timeout per rate, and the reasons a connect
 // failed: pure functions, no window.
 #include "link/LinkTiming.h"
+#include "session/PortWatcher.h"
 #include "ui/ConnectFailure.h"
 #include "ui/PortNames.h"
-#include "ui/PortReturn.h"
 
 #include <gtest/gtest.h>
 

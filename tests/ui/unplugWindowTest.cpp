@@ -9,10 +9,10 @@
 // connect button wins over the waiting.
 #include "link/VexoModbusClass.h"
 #include "record/AutosaveWriter.h"
+#include "session/PortWatcher.h"
 #include "tests/support/LoopbackPorts.h"
 #include "tests/support/TcpRelay.h"
 #include "tests/ui/support/WindowWithSim.h"
-#include "ui/PortReturn.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QFileInfo>

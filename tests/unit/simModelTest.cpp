@@ -295,6 +295,83 @@ TEST_F(Ballast, ConsoleFlagsAreCurrentUntilClearedAndCapturedUntilCleared)
     EXPECT_EQ(reg(CaptureErrorsFlags), 1u << 15);
 }
 
+// ---------------------------------------------------------------- lamps that fail
+
+TEST_F(Ballast, LampThatDoesNotIgniteIsTriedThreeTimesThenStopsInCriticalErrorUntilSwitchedOff)
+{
+    model.setLamp({.ignites = false});
+    EXPECT_THAT(statesDuring(60),
+                ElementsAreArray({0, 2, 3, 10, 11, 12, 13, 14, 4, 5, 4, 5, 4, 5, 8}));
+    EXPECT_EQ(reg(StartLampCounter_Pcs), 3) << "each try is an ignition";
+    EXPECT_EQ(reg(ErrorsFlags), 1u << 3) << "DISCH_IGN";
+    EXPECT_EQ(reg(LampCurrent_mA), 0);
+    EXPECT_EQ(reg(LoadACPower_Wt), 3) << "standby";
+    EXPECT_EQ(reg(OnLineSwitchOnOff), 1) << "the operator's switch is left as it was";
+    EXPECT_EQ(reg(LampResource_Minutes), 0) << "a dark lamp ages not";
+
+    model.setLamp({});
+    run(5);
+    EXPECT_EQ(state(), 8) << "a new lamp changes nothing until the error is acknowledged";
+
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    model.advance(0.05);
+    EXPECT_EQ(state(), 1);
+    EXPECT_EQ(reg(ErrorsFlags), 0);
+    EXPECT_EQ(reg(CaptureErrorsFlags), 1u << 3) << "captured until cleared";
+    ASSERT_EQ(write(OnLineSwitchOnOff, 1), Refusal::None);
+    runUntilState(7);
+    EXPECT_EQ(reg(StartLampCounter_Pcs), 4);
+}
+
+struct WornCase
+{
+    const char *name;
+    int wornPercent;
+    bool currentStabilisation;
+    double current; // relative to a new lamp at the same level
+    double power;
+    std::uint16_t flags;
+};
+
+class WornLamp : public Ballast, public testing::WithParamInterface<WornCase>
+{
+};
+
+TEST_P(WornLamp, DrawsWhatItsRisingArcVoltageAllowsAndFlagsALostSetPoint)
+{
+    const WornCase &c = GetParam();
+    set(LampStabMode, c.currentStabilisation);
+    set(HeatingLampTime_Sec, 0);
+    runUntilState(7);
+    run(1);
+    const double newCurrent = reg(LampCurrent_mA);
+    const double newPower = reg(LoadACPower_Wt) - 4; // without the electronics
+    ASSERT_EQ(reg(ErrorsFlags), 0);
+
+    model.setLamp({.wornPercent = c.wornPercent});
+    model.advance(0.05);
+    EXPECT_NEAR(reg(LampCurrent_mA) / newCurrent, c.current, 0.01);
+    EXPECT_NEAR((reg(LoadACPower_Wt) - 4) / newPower, c.power, 0.01);
+    EXPECT_EQ(reg(LampCurrent_Prc), std::lround(100 * reg(LampCurrent_mA) / 4000.0));
+    EXPECT_EQ(reg(ErrorsFlags), c.flags);
+    EXPECT_EQ(state(), 7) << "a worn lamp burns on";
+
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    runUntilState(1);
+    EXPECT_EQ(reg(ErrorsFlags), 0) << "no set-point to miss while dark";
+    EXPECT_EQ(reg(CaptureErrorsFlags), c.flags);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wear, WornLamp,
+    testing::Values(
+        // Arc voltage 1 + 0.5 * wear; the output gives at most 1.3 times a new lamp's.
+        WornCase{"HalfWornHoldsPowerWithLessCurrent", 50, false, 1 / 1.25, 1, 0},
+        WornCase{"HalfWornHoldsCurrentWithMorePower", 50, true, 1, 1.25, 0},
+        WornCase{"WornOutFallsShortOfItsPower", 80, false, 1.3 / 1.4 / 1.4, 1.3 / 1.4, 1u << 9},
+        WornCase{"WornOutFallsShortOfItsCurrent", 80, true, 1.3 / 1.4, 1.3, 1u << 9}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Ballast, LeakageFoundByItsCheckStopsTheStartAndIsMarked)
 {
     set(VexoResource_Hours, 12);

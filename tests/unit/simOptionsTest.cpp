@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // vexo-sim's command line: what each option sets, and a clear refusal of what it cannot take.
+#include "sim/BallastLine.h"
 #include "sim/Options.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +88,69 @@ TEST(SimOptions, RefusalsSayWhatIsWrong)
         EXPECT_THAT(parsed.error, HasSubstr(message));
     }
     EXPECT_TRUE(parseOptions({"--help"}).options) << "no line needed for --help";
+}
+
+TEST(SimOptions, AddressListsPutABallastAtEachAddressInTheOrderGiven)
+{
+    using A = std::vector<std::uint8_t>;
+    const std::vector<std::pair<std::string, A>> good{
+        {"100", {100}},       {"1-4", {1, 2, 3, 4}},
+        {"1,3,7", {1, 3, 7}}, {"9,1-3,12-13", {9, 1, 2, 3, 12, 13}},
+        {"247-247", {247}},   {"0x10", {16}},
+    };
+    for (const auto &[text, addresses] : good) {
+        const auto parsed = parseOptions({"--pty", "p", "--address", text});
+        ASSERT_TRUE(parsed.options) << text << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->addresses, addresses) << text;
+        EXPECT_EQ(parsed.options->line.address, addresses.front()) << text;
+        std::string error;
+        EXPECT_EQ(parseAddressList(formatAddressList(addresses), error), addresses) << text;
+    }
+    EXPECT_EQ(formatAddressList({9, 1, 2, 3, 12, 13, 5}), "9,1-3,12-13,5");
+
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {"0", "'0' is no address"},
+        {"1-248", "'1-248' is no address"},
+        {"5-3", "the range 5-3 runs backwards"},
+        {"1-3,2", "address 2 is listed twice"},
+        {"1,", "'' is no address"},
+        {"", "'' is no address"},
+        {"1-", "'1-' is no address"},
+        {"-3", "'-3' is no address"},
+        {"a-b", "'a-b' is no address"},
+    };
+    for (const auto &[text, message] : bad) {
+        const auto parsed = parseOptions({"--pty", "p", "--address", text});
+        ASSERT_FALSE(parsed.options) << text;
+        EXPECT_THAT(parsed.error, HasSubstr("--address must be 1..247")) << text;
+        EXPECT_THAT(parsed.error, HasSubstr(message)) << text;
+    }
+}
+
+TEST(SimOptions, PlantIsTwelveBallastsUnlessAListSaysOtherwise)
+{
+    auto addresses = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--pty", "p"});
+        const auto parsed = parseOptions(args);
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        return parsed.options ? parsed.options->addresses : std::vector<std::uint8_t>{};
+    };
+    EXPECT_EQ(addresses({}), std::vector<std::uint8_t>{100});
+    EXPECT_EQ(addresses({"--plant"}),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(addresses({"--address", "20-23", "--plant"}),
+              (std::vector<std::uint8_t>{20, 21, 22, 23}));
+    EXPECT_EQ(addresses({"--plant", "--address", "5"}), std::vector<std::uint8_t>{5});
+}
+
+TEST(SimOptions, FaultAndLampOptionsKeepTheBallastInFront)
+{
+    const auto parsed = parseOptions({"--pty", "p", "--fault", "@3 crc 0.1", "--lamp",
+                                      "no-ignition", "--lamp", "@12 worn 70", "--fault", "@"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->commands,
+              (std::vector<std::string>{"@3 fault crc 0.1", "lamp no-ignition", "@12 lamp worn 70",
+                                        "fault @"}));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ protected:
     BallastModel model{config()};
     FaultInjector faults{1};
     SlaveEngine engine{model, faults};
-    Console console{model, engine, faults};
+    BallastLine line{model, engine, faults};
+    Console console{line};
 };
 
 // ---------------------------------------------------------------- requests
@@ -343,7 +344,7 @@ TEST_F(Slave, StatsCountRequestsPerFunction)
     request(Rtu::buildReadRequest(100, 0x03, 0, 46));
     request(Rtu::buildReadRequest(100, 0x03, 0, 200));
     request(Rtu::buildReadRequest(9, 0x03, 0, 1));
-    engine.noteGapViolation();
+    line.noteGapViolation();
     EXPECT_EQ(run("stats"),
               "ok frames=4 requests=3 replies=3 exceptions=1 broken=0 foreign=1 "
               "broadcasts=0 fc03=2 fc04=1 gap-violations=1 reply-lag-max-us=0 faults=0 "

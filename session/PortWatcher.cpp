@@ -1,13 +1,11 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/PortReturn.h"
-
-#include <QFileInfo>
-#include <QSerialPortInfo>
+#include "session/PortWatcher.h"
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace Project2 {
 
@@ -37,33 +35,10 @@ milliseconds ReconnectBackoff(int failedAttempts, bool network)
     return network ? step(NetworkBackoff, failedAttempts) : step(SerialBackoff, failedAttempts);
 }
 
-bool PortNameMayChange(const QString &path)
+bool PortNameMayChange(const std::string &path)
 {
-    const QString name = QFileInfo(path).fileName();
-    return name.startsWith(QLatin1String("ttyUSB")) || name.startsWith(QLatin1String("ttyACM"));
-}
-
-QString UsbSerialNumberOf(const QString &path)
-{
-    const QString device = QFileInfo(path).canonicalFilePath();
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        if (info.systemLocation() == device || info.systemLocation() == path)
-            return info.serialNumber();
-    return {};
-}
-
-QString FindReturnedPort(const LostPort &lost, bool scanList)
-{
-    // exists() follows a link: a by-id link or a simulator's link whose device is gone is not
-    // there.
-    if (QFileInfo::exists(lost.port))
-        return lost.port;
-    if (!scanList || lost.usbSerialNumber.isEmpty())
-        return {};
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        if (info.serialNumber() == lost.usbSerialNumber)
-            return info.systemLocation();
-    return {};
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
 }
 
 } // namespace Project2

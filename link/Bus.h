@@ -1,0 +1,112 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/BusMutex.h"
+#include "link/ModbusClient.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace Project2 {
+
+// The outcome of a tool's own request (backup, restore, the command-line tool, a reader of
+// another ballast). Unlike the exchange's transfers these report to their caller and leave the
+// status line, the error flag and the cells alone: the caller says what happened in its own report.
+struct RequestOutcome
+{
+    enum class Result {
+        Done,
+        Refused,      // the ballast answered with an exception: it will not do it
+        LineFault,    // no answer, a spoiled answer, or a busy ballast: worth another try
+        NotConnected, // the port is closed
+        Stopped,      // stop was requested before the request started
+    };
+    Result result = Result::Stopped;
+    int exceptionCode = 0; // for Refused
+    std::string detail;    // what the client said
+
+    bool done() const { return result == Result::Done; }
+};
+
+// One open line and whoever shares it: the Modbus client, the bus lock that lets one request at a
+// time onto the line, and the line's request counters. The client keeps t3.5 between frames
+// whatever slave they are for, so any number of users may take turns here, request by request,
+// each naming the ballast it talks to: the form's ballast through the device link built on this,
+// other ballasts through readRegisters()/writeRegister() with their own address.
+class Bus : public ModbusClient
+{
+public:
+    Bus();
+    ~Bus() override;
+
+    // One request each, under the bus lock, between the other users' requests; counted like any
+    // other. Registers by number (30001-39999 input, 40001-49999 holding).
+    RequestOutcome writeRegister(int slave, std::uint16_t number, std::uint16_t value,
+                                 std::stop_token stop = {});
+    RequestOutcome readRegisters(int slave, std::uint16_t first, int count,
+                                 std::vector<std::uint16_t> &values, std::stop_token stop = {});
+
+    // Requests started and answers received on the line since the last connect; they wrap at
+    // 2^32.
+    std::atomic<std::uint32_t> RXPackets{0};
+    std::atomic<std::uint32_t> TXPackets{0};
+
+protected:
+    friend class BusLock;
+
+    // Takes the bus lock for one request. A stop request ends the wait for the lock, so a loop
+    // being stopped never waits for a lock that its stopper itself holds; once stop is requested
+    // no request starts.
+    template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request)
+    {
+        if (!bLockModbus.lock(stop))
+            return;
+        std::unique_lock lock(bLockModbus, std::adopt_lock);
+        if (stop.stop_requested())
+            return;
+        std::forward<Request>(request)();
+    }
+    // Counts a request that goes on the line; throws NotConnected (uncounted) when the port is
+    // closed.
+    void countRequest();
+
+    // One request at a time on the line. Timed, so the window can give up waiting.
+    BusMutex bLockModbus;
+};
+
+// Holds the bus lock of one line for as long as it lives (or until unlock()).
+class BusLock
+{
+public:
+    // Waits as long as it takes.
+    explicit BusLock(Bus &bus);
+    // Waits at most `timeout`; check ownsLock() to learn whether it got the lock.
+    [[nodiscard]] static BusLock tryFor(Bus &bus, std::chrono::milliseconds timeout);
+    // Waits until taken or until stop is requested (then it does not own the lock).
+    [[nodiscard]] static BusLock unlessStopped(Bus &bus, const std::stop_token &stop);
+
+    BusLock(BusLock &&) noexcept = default;
+    BusLock &operator=(BusLock &&) noexcept = default;
+    BusLock(const BusLock &) = delete;
+    BusLock &operator=(const BusLock &) = delete;
+    ~BusLock() = default;
+
+    bool ownsLock() const noexcept { return mLock.owns_lock(); }
+    explicit operator bool() const noexcept { return ownsLock(); }
+    void unlock();
+
+private:
+    explicit BusLock(std::unique_lock<BusMutex> lock)
+        : mLock(std::move(lock))
+    {}
+    std::unique_lock<BusMutex> mLock;
+};
+
+} // namespace Project2
