@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Project2::Backup {
@@ -77,19 +78,40 @@ std::string SaveSettingsFile(const SettingsFile &file, const std::string &path)
 {
     const std::string text = WriteSettingsFile(file);
     const std::string temporary = path + ".part";
-    std::FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out)
+    // Never through a link someone left under the temporary name, never over a file that is
+    // there: a .part that exists is another save under way or one that was cut off.
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return temporary +
+                   " is in the way (an earlier save was cut off, or another one is under way); "
+                   "remove it and save again";
         return std::strerror(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                         std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-    const int writeError = errno;
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(temporary.c_str());
-        return std::strerror(written ? errno : writeError);
+    }
+    std::size_t done = 0;
+    int writeError = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (writeError == 0 && ::fsync(fd) != 0)
+        writeError = errno;
+    if (::close(fd) != 0 && writeError == 0)
+        writeError = errno;
+    if (writeError != 0) {
+        ::unlink(temporary.c_str());
+        return std::strerror(writeError);
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
-        std::remove(temporary.c_str());
+        ::unlink(temporary.c_str());
         return std::strerror(renameError);
     }
     return {};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Project2::Record;
 
@@ -41,13 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // What was read, written again, reads back with the same rows.
     std::string text = Csv::header(got.info);
-    const std::int64_t start = got.samples.empty() ? 0 : got.samples.front().timeMs;
+    std::int64_t start = got.samples.empty() ? 0 : got.samples.front().timeMs;
+    if (!got.events.empty() && (got.samples.empty() || got.events.front().timeMs < start))
+        start = got.events.front().timeMs;
     for (const Sample &s : got.samples)
         text += Csv::sampleRow(s, start);
+    // Event texts, formula guard and all, come back as they were read (a carriage return inside a
+    // text is the one thing a row cannot keep).
+    std::vector<std::string> texts;
+    for (const Event &e : got.events)
+        if (e.text.find('\r') == std::string::npos) {
+            text += Csv::eventRow(e, start);
+            texts.push_back(e.text);
+        }
     std::istringstream again(text);
     const Csv::ReadResult second = Csv::readRecording(again);
     require(second.refusal == Csv::Refusal::None && !second.recording.badLine);
     require(second.recording.samples.size() == got.samples.size());
+    require(second.recording.events.size() == texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        require(second.recording.events[i].text == texts[i]);
     for (std::size_t i = 0; i < got.samples.size(); ++i) {
         require(second.recording.samples[i].status == got.samples[i].status);
         if (got.samples[i].status == SampleStatus::Ok)

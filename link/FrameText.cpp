@@ -4,6 +4,7 @@
 #include "link/FrameText.h"
 
 #include "link/RtuCodec.h"
+#include "model/CodeRegisters.h"
 
 #include <cstdio>
 #include <ctime>
@@ -19,6 +20,23 @@ std::string hex2(unsigned value)
     return text;
 }
 
+bool holdingFunction(std::uint8_t function)
+{
+    return function == Rtu::ReadHoldingRegisters || function == Rtu::WriteSingleRegister ||
+           function == Rtu::WriteMultipleRegisters;
+}
+
+// A value as the decoding shows it: its meaning where the register carries an access code.
+std::string valueText(const LineFrame &f, std::size_t i)
+{
+    if (holdingFunction(f.function)) {
+        const auto reg = static_cast<std::uint16_t>(40001 + f.address + i);
+        if (const auto meaning = CodeRegisters::meaning(reg, f.values[i]))
+            return "(" + std::string(CodeRegisters::english(*meaning)) + ")";
+    }
+    return std::to_string(f.values[i]);
+}
+
 std::string valuesText(const LineFrame &f)
 {
     std::string text;
@@ -27,9 +45,41 @@ std::string valuesText(const LineFrame &f)
             text += " ...";
             break;
         }
-        text += (i ? " " : "") + std::to_string(f.values[i]);
+        text += (i ? " " : "") + valueText(f, i);
     }
     return text;
+}
+
+// Which bytes of the frame hold a login or command register's value.
+std::vector<bool> codeBytes(const LineFrame &f)
+{
+    std::vector<bool> hidden(f.bytes.size(), false);
+    if (!holdingFunction(f.function) || f.exceptionCode != 0)
+        return hidden;
+    const bool sent = f.direction == LineFrame::Direction::Sent;
+    // An adapter's echo puts the 8-byte request in front of the answer.
+    const std::size_t base = !sent && f.echo ? 8 : 0;
+    const auto hide = [&](std::size_t at, std::size_t index) {
+        const auto reg = static_cast<std::uint16_t>(40001 + f.address + index);
+        if (CodeRegisters::isCodeRegister(reg) && at + 1 < hidden.size())
+            hidden[at] = hidden[at + 1] = true;
+    };
+    if (f.function == Rtu::WriteSingleRegister) {
+        hide(base + 4, 0);
+    } else if (f.function == Rtu::ReadHoldingRegisters && !sent && base + 2 < f.bytes.size()) {
+        const std::size_t count = f.bytes[base + 2] / 2u;
+        for (std::size_t i = 0; i < count; ++i)
+            hide(base + 3 + 2 * i, i);
+    } else if (f.function == Rtu::WriteMultipleRegisters && sent) {
+        for (std::size_t i = 0; i < f.count; ++i)
+            hide(7 + 2 * i, i);
+    }
+    bool any = false;
+    for (const bool h : hidden)
+        any = any || h;
+    if (any && hidden.size() >= 2)
+        hidden[hidden.size() - 1] = hidden[hidden.size() - 2] = true;
+    return hidden;
 }
 
 std::string requestText(const LineFrame &f)
@@ -62,14 +112,16 @@ std::string answerText(const LineFrame &f)
 
 } // namespace
 
-std::string frameHex(const LineFrame &frame)
+std::string frameHex(const LineFrame &frame, Codes codes)
 {
+    const std::vector<bool> hidden =
+        codes == Codes::Hidden ? codeBytes(frame) : std::vector<bool>(frame.bytes.size(), false);
     std::string text;
     text.reserve(frame.bytes.size() * 3);
     for (std::size_t i = 0; i < frame.bytes.size(); ++i) {
         if (i)
             text += ' ';
-        text += hex2(frame.bytes[i]);
+        text += hidden[i] ? std::string("xx") : hex2(frame.bytes[i]);
     }
     return text;
 }
@@ -90,7 +142,7 @@ std::string frameSummary(const LineFrame &frame)
     return text;
 }
 
-std::string frameLine(const LineFrame &frame)
+std::string frameLine(const LineFrame &frame, Codes codes)
 {
     const auto since = frame.wall.time_since_epoch();
     const std::time_t seconds =
@@ -110,7 +162,7 @@ std::string frameLine(const LineFrame &frame)
                   arrows[static_cast<int>(frame.direction)]);
     std::string line = head;
     if (!frame.bytes.empty())
-        line += frameHex(frame) + "  ";
+        line += frameHex(frame, codes) + "  ";
     return line + "| " + frameSummary(frame);
 }
 

@@ -7,11 +7,12 @@ namespace Project2::Record {
 
 AutosaveWorker::AutosaveWorker(const Recorder &recorder, std::filesystem::path directory,
                                std::chrono::milliseconds period, FailureHandler onFailure,
-                               std::uintmax_t budgetBytes)
+                               std::uintmax_t budgetBytes, std::uintmax_t fileLimitBytes)
     : mRecorder(recorder)
     , mDirectory(std::move(directory))
     , mPeriod(period)
     , mBudget(budgetBytes)
+    , mFileLimit(fileLimitBytes)
     , mOnFailure(std::move(onFailure))
     , mThread([this](std::stop_token stop) { run(stop); })
 {}
@@ -25,7 +26,7 @@ void AutosaveWorker::resume()
 {
     // The starting point is taken now, on the caller's thread, so the file begins with the
     // sample after the user's choice, not after the worker's next turn.
-    auto writer = std::make_unique<AutosaveWriter>(mDirectory, mBudget);
+    auto writer = std::make_unique<AutosaveWriter>(mDirectory, mBudget, mFileLimit);
     writer->startAt(mRecorder);
     std::lock_guard lock(mLock);
     if (mFinished)

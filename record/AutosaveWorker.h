@@ -33,7 +33,8 @@ public:
 
     AutosaveWorker(const Recorder &recorder, std::filesystem::path directory,
                    std::chrono::milliseconds period, FailureHandler onFailure = {},
-                   std::uintmax_t budgetBytes = AutosaveWriter::DefaultBudgetBytes);
+                   std::uintmax_t budgetBytes = AutosaveWriter::DefaultBudgetBytes,
+                   std::uintmax_t fileLimitBytes = AutosaveWriter::DefaultFileLimitBytes);
     // Writes what is left, as finish() does.
     ~AutosaveWorker();
     AutosaveWorker(const AutosaveWorker &) = delete;
@@ -60,6 +61,7 @@ private:
     const std::filesystem::path mDirectory;
     const std::chrono::milliseconds mPeriod;
     const std::uintmax_t mBudget;
+    const std::uintmax_t mFileLimit;
     const FailureHandler mOnFailure;
 
     mutable std::mutex mLock;

@@ -37,11 +37,38 @@ struct Row
     std::size_t index;
 };
 
+// The name's start time and its counter, in the order the files were begun.
+std::pair<std::string, unsigned long> ageKey(const std::string &name)
+{
+    const std::string stamp = name.substr(5, 15);
+    const std::size_t dash = name.find('-', 20);
+    const unsigned long n = dash == std::string::npos ? 1 : std::stoul(name.substr(dash + 1));
+    return {stamp, n};
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
 
-AutosaveWriter::AutosaveWriter(fs::path directory, std::uintmax_t budgetBytes)
+// A file to begin before the next piece: the session's first, or the next one of a session that
+// reached the file limit.
+struct AutosaveWriter::Opening
+{
+    std::string header;
+    std::int64_t wallMs; // names the file
+    std::uint64_t session;
+    std::int64_t startTimeMs;
+};
+
+AutosaveWriter::AutosaveWriter(fs::path directory, std::uintmax_t budgetBytes,
+                               std::uintmax_t fileLimitBytes)
     : mDirectory(std::move(directory))
     , mBudget(budgetBytes)
+    , mFileLimit(std::min(fileLimitBytes, budgetBytes / 2))
 {}
 
 AutosaveWriter::~AutosaveWriter()
@@ -61,11 +88,6 @@ bool AutosaveWriter::flush(const Recorder &recorder)
 {
     if (failed())
         return false;
-    struct Opening
-    {
-        SessionInfo info;
-        std::uint64_t session;
-    };
     std::vector<std::pair<std::string, std::optional<Opening>>> pieces; // text per file
     bool sessionEnded = false;
 
@@ -105,6 +127,8 @@ bool AutosaveWriter::flush(const Recorder &recorder)
 
         std::uint64_t current = mSession;
         std::int64_t start = mStartTimeMs;
+        std::uintmax_t fileBytes = mFileBytes; // what the file will hold, this flush included
+        bool fileHasRows = mFile != nullptr;   // a file is never left with its header alone
         for (const Row &row : rows) {
             const std::uint64_t seq =
                 row.isEvent ? log.firstSequence + row.index : ring.firstSequence() + row.index;
@@ -113,17 +137,32 @@ bool AutosaveWriter::flush(const Recorder &recorder)
             // closed stays closed (a late event of it is not worth a file of its own).
             if (session == 0 || session <= mLastClosed)
                 continue;
-            if (session != current) {
+            std::string text = row.isEvent ? Csv::eventRow(log.events[row.index], start)
+                                           : Csv::sampleRow(ring.sample(row.index), start);
+            const bool full =
+                session == current && fileHasRows && fileBytes + text.size() > mFileLimit;
+            if (session != current || full) {
+                // A continuation keeps the session's header and start, so its "ms" go on counting
+                // from the session's beginning.
                 const SessionInfo &info = sessions[session - 1].info;
-                pieces.push_back({std::string(), Opening{info, session}});
+                const std::int64_t wallMs = session != current ? info.startWallMs
+                                            : row.isEvent      ? log.events[row.index].wallMs
+                                                               : ring.wallMs(row.index);
+                if (session != current) {
+                    start = info.startTimeMs;
+                    text = row.isEvent ? Csv::eventRow(log.events[row.index], start)
+                                       : Csv::sampleRow(ring.sample(row.index), start);
+                }
+                Opening opening{Csv::header(info), wallMs, session, start};
+                fileBytes = opening.header.size();
+                pieces.push_back({std::string(), std::move(opening)});
                 current = session;
-                start = info.startTimeMs;
             } else if (pieces.empty()) {
                 pieces.push_back({std::string(), std::nullopt});
             }
-            std::string &out = pieces.back().first;
-            out += row.isEvent ? Csv::eventRow(log.events[row.index], start)
-                               : Csv::sampleRow(ring.sample(row.index), start);
+            pieces.back().first += text;
+            fileBytes += text.size();
+            fileHasRows = true;
         }
         mNextSample = ring.totalAppended();
         mNextEvent = log.totalAdded();
@@ -131,21 +170,13 @@ bool AutosaveWriter::flush(const Recorder &recorder)
     });
 
     for (auto &[piece, opening] : pieces) {
-        if (opening && !open(opening->info, opening->session))
+        if (opening && !open(*opening))
             return false;
         if (mFile && !write(piece))
             return false;
     }
-    if (mFile) {
-        if (std::fflush(mFile) != 0) {
-            fail(Failure::Step::Write, mPath, errno);
-            return false;
-        }
-        if (::fdatasync(::fileno(mFile)) != 0) {
-            fail(Failure::Step::Write, mPath, errno);
-            return false;
-        }
-    }
+    if (!sync())
+        return false;
     if (sessionEnded) {
         mLastClosed = mSession;
         close();
@@ -153,8 +184,22 @@ bool AutosaveWriter::flush(const Recorder &recorder)
     return true;
 }
 
-bool AutosaveWriter::open(const SessionInfo &info, std::uint64_t session)
+bool AutosaveWriter::sync()
 {
+    if (!mFile)
+        return true;
+    if (std::fflush(mFile) != 0 || ::fdatasync(::fileno(mFile)) != 0) {
+        fail(Failure::Step::Write, mPath, errno);
+        return false;
+    }
+    return true;
+}
+
+bool AutosaveWriter::open(const Opening &opening)
+{
+    // The file it replaces is on the disk before the next one begins.
+    if (!sync())
+        return false;
     close();
     std::error_code ec;
     fs::create_directories(mDirectory, ec);
@@ -162,16 +207,18 @@ bool AutosaveWriter::open(const SessionInfo &info, std::uint64_t session)
         fail(Failure::Step::CreateDirectory, mDirectory, ec.value());
         return false;
     }
-    prune(mDirectory, mBudget);
-    mPath = fileNameFor(mDirectory, info.startWallMs);
+    // Room for the whole new file, so the budget holds until the next one opens.
+    prune(mDirectory, mBudget - mFileLimit);
+    mPath = fileNameFor(mDirectory, opening.wallMs);
     mFile = std::fopen(mPath.c_str(), "wbx");
     if (!mFile) {
         fail(Failure::Step::CreateFile, mPath, errno);
         return false;
     }
-    mSession = session;
-    mStartTimeMs = info.startTimeMs;
-    return write(Csv::header(info));
+    mSession = opening.session;
+    mStartTimeMs = opening.startTimeMs;
+    mFileBytes = 0;
+    return write(opening.header);
 }
 
 bool AutosaveWriter::write(const std::string &text)
@@ -180,6 +227,7 @@ bool AutosaveWriter::write(const std::string &text)
         fail(Failure::Step::Write, mPath, errno);
         return false;
     }
+    mFileBytes += text.size();
     return true;
 }
 
@@ -207,6 +255,22 @@ void AutosaveWriter::close()
     }
     mPath.clear();
     mSession = 0;
+    mFileBytes = 0;
+}
+
+bool AutosaveWriter::isOwnFileName(const std::string &name)
+{
+    // vexo-YYYYMMDD-HHMMSS[-N].csv
+    if (name.size() < 24 || name.compare(0, 5, "vexo-") != 0 || name[13] != '-' ||
+        name.compare(name.size() - 4, 4, ".csv") != 0)
+        return false;
+    const std::string_view view(name);
+    if (!allDigits(view.substr(5, 8)) || !allDigits(view.substr(14, 6)))
+        return false;
+    if (name.size() == 24)
+        return true;
+    return name[20] == '-' && name.size() <= 24 + 1 + 9 &&
+           allDigits(view.substr(21, name.size() - 25));
 }
 
 void AutosaveWriter::prune(const fs::path &directory, std::uintmax_t budgetBytes,
@@ -215,23 +279,26 @@ void AutosaveWriter::prune(const fs::path &directory, std::uintmax_t budgetBytes
     struct Entry
     {
         fs::path path;
-        fs::file_time_type time;
+        std::pair<std::string, unsigned long> age;
         std::uintmax_t size;
     };
     std::vector<Entry> files;
     std::uintmax_t total = 0;
     std::error_code ec;
     for (const auto &entry : fs::directory_iterator(directory, ec)) {
-        if (!entry.is_regular_file(ec) || entry.path().extension() != ".csv")
+        const std::string name = entry.path().filename().string();
+        if (!isOwnFileName(name) || !entry.is_regular_file(ec))
             continue;
         const auto size = entry.file_size(ec);
         if (ec)
             continue;
-        files.push_back({entry.path(), entry.last_write_time(ec), size});
+        files.push_back({entry.path(), ageKey(name), size});
         total += size;
     }
+    // By the names, not the modification times: those of a session's files written within one
+    // clock tick are equal, and a copy or a touch changes them.
     std::sort(files.begin(), files.end(),
-              [](const Entry &a, const Entry &b) { return a.time < b.time; });
+              [](const Entry &a, const Entry &b) { return a.age < b.age; });
     for (const Entry &file : files) {
         if (total <= budgetBytes)
             break;

@@ -16,8 +16,12 @@ namespace Project2::Record {
 // Streams every session to its own recording file in a directory while it goes on: the caller
 // calls flush() every few seconds (AutosaveWorker, off the window's thread), which writes the
 // samples and events that came since the last call and hands them to the disk, so a crash or a
-// power cut loses at most that long. Opening a new file first removes the oldest recordings while
-// the directory holds more than the size budget.
+// power cut loses at most that long. A session's file that reaches the file limit is closed and the
+// session goes on in a new one (with its own header), so a session of days stays in files of a
+// size a spreadsheet opens. Opening a file first removes the writer's oldest recordings until they
+// leave room for a whole new file within the budget; the budget therefore holds however long a
+// session goes on. Only the writer's own file names are ever removed: a recording the user saved
+// into the same directory is not its to delete.
 //
 // A write error ends the autosave: flush() returns false from then on, and failure() says why.
 // One thread uses a writer; the recorder it reads is locked only while the rows are formatted,
@@ -26,6 +30,8 @@ class AutosaveWriter
 {
 public:
     static constexpr std::uintmax_t DefaultBudgetBytes = 512ull * 1024 * 1024;
+    // About ten hours of passes at the usual pace.
+    static constexpr std::uintmax_t DefaultFileLimitBytes = 64ull * 1024 * 1024;
 
     // What went wrong, in parts, so that the window can say it in its own language.
     struct Failure
@@ -36,8 +42,11 @@ public:
         std::string reason; // the system's text for the error
     };
 
+    // A file limit above half the budget is taken as half of it, so the budget always leaves room
+    // for at least one finished file beside the one being written.
     explicit AutosaveWriter(std::filesystem::path directory,
-                            std::uintmax_t budgetBytes = DefaultBudgetBytes);
+                            std::uintmax_t budgetBytes = DefaultBudgetBytes,
+                            std::uintmax_t fileLimitBytes = DefaultFileLimitBytes);
     ~AutosaveWriter();
     AutosaveWriter(const AutosaveWriter &) = delete;
     AutosaveWriter &operator=(const AutosaveWriter &) = delete;
@@ -55,18 +64,25 @@ public:
     // The file being written now (empty between sessions).
     const std::filesystem::path &currentFile() const { return mPath; }
 
-    // Removes the oldest .csv files of `directory` until their sizes add up to `budgetBytes` or
-    // less; `keep` is never removed.
+    // Removes the oldest of the writer's own recordings in `directory` (by the start time in their
+    // names) until their sizes add up to `budgetBytes` or less; `keep` and every other file are
+    // never removed.
     static void prune(const std::filesystem::path &directory, std::uintmax_t budgetBytes,
                       const std::filesystem::path &keep = {});
+    // vexo-20261214-040506.csv or vexo-20261214-040506-2.csv: a name this writer gives.
+    static bool isOwnFileName(const std::string &name);
 
 private:
-    bool open(const SessionInfo &info, std::uint64_t session);
+    struct Opening;
+    bool open(const Opening &opening);
     bool write(const std::string &text);
+    bool sync();
     void fail(Failure::Step step, const std::filesystem::path &path, int error);
 
     const std::filesystem::path mDirectory;
     const std::uintmax_t mBudget;
+    const std::uintmax_t mFileLimit;
+    std::uintmax_t mFileBytes = 0; // what the current file holds
     std::uint64_t mNextSample = 0;
     std::uint64_t mNextEvent = 0;
     std::FILE *mFile = nullptr;

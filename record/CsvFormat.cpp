@@ -3,11 +3,14 @@
 
 #include "record/CsvFormat.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
+#include <system_error>
+#include <unistd.h>
 
 namespace Project2::Record::Csv {
 
@@ -24,6 +27,51 @@ void appendOptional(std::string &out, const std::optional<std::int32_t> &n)
         appendNumber(out, *n);
 }
 
+std::string reasonOf(int error)
+{
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// The text goes to a temporary file beside `path`, to the disk, then over `path` in one rename: a
+// full disk or a crash leaves the earlier file whole. The temporary name is created afresh, never
+// opened through a link or over a file that is there.
+bool replaceFile(const std::string &path, const std::string &text, std::string &error)
+{
+    const std::string temporary = path + ".part";
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno == EEXIST ? temporary + " is in the way (an earlier save was cut off, or "
+                                              "another one is under way); remove it and save again"
+                                : "cannot create " + temporary + ": " + reasonOf(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        error = "cannot write " + path + ": " + reasonOf(failure);
+        return false;
+    }
+    return true;
+}
+
 std::string lineSettings(const SessionInfo &info)
 {
     return std::to_string(info.baudrate) + ",8" + info.parity + std::to_string(info.stopBits);
@@ -31,12 +79,47 @@ std::string lineSettings(const SessionInfo &info)
 
 } // namespace
 
+namespace {
+
+bool startsFormula(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of('\'');
+    if (first == std::string_view::npos)
+        return false;
+    switch (text[first]) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::string guardText(std::string_view text)
+{
+    return startsFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string unguardText(std::string_view text)
+{
+    if (!text.empty() && text.front() == '\'' && startsFormula(text.substr(1)))
+        text.remove_prefix(1);
+    return std::string(text);
+}
+
 std::string field(std::string_view text)
 {
     std::string clean(text);
     for (char &c : clean)
         if (c == '\n' || c == '\r')
             c = ' ';
+    clean = guardText(clean);
     const bool quote = clean.find_first_of(",\"") != std::string::npos ||
                        (!clean.empty() && (clean.front() == ' ' || clean.back() == ' '));
     if (!quote)
@@ -231,15 +314,26 @@ bool writeRecording(const std::string &path, const Recorder &recorder, std::int6
         for (const auto &session : sessions)
             if (session.firstSample <= firstSequence)
                 info = session.info;
-        std::int64_t start = first < end ? ring.timeMs(first) : fromTimeMs;
+        // "ms" counts from the first row, sample or event, so it is never negative; with no row
+        // at all there is nothing to count from.
+        std::optional<std::int64_t> firstRow;
+        std::int64_t firstWall = 0;
+        if (first < end)
+            firstRow = ring.timeMs(first);
         for (const Event &event : log.events)
             if (event.timeMs >= fromTimeMs && event.timeMs <= toTimeMs) {
-                start = std::min(start, event.timeMs);
+                if (!firstRow || event.timeMs < *firstRow) {
+                    firstRow = event.timeMs;
+                    firstWall = event.wallMs;
+                }
                 break;
             }
+        const std::int64_t start = firstRow.value_or(0);
         info.startTimeMs = start;
         if (first < end)
             info.startWallMs = ring.wallMs(first) - (ring.timeMs(first) - start);
+        else if (firstRow)
+            info.startWallMs = firstWall;
         std::string out = header(info);
         auto nextEvent = log.events.begin();
         while (nextEvent != log.events.end() && nextEvent->timeMs < fromTimeMs)
@@ -257,18 +351,7 @@ bool writeRecording(const std::string &path, const Recorder &recorder, std::int6
         return out;
     });
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return replaceFile(path, text, error);
 }
 
 } // namespace Project2::Record::Csv

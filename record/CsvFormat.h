@@ -36,9 +36,15 @@ std::string_view statusWord(SampleStatus status);
 std::string isoUtc(std::int64_t wallMs);
 std::optional<std::int64_t> parseIsoUtc(std::string_view text);
 
-// One field, quoted when it holds a separator, a quote or surrounding spaces; line ends become
-// spaces, since a row is one line.
+// One text field, quoted when it holds a separator, a quote or surrounding spaces; line ends become
+// spaces, since a row is one line. Text that a spreadsheet would run as a formula gets a leading
+// apostrophe (guardText); numbers are written without field(), so "-1.5" stays a number.
 std::string field(std::string_view text);
+// "=1+2" → "'=1+2": a cell starting with = + - @, a tab or a carriage return is a formula to a
+// spreadsheet. Text that already starts with apostrophes before such a character gets one more,
+// so unguardText gives every text back exactly.
+std::string guardText(std::string_view text);
+std::string unguardText(std::string_view text);
 // The fields of one line; nullopt when a quote is left open or stray text follows a closing one.
 std::optional<std::vector<std::string>> splitRow(std::string_view line);
 

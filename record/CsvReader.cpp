@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace Project2::Record::Csv {
 
@@ -64,7 +65,9 @@ std::optional<Columns> columnsFrom(const std::vector<std::string> &names)
 
 void headerLine(std::string_view key, const std::vector<std::string> &fields, SessionInfo &info)
 {
-    const auto value = [&](std::size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+    const auto value = [&](std::size_t i) {
+        return i < fields.size() ? unguardText(fields[i]) : std::string();
+    };
     if (key == "tool")
         info.tool = value(1);
     else if (key == "port")
@@ -102,6 +105,8 @@ std::string whatOf(const Fault &fault)
         return "time_utc is not an ISO 8601 UTC time";
     case Problem::Ms:
         return "ms is not a whole number";
+    case Problem::MsRange:
+        return "ms is negative or more than a hundred years";
     case Problem::Status:
         return "unknown status \"" + fault.field + "\"";
     case Problem::BackInTime:
@@ -118,6 +123,8 @@ std::string whatOf(const Fault &fault)
         return "new is not a number";
     case Problem::OpenQuote:
         return "a quoted field is not closed";
+    case Problem::TooLong:
+        return "the line is longer than " + std::to_string(MaxLineBytes) + " bytes";
     }
     return {};
 }
@@ -144,6 +151,12 @@ public:
         const auto ms = integer(cell(c.ms));
         if (!ms) {
             why = {Problem::Ms, {}};
+            return false;
+        }
+        // Counted from the recording's start, and bounded, so that the start and each row's time
+        // stay far inside 64 bits whatever a file says.
+        if (*ms < 0 || *ms > MaxMs) {
+            why = {Problem::MsRange, {}};
             return false;
         }
         if (!mHaveStart) {
@@ -224,7 +237,7 @@ private:
             }
             (k == 0 ? event.oldValue : event.newValue) = static_cast<std::int32_t>(*n);
         }
-        event.text = std::string(cell(c.event[4]));
+        event.text = unguardText(cell(c.event[4]));
         out.events.push_back(std::move(event));
         return true;
     }
@@ -252,33 +265,106 @@ void dropTrailingEmpty(std::vector<std::string> &fields)
         fields.pop_back();
 }
 
+// The file's lines, read in blocks, each line at most MaxLineBytes long. The progress callback is
+// asked between blocks, so a cancel takes effect however long the lines are.
+class LineSource
+{
+public:
+    enum class Got { Line, End, TooLong, Cancelled };
+
+    LineSource(std::istream &in, const Progress &progress)
+        : mIn(in)
+        , mProgress(progress)
+        , mBlock(BlockBytes)
+    {}
+
+    Got next(std::string &line)
+    {
+        line.clear();
+        bool any = false;
+        while (true) {
+            if (mPos == mEnd) {
+                if (mProgress && mBytes > 0 && !mProgress(mBytes))
+                    return Got::Cancelled;
+                if (!fill())
+                    return any ? Got::Line : Got::End;
+            }
+            const char *from = mBlock.data() + mPos;
+            const std::size_t left = mEnd - mPos;
+            const auto *newline = static_cast<const char *>(std::memchr(from, '\n', left));
+            const std::size_t n = newline ? static_cast<std::size_t>(newline - from) : left;
+            if (line.size() + n > MaxLineBytes) {
+                line.append(from, MaxLineBytes - line.size());
+                return Got::TooLong;
+            }
+            line.append(from, n);
+            any = true;
+            mPos += n;
+            if (newline) {
+                ++mPos;
+                return Got::Line;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t BlockBytes = 64 * 1024;
+
+    bool fill()
+    {
+        mIn.read(mBlock.data(), static_cast<std::streamsize>(mBlock.size()));
+        const auto got = static_cast<std::size_t>(mIn.gcount());
+        mPos = 0;
+        mEnd = got;
+        mBytes += got;
+        return got > 0;
+    }
+
+    std::istream &mIn;
+    const Progress &mProgress;
+    std::vector<char> mBlock;
+    std::size_t mPos = 0;
+    std::size_t mEnd = 0;
+    std::uint64_t mBytes = 0;
+};
+
 } // namespace
 
 ReadResult readRecording(std::istream &in, const Progress &progress)
 {
-    constexpr std::size_t LinesBetweenProgress = 4096;
     ReadResult result;
     Loaded &out = result.recording;
+    LineSource source(in, progress);
     std::string line;
     std::size_t number = 0;
-    std::uint64_t bytes = 0;
+    bool tooLong = false;
     const auto next = [&]() -> bool {
-        if (!std::getline(in, line))
+        switch (source.next(line)) {
+        case LineSource::Got::End:
             return false;
-        ++number;
-        bytes += line.size() + 1;
-        if (progress && number % LinesBetweenProgress == 0 && !progress(bytes)) {
+        case LineSource::Got::Cancelled:
             result.cancelled = true;
             return false;
+        case LineSource::Got::TooLong:
+            ++number;
+            tooLong = true;
+            return false;
+        case LineSource::Got::Line:
+            break;
         }
+        ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return true;
     };
 
     if (!next()) {
+        if (result.cancelled)
+            return result;
         result.refusal = Refusal::NotARecording;
-        result.detail = "the file is empty";
+        result.detail =
+            tooLong ? "its first line is longer than " + std::to_string(MaxLineBytes) + " bytes"
+                    : "the file is empty";
         return result;
     }
     if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -333,6 +419,10 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
             continue;
         out.badLine = BadLine{number, why.problem, why.field, whatOf(why), shownPart(line)};
         break;
+    }
+    if (tooLong) {
+        const Fault why{Problem::TooLong, {}};
+        out.badLine = BadLine{number, why.problem, why.field, whatOf(why), shownPart(line)};
     }
     std::stable_sort(out.events.begin(), out.events.end(),
                      [](const Event &a, const Event &b) { return a.timeMs < b.timeMs; });

@@ -19,7 +19,8 @@ namespace Project2::Record::Csv {
 enum class Refusal {
     None,
     CannotOpen,         // detail: the system's reason
-    NotARecording,      // the first line is not "VEXO-RECORDING,<version>"
+    NotARecording,      // the first line is not "VEXO-RECORDING,<version>" (detail: why, if
+                        // more than that)
     UnsupportedVersion, // detail: the version found
     NoColumns,          // no row of column names, or one without time_utc, ms and status
 };
@@ -30,6 +31,7 @@ struct BadLine
     enum class Problem {
         Time,       // time_utc is no ISO 8601 UTC time
         Ms,         // ms is no whole number
+        MsRange,    // ms is negative or further from the start than any recording can be
         Status,     // field: the status found
         BackInTime, // ms goes back
         Value,      // field: the column whose value is no register value
@@ -38,6 +40,7 @@ struct BadLine
         OldValue,   // old is no number
         NewValue,   // new is no number
         OpenQuote,  // a quoted field is not closed
+        TooLong,    // the line is longer than any row a recording holds
     };
     std::size_t line = 0; // 1-based
     Problem problem = Problem::Time;
@@ -64,8 +67,14 @@ struct ReadResult
     bool cancelled = false; // the progress callback said stop: the rows are those read so far
 };
 
-// Told how many bytes have been read, now and then (every few thousand lines); false stops the
-// reading.
+// A row is a few hundred bytes; an event's text a line of the status bar. Anything longer is no
+// recording's, and reading it whole would let a device file or a damaged file take all memory.
+inline constexpr std::size_t MaxLineBytes = 64 * 1024;
+// "ms" counts from the recording's start, up to a hundred years.
+inline constexpr std::int64_t MaxMs = 100LL * 366 * 24 * 3600 * 1000;
+
+// Told how many bytes have been read, now and then (every few thousand lines or tens of
+// kilobytes, whichever comes first); false stops the reading.
 using Progress = std::function<bool(std::uint64_t bytesRead)>;
 
 // Reads a recording. A file cut off in the middle or edited by hand gives every row up to the

@@ -3,15 +3,37 @@
 
 #include "record/LinkRecorder.h"
 
-#include "BuildConfig.h"
 #include "link/VexoModbusClass.h"
 #include "model/ServiceLevel.h"
+#include "model/CodeRegisters.h"
 
 namespace Project2::Record {
 
 int serviceLevel(std::uint16_t login)
 {
-    return static_cast<int>(serviceLevelFromLogin(login));
+    const int level = CodeRegisters::loginLevel(login);
+    return level <= 2 ? level : 0;
+}
+
+std::uint16_t recordedValue(std::size_t series, std::uint16_t raw)
+{
+    switch (static_cast<S>(series)) {
+    case S::InputServiceLogin:
+        return static_cast<std::uint16_t>(CodeRegisters::loginLevel(raw));
+    case S::CommandSaveSetting:
+        return CodeRegisters::saveState(raw);
+    default:
+        return raw;
+    }
+}
+
+std::string codeWriteText(std::uint16_t reg, std::optional<std::uint16_t> before,
+                          std::uint16_t value)
+{
+    std::string text;
+    if (before)
+        text = std::string(CodeRegisters::russian(*CodeRegisters::meaning(reg, *before))) + " → ";
+    return text + std::string(CodeRegisters::russian(*CodeRegisters::meaning(reg, value)));
 }
 
 LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords words)
@@ -40,6 +62,11 @@ void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
 void LinkRecorder::writeAcknowledged(std::uint16_t reg, std::optional<std::uint16_t> before,
                                      std::uint16_t value)
 {
+    // A code is never kept, only what it meant: a recording is handed to others.
+    if (CodeRegisters::isCodeRegister(reg)) {
+        mRecorder.addEvent(EventKind::Write, reg, {}, {}, codeWriteText(reg, before, value));
+        return;
+    }
     std::optional<std::int32_t> old;
     if (before)
         old = *before;
@@ -79,7 +106,7 @@ void LinkRecorder::goodPass(const VexoModbusClass &link, const Stamp &at)
         const auto &element = reg >= RegisterMap::FirstHoldingRegister
                                   ? holding[reg - RegisterMap::FirstHoldingRegister]
                                   : input[reg - RegisterMap::FirstInputRegister];
-        sample.values[s] = element.value_or(0);
+        sample.values[s] = recordedValue(s, element.value_or(0));
     }
     if (!mIdentityKnown && link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead) {
         mRecorder.setSessionIdentity(link.sDeviceName(), link.sDeviceSoftVersion());
@@ -140,18 +167,22 @@ void LinkRecorder::compare(const Sample &now, const Stamp &at)
                 true, at);
 
     // The ballast reports a save in the command register: the save code while it saves, then 0
-    // when it is done or 0xFFFF when it failed.
+    // when it is done or 0xFFFF when it failed (the sample holds the state, see recordedValue).
     const std::uint16_t saving = value(now, S::CommandSaveSetting);
-    if (!first && value(mLast, S::CommandSaveSetting) == BuildConfig::SaveCode &&
-        saving != BuildConfig::SaveCode) {
+    if (!first && value(mLast, S::CommandSaveSetting) == SaveStateSaving &&
+        saving != SaveStateSaving) {
         if (saving == 0)
             event(at, EventKind::Save, 0, {}, 1);
         else if (saving == 0xFFFF)
             event(at, EventKind::Save, 0, {}, 0);
     }
 
-    const int level = serviceLevel(value(now, S::InputServiceLogin));
-    const int before = first ? 0 : serviceLevel(value(mLast, S::InputServiceLogin));
+    const auto levelOf = [&](const Sample &s) {
+        const int level = value(s, S::InputServiceLogin);
+        return level <= 2 ? level : 0;
+    };
+    const int level = levelOf(now);
+    const int before = first ? 0 : levelOf(mLast);
     if (level != before) {
         if (level == 0)
             event(at, EventKind::ServiceLeft, 0, before, 0);

@@ -58,4 +58,10 @@ private:
 // 0 normal, 1 service, 2 super-service, from the login register read back.
 int serviceLevel(std::uint16_t login);
 
+// What a sample keeps of a register: the value, except for the login and save registers, which
+// carry access codes: the login's level (CodeRegisters::loginLevel) and the save register's state
+// (CodeRegisters::saveState).
+std::uint16_t recordedValue(std::size_t series, std::uint16_t raw);
+inline constexpr std::uint16_t SaveStateSaving = 2;
+
 } // namespace Project2::Record

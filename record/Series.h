@@ -13,7 +13,8 @@ namespace Project2::Record {
 
 // The values a recording keeps for every pass: the whole input block as the ballast's cells name
 // it, and the holding registers that tell what the user asked for (on/off, online level), which
-// service mode is active and how the last save went.
+// service mode is active and how the last save went. Those last two registers carry access codes:
+// a sample keeps the service level and the save state instead (see recordedValue).
 enum class Block : std::uint8_t { Input, Holding };
 
 struct SeriesInfo
@@ -56,8 +57,8 @@ inline constexpr std::array<SeriesInfo, 33> Series{{
     {"SetupForStab_Prc", "%", 30041, false},
     {"OnLineSwitchOnOff", "on/off", 40001, false},
     {"OnLineSetPower_Prc", "%", 40002, false},
-    {"InputServiceLogin", "code", 40014, false},
-    {"CommandSaveSetting", "code", 40015, false},
+    {"InputServiceLogin", "level", 40014, false},
+    {"CommandSaveSetting", "state", 40015, false},
 }};
 
 inline constexpr std::size_t SeriesCount = Series.size();

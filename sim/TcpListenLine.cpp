@@ -146,7 +146,7 @@ private:
             port = ntohs(a->sin_port);
         }
         const std::string shownHost =
-            mFamily == AF_INET6 ? "[" + std::string(host) + "]" : std::string(host);
+            mFamily == AF_INET6 ? std::string("[").append(host).append("]") : std::string(host);
         return std::string(mMbap ? "mbap://" : "tcp://") + shownHost + ":" + std::to_string(port);
     }
 

@@ -1419,6 +1419,14 @@
         <translation>Line %1: %2</translation>
     </message>
     <message>
+        <source>ms меньше нуля или больше ста лет</source>
+        <translation>ms is negative or more than a hundred years</translation>
+    </message>
+    <message>
+        <source>строка длиннее %1 байт</source>
+        <translation>the line is longer than %1 bytes</translation>
+    </message>
+    <message>
         <source>%1; неотправленные изменения (%2) отменены</source>
         <translation>%1; unsent changes (%2) cancelled</translation>
     </message>
@@ -2076,6 +2084,58 @@ Settings of another ballast or of a newer program may not suit this ballast. Ope
     <message>
         <source>Резерв</source>
         <translation>Spare</translation>
+    </message>
+    <message>
+        <source>Запись %1: %2</source>
+        <translation>Write %1: %2</translation>
+    </message>
+    <message>
+        <source>вход: нет</source>
+        <translation>login: none</translation>
+    </message>
+    <message>
+        <source>вход: сервисный</source>
+        <translation>login: service</translation>
+    </message>
+    <message>
+        <source>вход: суперсервисный</source>
+        <translation>login: super-service</translation>
+    </message>
+    <message>
+        <source>вход: неверный код</source>
+        <translation>login: wrong code</translation>
+    </message>
+    <message>
+        <source>сохранено</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>есть несохранённые изменения</source>
+        <translation>unsaved changes</translation>
+    </message>
+    <message>
+        <source>сохранение не удалось</source>
+        <translation>save failed</translation>
+    </message>
+    <message>
+        <source>команда: сохранить</source>
+        <translation>command: save</translation>
+    </message>
+    <message>
+        <source>команда: сбросить ресурс лампы</source>
+        <translation>command: reset lamp operating time</translation>
+    </message>
+    <message>
+        <source>команда: сбросить максимумы</source>
+        <translation>command: reset maximum marks</translation>
+    </message>
+    <message>
+        <source>команда: нет</source>
+        <translation>command: none</translation>
+    </message>
+    <message>
+        <source>команда: неверный код</source>
+        <translation>command: wrong code</translation>
     </message>
 </context>
 </TS>

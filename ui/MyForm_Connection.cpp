@@ -390,8 +390,9 @@ void MyForm::showPanelDisconnected()
 
 void MyForm::showConnectFailure(const QString &port, int systemError, const QString &technical)
 {
-    QMessageBox box(QMessageBox::Critical, tr("Ошибка"), tr("Возможно %1 занят").arg(port),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка"), QString(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText); // a port name is the user's text, not markup
+    box.setText(tr("Возможно %1 занят").arg(port));
     box.setDetailedText(ConnectFailureDetail(systemError, technical));
     box.exec();
 }

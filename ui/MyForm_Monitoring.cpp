@@ -62,6 +62,8 @@ std::optional<std::uint16_t> valueOf(const VexoDataClass &cell)
 
 void MyForm::connectMonitoring()
 {
+    // The type name is the ballast's own text: shown as it is, never as markup.
+    ui->labelDeviceName->setTextFormat(Qt::PlainText);
     const auto &values = DisplayFormat::measuredValues();
     for (std::size_t i = 0; i < values.size(); ++i)
         measuredBoxes[i] = control<QLineEdit>(this, QString::fromLatin1(values[i].box));

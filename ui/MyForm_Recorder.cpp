@@ -7,6 +7,7 @@
 
 #include "BuildConfig.h"
 #include "record/CsvFormat.h"
+#include "ui/PlainMessageBox.h"
 #include "ui/StatusText.h"
 #include "ui/trends/RecordingLoader.h"
 #include "ui/trends/TrendsWindow.h"
@@ -66,6 +67,8 @@ QString problemText(const Record::Csv::BadLine &bad)
         return MyForm::tr("время time_utc не в виде ISO 8601 UTC");
     case Problem::Ms:
         return MyForm::tr("ms — не целое число");
+    case Problem::MsRange:
+        return MyForm::tr("ms меньше нуля или больше ста лет");
     case Problem::Status:
         return MyForm::tr("неизвестный статус «%1»").arg(field);
     case Problem::BackInTime:
@@ -82,6 +85,8 @@ QString problemText(const Record::Csv::BadLine &bad)
         return MyForm::tr("new — не число");
     case Problem::OpenQuote:
         return MyForm::tr("не закрыта кавычка");
+    case Problem::TooLong:
+        return MyForm::tr("строка длиннее %1 байт").arg(Record::Csv::MaxLineBytes);
     }
     return {};
 }
@@ -146,7 +151,8 @@ void MyForm::showAutosaveFailure(const Record::AutosaveWriter::Failure &failure)
     }
     const QString text = tr("Автозапись остановлена: %1").arg(what);
     recorder.addEvent(Record::EventKind::Note, 0, {}, {}, text.toStdString());
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Автозапись"),
+    auto *box =
+        PlainMessageBox::create(QMessageBox::Warning, tr("Автозапись"),
                                 text + QStringLiteral("\n\n") +
                                     tr("Запись в памяти продолжается; её можно сохранить через "
                                        "«Файл» → «Сохранить запись…»."),
@@ -203,7 +209,7 @@ bool MyForm::saveRecording(const QString &path)
                                     std::numeric_limits<std::int64_t>::min(),
                                     std::numeric_limits<std::int64_t>::max(), error))
         return true;
-    QMessageBox::warning(this, tr("Сохранить запись"),
+    PlainMessageBox::ask(this, QMessageBox::Warning, tr("Сохранить запись"),
                          tr("Не удалось записать: %1").arg(QString::fromStdString(error)));
     return false;
 }
@@ -251,9 +257,9 @@ void MyForm::recordingRead(Trends::RecordingLoader &loader)
         return;
     const QString &path = loader.path();
     if (read.refusal != Record::Csv::Refusal::None) {
-        auto *box =
-            new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
-                            refusalText(read.refusal, read.detail, path), QMessageBox::Ok, this);
+        auto *box = PlainMessageBox::create(QMessageBox::Warning, tr("Открыть запись"),
+                                            refusalText(read.refusal, read.detail, path),
+                                            QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         return;
@@ -264,15 +270,15 @@ void MyForm::recordingRead(Trends::RecordingLoader &loader)
     replays.push_back(std::move(window));
     shown->show();
     if (const auto &bad = read.badLine) {
-        auto *box =
-            new QMessageBox(QMessageBox::Warning, tr("Открыть запись"),
-                            tr("%1 прочитан до строки %2: %3. Показано всё, что записано до неё.")
-                                .arg(name)
-                                .arg(bad->line)
-                                .arg(problemText(*bad)),
-                            QMessageBox::Ok, shown);
-        box->setInformativeText(
-            tr("Строка %1: %2").arg(bad->line).arg(QString::fromStdString(bad->text)));
+        auto *box = PlainMessageBox::create(
+            QMessageBox::Warning, tr("Открыть запись"),
+            tr("%1 прочитан до строки %2: %3. Показано всё, что записано до неё.")
+                .arg(name)
+                .arg(bad->line)
+                .arg(problemText(*bad)),
+            QMessageBox::Ok, shown);
+        PlainMessageBox::setInformativeText(
+            *box, tr("Строка %1: %2").arg(bad->line).arg(QString::fromStdString(bad->text)));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

@@ -6,6 +6,7 @@
 // of that run reads the same in Python's csv module.
 #include "devlinkSimFixture.h"
 #include "link/ExchangeLoop.h"
+#include "model/AccessCodes.h"
 #include "record/CsvFormat.h"
 #include "record/LinkRecorder.h"
 #include "tests/support/BuildPaths.h"
@@ -15,7 +16,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -178,6 +182,76 @@ TEST_F(RecorderOnSim, ALampStartADipAndAFlagAreInTheSamplesAndTheLogInOrder)
     EXPECT_THAT(json, testing::HasSubstr("\"current_mA\": [" + currents.str() + "]"));
     EXPECT_THAT(json, testing::HasSubstr("[\"write\", \"40001\", \"1\", \"0\"]"));
     EXPECT_THAT(json, testing::HasSubstr("[\"flag-set\", \"10\", \"\", \"\"]"));
+}
+
+// A recording is handed to others: after a service login, a save and a reset it says what was
+// done, and none of the access codes appears in it, in any column or text.
+TEST_F(RecorderOnSim, ARecordingSaysWhatTheAccessCodesMeantAndHoldsNoneOfThem)
+{
+    ASSERT_TRUE(waitUntil([&] { return lastValue(S::SystemState) != 0xFFFF; }));
+    InputServiceLogin.PutValue(AccessCodes::Service);
+    ASSERT_TRUE(waitUntil([&] { return lastValue(S::InputServiceLogin) == 1; }, 10s));
+    CommandResetLampResource.PutValue(AccessCodes::ResetLampResource);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto log = events();
+        return find(log, 0, EventKind::Write, 40016) < log.size();
+    }));
+    CommandSaveSetting.PutValue(AccessCodes::Save);
+    link.WriteIfUpdate(CommandSaveSetting);
+    // The save may end within a pass: done when the write is logged and the ballast reads saved.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto log = events();
+            return find(log, 0, EventKind::Write, 40015) < log.size() &&
+                   lastValue(S::CommandSaveSetting) == 0;
+        },
+        20s));
+    InputServiceLogin.PutValue(0);
+    ASSERT_TRUE(waitUntil([&] { return lastValue(S::InputServiceLogin) == 0; }, 10s));
+    loop.stop();
+
+    std::string error;
+    const std::string path = sim.directory() + "/service.csv";
+    ASSERT_TRUE(Record::Csv::writeRecording(path, recorder, 0,
+                                            std::numeric_limits<std::int64_t>::max(), error))
+        << error;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, testing::HasSubstr(",write,40014,,,вход: нет → вход: сервисный"));
+    EXPECT_THAT(text, testing::HasSubstr(",write,40015,,,"));
+    EXPECT_THAT(text, testing::HasSubstr("→ команда: сохранить"));
+    EXPECT_THAT(text, testing::HasSubstr("команда: нет → команда: сбросить ресурс лампы"));
+    EXPECT_THAT(text, testing::HasSubstr(",write,40014,,,вход: сервисный → вход: нет"));
+
+    // Every field but the two times, split further at spaces, against each code in decimal and
+    // hexadecimal.
+    std::vector<std::string> codes;
+    for (const std::uint16_t code :
+         {AccessCodes::Service, AccessCodes::SuperService, AccessCodes::Save,
+          AccessCodes::ResetLampResource, AccessCodes::ResetMaxPoints}) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", code);
+        codes.push_back(std::to_string(code));
+        codes.push_back(hex);
+        std::snprintf(hex, sizeof hex, "%04x", code);
+        codes.push_back(hex);
+    }
+    std::istringstream lines(text);
+    std::string line;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        const auto fields = Record::Csv::splitRow(line);
+        ASSERT_TRUE(fields) << line;
+        const bool row = line.size() > 24 && line[4] == '-' && line[23] == 'Z';
+        for (std::size_t f = row ? 2 : 0; f < fields->size(); ++f) {
+            std::istringstream words((*fields)[f]);
+            for (std::string word; words >> word;)
+                for (const std::string &code : codes)
+                    EXPECT_NE(word, code) << "line: " << line;
+        }
+        rows += row;
+    }
+    EXPECT_GT(rows, 10);
 }
 
 TEST_F(RecorderOnSim, ASilentBallastIsAGapWithOneLossAndOneReturn)

@@ -6,6 +6,7 @@
 // exactly those, reports them and offers the save.
 #include "backup/SettingsCatalog.h"
 #include "backup/SettingsFileReader.h"
+#include "backup/SettingsFileWriter.h"
 #include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
 #include "tests/integration/devlinkSimFixture.h"
@@ -18,9 +19,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -66,6 +72,61 @@ class CompareWindowWithSim : public LinkToSim
 protected:
     void pass() { ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); }
 };
+
+// A label's text as it appears: a label that takes its text for markup shows no tags.
+QString shownText(const QLabel &label)
+{
+    if (label.textFormat() == Qt::PlainText ||
+        (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+        return label.text();
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
+// A file's type that looks like a link is text: in the question whether to open another
+// ballast's file, and in the compare window's header.
+TEST_F(CompareWindowWithSim, AFilesTypeIsShownAsWrittenNeverAsALink)
+{
+    pass();
+    const QString path = QString::fromStdString(sim.directory()) + "/linked.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    Backup::SettingsFile changed = *Backup::LoadSettingsFile(path.toStdString()).file;
+    const std::string linkText = "<a href='https://x.invalid'>update here</a>";
+    changed.deviceType = linkText;
+    ASSERT_EQ(Backup::SaveSettingsFile(changed, path.toStdString()), "");
+
+    QWidget parent;
+    QStringList asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                asked << shownText(*label);
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answer.start(5);
+    const auto file = SettingsFileDialogs::OpenForDevice(
+        &parent, path, QString::fromStdString(link.sDeviceName()),
+        SettingsFileDialogs::AskWithMessageBox(&parent));
+    answer.stop();
+    ASSERT_TRUE(file);
+    const QString literal = QString::fromStdString(linkText);
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [&](const QString &t) {
+        return t.contains("«" + literal + "»");
+    })) << asked.join("\n").toStdString();
+
+    SettingsCompareWindow window(link);
+    window.setFile(*file, path);
+    const auto labels = window.findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel *label) {
+        return shownText(*label).contains("аппарат «" + literal + "»");
+    }));
+}
 
 TEST_F(CompareWindowWithSim, MarksTheChangedSettingsLiveAndWritesExactlyThoseBack)
 {

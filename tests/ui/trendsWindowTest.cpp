@@ -462,5 +462,40 @@ TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNot
     EXPECT_EQ(window->replayWindows().size(), 1u);
 }
 
+// What a file says is shown as it is written: a link in a damaged row is text in the message, and a
+// device that never ends a line is refused rather than read until memory runs out.
+TEST_F(TrendsWindowTest, ARecordingsTextIsShownLiterallyAndAnEndlessFileIsRefused)
+{
+    MessageBoxCatcher boxes;
+    window->openRecording(QStringLiteral("/dev/zero"));
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().empty(); }, 20s));
+    EXPECT_EQ(boxes.seen()[0].text, "zero — не запись UV VEXO Control.");
+
+    const std::string link = "<a href='https://x.invalid'>update here</a>";
+    Record::SessionInfo info;
+    info.startWallMs = 1'797'220'800'000;
+    info.startTimeMs = info.startWallMs;
+    const std::string text =
+        Record::Csv::header(info) + "2026-12-14T04:00:00.000Z,0," + link + "\n";
+    const QString path = QString::fromStdString(sim.directory()) + "/linked.csv";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    window->openRecording(path);
+    ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() == 2; }, 20s));
+    const QStringList &shown = boxes.seen()[1].shownTexts;
+    const QString literal = QString::fromStdString(link);
+    EXPECT_TRUE(shown.contains("linked.csv прочитан до строки " +
+                               QString::number(std::count(text.begin(), text.end(), '\n')) +
+                               ": неизвестный статус «" + literal +
+                               "». Показано всё, что записано до неё."))
+        << shown.join("\n").toStdString();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [&](const QString &t) { return t.endsWith(literal); }))
+        << "the line itself: " << shown.join("\n").toStdString();
+}
+
 } // namespace
 } // namespace Project2::Test

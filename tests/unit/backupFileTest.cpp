@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -82,6 +83,38 @@ TEST(BackupFile, SaveReplacesAFileWholeAndLoadReadsIt)
     EXPECT_EQ(missing.problem->kind, FileProblem::Kind::Unreadable);
     EXPECT_EQ(SaveSettingsFile(sampleFile(), "/nonexistent-dir/x.json"),
               "No such file or directory");
+}
+
+// A .part left by a save that was cut off, or a link planted under that name, is never written
+// through; the save says what is in the way and the file it was to replace stays as it was.
+TEST(BackupFile, SaveNeverWritesThroughWhatLiesUnderTheTemporaryName)
+{
+    const std::string dir = testing::TempDir() + "backupFilePart/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "lamp.vexo.json";
+    const std::string victim = dir + "victim.txt";
+    std::ofstream(path) << "kept";
+    std::ofstream(victim) << "victim";
+
+    for (const bool asLink : {false, true}) {
+        if (asLink)
+            std::filesystem::create_symlink(victim, path + ".part");
+        else
+            std::ofstream(path + ".part") << "half";
+        const std::string why = SaveSettingsFile(sampleFile(), path);
+        EXPECT_NE(why.find("lamp.vexo.json.part is in the way"), std::string::npos) << why;
+        std::ifstream kept(path), untouched(victim);
+        std::string text, other;
+        kept >> text;
+        untouched >> other;
+        EXPECT_EQ(text, "kept");
+        EXPECT_EQ(other, "victim");
+        std::filesystem::remove(path + ".part");
+    }
+    EXPECT_EQ(SaveSettingsFile(sampleFile(), path), "");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    std::filesystem::remove_all(dir);
 }
 
 struct BadFile

@@ -5,9 +5,11 @@
 #include "link/FrameLog.h"
 #include "link/FrameText.h"
 #include "link/RtuCodec.h"
+#include "model/AccessCodes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,63 @@ TEST(FrameLog, StatisticsCountEachKindSinceTheLineOpened)
     s = log.statistics();
     EXPECT_EQ(s.requests, 0u);
     EXPECT_EQ(log.size(), 8u); // the frames stay for the view
+}
+
+// The login and command registers: the decoding names what a value means and never shows it;
+// the live line keeps the real bytes, a saved or copied line hides the value and the CRC.
+TEST(FrameText, AccessCodesAreDecodedToTheirMeaningAndHiddenFromSavedLines)
+{
+    const auto hexOf = [](std::uint16_t value) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02X %02X", value >> 8, value & 0xFF);
+        return std::string(text);
+    };
+    const LineFrame login =
+        FrameDecoder::decodeRequest(Rtu::buildWriteSingleRequest(1, 13, AccessCodes::Service));
+    EXPECT_NE(frameSummary(login).find("= (login: service)"), std::string::npos)
+        << frameSummary(login);
+    EXPECT_EQ(frameSummary(login).find(std::to_string(AccessCodes::Service)), std::string::npos);
+    EXPECT_NE(frameLine(login).find(hexOf(AccessCodes::Service)), std::string::npos);
+    const std::string saved = frameLine(login, Codes::Hidden);
+    EXPECT_NE(saved.find("01 06 00 0D xx xx xx xx"), std::string::npos) << saved;
+
+    // The pass's read of the holding block: 40014…40017 hold the super-service code, the save
+    // code, and two reset codes; the other values stay as they are.
+    const LineFrame request =
+        FrameDecoder::decodeRequest(Rtu::buildReadRequest(1, Rtu::ReadHoldingRegisters, 12, 6));
+    const std::vector<std::uint16_t> block{7,
+                                           AccessCodes::SuperService,
+                                           AccessCodes::Save,
+                                           AccessCodes::ResetLampResource,
+                                           AccessCodes::ResetMaxPoints,
+                                           100};
+    for (const bool echo : {false, true}) {
+        Bytes heard = Rtu::buildReadReply(1, Rtu::ReadHoldingRegisters, block);
+        if (echo)
+            heard = join(Rtu::buildReadRequest(1, Rtu::ReadHoldingRegisters, 12, 6), heard);
+        const LineFrame answer = FrameDecoder::decodeAnswer(heard, request);
+        ASSERT_EQ(answer.outcome, Outcome::Answer);
+        EXPECT_NE(frameSummary(answer).find("7 (login: super-service) (command: save) (command: "
+                                            "reset lamp operating time) (command: reset maximum "
+                                            "marks) 100"),
+                  std::string::npos)
+            << frameSummary(answer);
+        const std::string line = frameLine(answer, Codes::Hidden);
+        for (const std::uint16_t code :
+             {AccessCodes::SuperService, AccessCodes::Save, AccessCodes::ResetLampResource,
+              AccessCodes::ResetMaxPoints}) {
+            EXPECT_EQ(line.find(hexOf(code)), std::string::npos) << line;
+            EXPECT_EQ(line.find(std::to_string(code)), std::string::npos) << line;
+        }
+        EXPECT_NE(line.find("01 03 0C 00 07 xx xx xx xx xx xx xx xx 00 64 xx xx"),
+                  std::string::npos)
+            << line;
+    }
+
+    // Other registers are untouched, hidden or not.
+    const LineFrame level =
+        FrameDecoder::decodeRequest(Rtu::buildWriteSingleRequest(1, 1, AccessCodes::Service));
+    EXPECT_EQ(frameLine(level, Codes::Hidden), frameLine(level));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sys/resource.h>
 #include <thread>
 
@@ -152,25 +153,6 @@ TEST(RecordAutosave, TheWorkerWritesAsTheSessionGoesAndLeavesNothingAtTheEnd)
 // there is room.
 TEST(RecordAutosave, ADiskThatFillsUpStopsTheWorkerAndIsReportedOnce)
 {
-    struct FileSizeLimit
-    {
-        rlimit before{};
-        void (*oldHandler)(int) = nullptr;
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            getrlimit(RLIMIT_FSIZE, &before);
-            oldHandler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
-            rlimit limited = before;
-            limited.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limited);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, oldHandler);
-        }
-    };
-
     TempDir dir;
     ManualClock time;
     Recorder recorder(5000, 100, time.clock());
@@ -185,7 +167,7 @@ TEST(RecordAutosave, ADiskThatFillsUpStopsTheWorkerAndIsReportedOnce)
     autosave.resume();
     recorder.beginSession(sessionAt(0));
     {
-        FileSizeLimit limit(16 * 1024);
+        Project2::Test::FileSizeLimit limit(16 * 1024);
         for (int i = 0; i < 400; ++i)
             recorder.append(sampleAt(i * 100, SampleStatus::Ok));
         ASSERT_TRUE(Project2::Test::waitUntil([&] { return reports > 0; }));
@@ -220,7 +202,9 @@ TEST(RecordAutosave, ADiskThatFillsUpStopsTheWorkerAndIsReportedOnce)
     EXPECT_FALSE(autosave.failure());
 }
 
-TEST(RecordAutosave, OldRecordingsBeyondTheBudgetGoOldestFirst)
+// Oldest by the start time in the name, not by the file's time; a user's own recordings, other
+// files and the file being written stay.
+TEST(RecordAutosave, OnlyTheWritersOwnOldestRecordingsGoBeyondTheBudget)
 {
     TempDir dir;
     const auto make = [&](const char *name, std::size_t bytes, int ageSeconds) {
@@ -229,17 +213,72 @@ TEST(RecordAutosave, OldRecordingsBeyondTheBudgetGoOldestFirst)
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
         return p;
     };
-    make("oldest.csv", 400, 300);
-    make("older.csv", 400, 200);
-    const fs::path kept = make("old.csv", 400, 100);
-    make("notes.txt", 5000, 400); // not a recording: never counted, never removed
-    const fs::path current = make("current.csv", 400, 500);
+    make("vexo-20261212-080000.csv", 400, 10);
+    // The ninth file of that second is older than the tenth, whatever their times say.
+    const fs::path kept = make("vexo-20261213-080000-10.csv", 400, 400);
+    make("vexo-20261213-080000-9.csv", 400, 300);
+    make("notes.txt", 5000, 400);
+    make("customer-report.csv", 5000, 900);
+    make("vexo-old-copy.csv", 5000, 900);
+    make("vexo-20261213-0800.csv", 5000, 900);
+    const fs::path current = make("vexo-20261211-080000.csv", 400, 500);
     AutosaveWriter::prune(dir.path(), 900, current);
-    EXPECT_FALSE(fs::exists(dir.path() / "oldest.csv"));
-    EXPECT_FALSE(fs::exists(dir.path() / "older.csv"));
+    EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261212-080000.csv"));
+    EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261213-080000-9.csv"));
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(current));
-    EXPECT_TRUE(fs::exists(dir.path() / "notes.txt"));
+    for (const char *other :
+         {"notes.txt", "customer-report.csv", "vexo-old-copy.csv", "vexo-20261213-0800.csv"})
+        EXPECT_TRUE(fs::exists(dir.path() / other)) << other;
+}
+
+// One session of a week, a pass a minute: its files are rotated at the limit, the writer's files
+// together never exceed the budget, the newest hours are always on disk, and a user's recording
+// in the same directory survives.
+TEST(RecordAutosave, AWeekLongSessionRotatesItsFilesAndKeepsToTheBudget)
+{
+    constexpr std::uintmax_t Budget = 64 * 1024;
+    constexpr std::uintmax_t Limit = 8 * 1024;
+    TempDir dir;
+    const fs::path users = dir.path() / "mains-dip.csv";
+    std::ofstream(users) << std::string(100'000, 'u');
+    ManualClock time;
+    Recorder recorder(128, 128, time.clock());
+    AutosaveWriter autosave(dir.path(), Budget, Limit);
+    autosave.startAt(recorder);
+    recorder.beginSession(sessionAt(0));
+
+    constexpr std::int64_t Minute = 60'000;
+    constexpr std::int64_t Week = 7 * 24 * 60;
+    std::set<fs::path> seen;
+    for (std::int64_t m = 0; m < Week; ++m) {
+        time.ms = m * Minute;
+        recorder.append(sampleAt(time.ms, SampleStatus::Ok, static_cast<std::uint16_t>(m)));
+        if (m % 60 != 59)
+            continue;
+        ASSERT_TRUE(autosave.flush(recorder)) << autosave.error();
+        std::uintmax_t total = 0;
+        for (const fs::path &file : csvFiles(dir.path())) {
+            if (file == users)
+                continue;
+            seen.insert(file);
+            EXPECT_LE(fs::file_size(file), Limit) << file;
+            total += fs::file_size(file);
+        }
+        ASSERT_LE(total, Budget) << "after hour " << m / 60;
+    }
+    EXPECT_EQ(fs::file_size(users), 100'000u);
+    EXPECT_GT(seen.size(), 20u);
+
+    // The file being written continues the session: same header, its "ms" counting from the
+    // session's start, ending with the last pass.
+    const Csv::ReadResult last = Csv::readRecordingFile(autosave.currentFile().string());
+    ASSERT_EQ(last.refusal, Csv::Refusal::None) << Csv::describe(last);
+    ASSERT_FALSE(last.recording.badLine) << Csv::describe(last);
+    ASSERT_FALSE(last.recording.samples.empty());
+    EXPECT_EQ(last.recording.info.port, "/dev/ttyUSB0");
+    EXPECT_EQ(last.recording.samples.back().timeMs, ManualClock::Epoch + (Week - 1) * Minute);
+    EXPECT_EQ(last.recording.samples.back().values[0], static_cast<std::uint16_t>(Week - 1));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace Project2::Record::Csv {
@@ -146,6 +148,7 @@ struct ReaderCase
     Refusal refusal;
     std::size_t samples;
     std::size_t badLine; // 0: none
+    std::optional<BadLine::Problem> problem = std::nullopt;
 };
 
 TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
@@ -178,6 +181,17 @@ TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
          Refusal::None, 1, 5},
         {"quote left open", Head + Row0 + "2026-12-14T04:00:00.050Z,50,event,,,note,0,,,\"x\n",
          Refusal::None, 1, 5},
+        {"ms leaping to the end of 64 bits",
+         Head + Row0 + "2026-12-14T04:00:00.100Z,9223372036854775807,ok,231,-4,,,,,\n",
+         Refusal::None, 1, 5, BadLine::Problem::MsRange},
+        {"a first row at the start of 64 bits",
+         Head + "2026-12-14T04:00:00.000Z,-9223372036854775808,ok,230,-5,,,,,\n" + Row1,
+         Refusal::None, 0, 4, BadLine::Problem::MsRange},
+        {"ms beyond 64 bits", Head + "2026-12-14T04:00:00.000Z,9223372036854775808,ok,1,1,,,,,\n",
+         Refusal::None, 0, 4, BadLine::Problem::Ms},
+        {"a line longer than any row",
+         Head + Row0 + std::string(MaxLineBytes + 1, '7') + "\n" + Row1, Refusal::None, 1, 5,
+         BadLine::Problem::TooLong},
         {"gap rows need no values", Head + "2026-12-14T04:00:00.000Z,0,gap\n", Refusal::None, 1, 0},
         {"empty file", "", Refusal::NotARecording, 0, 0},
         {"some other CSV", "name,value\na,1\n", Refusal::NotARecording, 0, 0},
@@ -195,6 +209,9 @@ TEST(RecordCsv, TheReaderKeepsWhatCameBeforeABadLineAndRefusesWhatIsNoRecording)
         EXPECT_EQ(read.recording.samples.size(), c.samples) << c.name;
         const std::size_t bad = read.recording.badLine ? read.recording.badLine->line : 0;
         EXPECT_EQ(bad, c.badLine) << c.name << ": " << describe(read);
+        if (c.problem && read.recording.badLine) {
+            EXPECT_EQ(read.recording.badLine->problem, *c.problem) << c.name;
+        }
         if (c.refusal != Refusal::None) {
             EXPECT_FALSE(describe(read).empty()) << c.name;
         }
@@ -239,6 +256,162 @@ TEST(RecordCsv, TheReaderReportsProgressAndStopsWhenAsked)
     EXPECT_EQ(stopped.refusal, Refusal::None);
     EXPECT_GT(stopped.recording.samples.size(), 0u);
     EXPECT_LT(stopped.recording.samples.size(), 10'000u);
+}
+
+// Saving over an earlier recording: a disk that fills up half-way, a .part left by a cut-off save
+// or a link planted under that name leave the earlier file whole and nothing else written.
+TEST(RecordCsv, SavingOverAFileNeverLeavesItHalfWritten)
+{
+    ManualClock time;
+    Recorder recorder(512, 8, time.clock());
+    recorder.beginSession(someSession());
+    for (int i = 0; i < 400; ++i)
+        recorder.append(sampleAt(i * 100, SampleStatus::Ok, 7));
+    TempDir dir;
+    const std::string path = (dir.path() / "r.csv").string();
+    const std::string victim = (dir.path() / "victim").string();
+    const auto contents = [](const std::string &p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(path) << "the earlier recording";
+    std::ofstream(victim) << "someone else's";
+
+    std::string error;
+    {
+        const Project2::Test::FileSizeLimit full(4096);
+        EXPECT_FALSE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error));
+    }
+    EXPECT_NE(error.find("r.csv"), std::string::npos) << error;
+    EXPECT_EQ(contents(path), "the earlier recording");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+
+    for (const bool asLink : {false, true}) {
+        if (asLink)
+            std::filesystem::create_symlink(victim, path + ".part");
+        else
+            std::ofstream(path + ".part") << "half";
+        error.clear();
+        EXPECT_FALSE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error));
+        EXPECT_NE(error.find("r.csv.part is in the way"), std::string::npos) << error;
+        EXPECT_EQ(contents(path), "the earlier recording");
+        EXPECT_EQ(contents(victim), "someone else's");
+        std::filesystem::remove(path + ".part");
+    }
+    ASSERT_TRUE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error)) << error;
+    EXPECT_EQ(readRecordingFile(path).recording.samples.size(), 400u);
+}
+
+// Connected, but no pass yet: the whole recording is its events, timed from the first of them.
+TEST(RecordCsv, ARecordingOfEventsAloneCountsFromItsFirstEvent)
+{
+    ManualClock time;
+    Recorder recorder(8, 8, time.clock());
+    recorder.beginSession(someSession());
+    time.ms = 300;
+    recorder.addEvent(EventKind::Connected, 0, {}, {}, "/dev/ttyUSB0");
+    time.ms = 450;
+    recorder.addEvent(EventKind::LinkLost);
+    TempDir dir;
+    const std::string path = (dir.path() / "e.csv").string();
+    std::string error;
+    ASSERT_TRUE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error)) << error;
+    const ReadResult read = readRecordingFile(path);
+    ASSERT_FALSE(read.recording.badLine) << describe(read);
+    ASSERT_EQ(read.recording.events.size(), 2u);
+    EXPECT_EQ(read.recording.events[1].timeMs - read.recording.events[0].timeMs, 150);
+    EXPECT_EQ(read.recording.events[0].wallMs, ManualClock::Epoch + 300);
+}
+
+// The head once, then the same row for ever.
+class EndlessRows : public std::streambuf
+{
+public:
+    EndlessRows(std::string head, std::string row)
+        : mHead(std::move(head))
+        , mRow(std::move(row))
+    {
+        setg(mHead.data(), mHead.data(), mHead.data() + mHead.size());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        setg(mRow.data(), mRow.data(), mRow.data() + mRow.size());
+        return traits_type::to_int_type(mRow[0]);
+    }
+
+private:
+    std::string mHead;
+    std::string mRow;
+};
+
+// A device that never ends a line (or a huge file with none) is refused after one line's worth, not
+// read until memory runs out.
+TEST(RecordCsv, AnEndlessFileIsRefusedAtItsFirstLine)
+{
+    const ReadResult read = readRecordingFile("/dev/zero");
+    EXPECT_EQ(read.refusal, Refusal::NotARecording);
+    EXPECT_NE(describe(read).find("longer than"), std::string::npos) << describe(read);
+
+    // Endless short rows: the progress callback is asked as the bytes come and stops it.
+    EndlessRows endless(Head, Row0);
+    std::istream in(&endless);
+    int asked = 0;
+    const ReadResult stopped = readRecording(in, [&](std::uint64_t) { return ++asked < 3; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_GT(stopped.recording.samples.size(), 0u);
+}
+
+// Text cells that a spreadsheet would run are written as text, and read back as they were;
+// numbers stay numbers.
+TEST(RecordCsv, FormulaLikeTextIsGuardedAndReadBackExactly)
+{
+    const std::vector<std::string> texts{"=HYPERLINK(\"http://x.invalid\",\"x\")",
+                                         "+1",
+                                         "-1",
+                                         "@SUM(A1)",
+                                         "\tx",
+                                         "'=1",
+                                         "''-2",
+                                         "'plain",
+                                         "'",
+                                         "plain",
+                                         "-",
+                                         "a=b"};
+    for (const std::string &text : texts) {
+        const std::string written = field(text);
+        const auto back = splitRow(written);
+        ASSERT_TRUE(back && back->size() == 1) << text;
+        EXPECT_EQ(unguardText((*back)[0]), text) << text;
+        const char first = (*back)[0].empty() ? '\0' : (*back)[0][0];
+        EXPECT_TRUE(first != '=' && first != '+' && first != '-' && first != '@' && first != '\t')
+            << text << " written as " << written;
+    }
+
+    ManualClock time;
+    Recorder recorder(8, 8, time.clock());
+    SessionInfo info = someSession();
+    info.device = "=cmd|' /C calc'!A0";
+    recorder.beginSession(info);
+    Sample cold = sampleAt(0, SampleStatus::Ok, 1);
+    cold.values[index(S::Temperature_Deg)] = static_cast<std::uint16_t>(-15);
+    recorder.append(cold);
+    recorder.addEvent(EventKind::Note, 0, {}, {}, "-5 °C at the lamp");
+    TempDir dir;
+    const std::string path = (dir.path() / "f.csv").string();
+    std::string error;
+    ASSERT_TRUE(writeRecording(path, recorder, INT64_MIN, INT64_MAX, error)) << error;
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("# device,'=cmd"), std::string::npos) << text;
+    EXPECT_NE(text.find(",'-5 °C at the lamp"), std::string::npos) << text;
+    EXPECT_NE(text.find(",-15,"), std::string::npos) << "a number stays a number: " << text;
+
+    const ReadResult read = readRecordingFile(path);
+    ASSERT_EQ(read.recording.events.size(), 1u);
+    EXPECT_EQ(read.recording.events[0].text, "-5 °C at the lamp");
+    EXPECT_EQ(read.recording.info.device, info.device);
 }
 
 TEST(RecordCsv, ColumnsAreFoundByNameAndMissingOnesAreSaid)

@@ -5,10 +5,12 @@
 
 #include "record/Recorder.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 
 namespace Project2::Test {
 
@@ -34,6 +36,29 @@ inline Record::Sample sampleAt(std::int64_t timeMs, Record::SampleStatus status,
         s.values[k] = static_cast<std::uint16_t>(fill + k);
     return s;
 }
+
+// The process's file size limit: a write past it fails with a real EFBIG from the kernel, as on a
+// disk that has filled up.
+struct FileSizeLimit
+{
+    rlimit before{};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead
+        rlimit limited = before;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+};
 
 // A private directory, removed with everything in it at the end of the test.
 class TempDir

@@ -55,7 +55,9 @@ FinderWindow::~FinderWindow()
 void FinderWindow::buildLayout()
 {
     auto *layout = new QVBoxLayout(this);
-    mPortLabel = new QLabel(tr("Порт: %1").arg(mPort), this);
+    mPortLabel = new QLabel(this);
+    mPortLabel->setTextFormat(Qt::PlainText); // the user's path, not markup
+    mPortLabel->setText(tr("Порт: %1").arg(mPort));
     layout->addWidget(mPortLabel);
     mEveryAddress =
         new QCheckBox(tr("Перебирать все адреса (1…247), не только заводской 100"), this);

@@ -246,7 +246,8 @@ void LineViewModel::setFilter(const LineViewFilter &filter)
 
 QString LineViewModel::rowText(const LineFrame &frame)
 {
-    return QString::fromStdString(frameLine(frame)) + QStringLiteral("  [") +
+    // Saved and copied rows leave the view: the access codes stay behind.
+    return QString::fromStdString(frameLine(frame, Codes::Hidden)) + QStringLiteral("  [") +
            outcomeText(frame.outcome) + QStringLiteral("]");
 }
 

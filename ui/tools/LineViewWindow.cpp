@@ -3,6 +3,8 @@
 
 #include "ui/tools/LineViewWindow.h"
 
+#include "ui/PlainMessageBox.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -219,8 +221,8 @@ void LineViewWindow::saveToFile()
         return;
     QString error;
     if (!saveTo(path, &error))
-        QMessageBox::critical(this, tr("Ошибка"),
-                              tr("Не удалось сохранить %1: %2").arg(path, error));
+        PlainMessageBox::ask(this, QMessageBox::Critical, tr("Ошибка"),
+                             tr("Не удалось сохранить %1: %2").arg(path, error));
 }
 
 } // namespace Project2

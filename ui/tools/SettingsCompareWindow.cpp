@@ -73,6 +73,8 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *par
     , mTimer(new QTimer(this))
 {
     setWindowTitle(tr("Сравнение с файлом настроек"));
+    // The header quotes the file: its names are shown as written, never as markup.
+    mHeader->setTextFormat(Qt::PlainText);
     buildLayout();
     connect(mRestoreButton, &QPushButton::clicked, this, &SettingsCompareWindow::restoreToDevice);
     connect(mSaveButton, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include "backup/SettingsFileWriter.h"
 #include "link/VexoModbusClass.h"
 #include "ui/BusyCursor.h"
+#include "ui/PlainMessageBox.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -109,17 +110,19 @@ void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Endpoint &
         return;
     const QString failure = WriteBackup(link, line, path);
     if (failure.isEmpty())
-        QMessageBox::information(parent, Text::tr("Сохранить настройки аппарата"),
-                                 Text::tr("Настройки аппарата сохранены в файл %1").arg(path));
+        PlainMessageBox::ask(parent, QMessageBox::Information,
+                             Text::tr("Сохранить настройки аппарата"),
+                             Text::tr("Настройки аппарата сохранены в файл %1").arg(path));
     else
-        QMessageBox::critical(parent, Text::tr("Сохранить настройки аппарата"), failure);
+        PlainMessageBox::ask(parent, QMessageBox::Critical,
+                             Text::tr("Сохранить настройки аппарата"), failure);
 }
 
 Confirm AskWithMessageBox(QWidget *parent)
 {
     return [parent](const QString &question) {
-        return QMessageBox::warning(parent, Text::tr("Файл настроек"), question,
-                                    QMessageBox::Yes | QMessageBox::No,
+        return PlainMessageBox::ask(parent, QMessageBox::Warning, Text::tr("Файл настроек"),
+                                    question, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
     };
 }
@@ -146,8 +149,8 @@ std::optional<Backup::SettingsFile> OpenForDevice(QWidget *parent, const QString
             (kind == K::OtherDevice ? options.acceptOtherDevice : options.acceptNewerSchema) = true;
             continue;
         }
-        QMessageBox::critical(parent, Text::tr("Файл настроек"),
-                              SettingsFileDialogs::DescribeProblem(*result.problem));
+        PlainMessageBox::ask(parent, QMessageBox::Critical, Text::tr("Файл настроек"),
+                             SettingsFileDialogs::DescribeProblem(*result.problem));
         return std::nullopt;
     }
 }

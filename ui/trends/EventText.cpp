@@ -24,6 +24,19 @@ QString valueText(const std::optional<std::int32_t> &value)
     return value ? QString::number(*value) : QStringLiteral("?");
 }
 
+// A write to a login or command register is kept as what its values mean, in the recording's
+// Russian words; each known meaning is shown in the window's language.
+QString codeWriteText(const std::string &words)
+{
+    QStringList parts;
+    const QString arrow = QStringLiteral(" → ");
+    for (const QString &part : QString::fromStdString(words).split(arrow)) {
+        const auto meaning = CodeRegisters::fromRussian(part.toStdString());
+        parts << (meaning ? codeMeaningText(*meaning) : part);
+    }
+    return parts.join(arrow);
+}
+
 } // namespace
 
 QString eventText(const Record::Event &e)
@@ -56,6 +69,8 @@ QString eventText(const Record::Event &e)
     case EventKind::ServiceLeft:
         return Text::tr("Выход из сервисного режима");
     case EventKind::Write:
+        if (!e.oldValue && !e.newValue && !e.text.empty())
+            return Text::tr("Запись %1: %2").arg(e.code).arg(codeWriteText(e.text));
         return Text::tr("Запись %1: %2 → %3")
             .arg(e.code)
             .arg(valueText(e.oldValue), valueText(e.newValue));
@@ -67,6 +82,38 @@ QString eventText(const Record::Event &e)
         return text;
     }
     return text;
+}
+
+QString codeMeaningText(CodeRegisters::Meaning meaning)
+{
+    using M = CodeRegisters::Meaning;
+    switch (meaning) {
+    case M::LoginNone:
+        return Text::tr("вход: нет");
+    case M::LoginService:
+        return Text::tr("вход: сервисный");
+    case M::LoginSuperService:
+        return Text::tr("вход: суперсервисный");
+    case M::LoginWrong:
+        return Text::tr("вход: неверный код");
+    case M::Saved:
+        return Text::tr("сохранено");
+    case M::Unsaved:
+        return Text::tr("есть несохранённые изменения");
+    case M::SaveFailed:
+        return Text::tr("сохранение не удалось");
+    case M::Save:
+        return Text::tr("команда: сохранить");
+    case M::ResetLampResource:
+        return Text::tr("команда: сбросить ресурс лампы");
+    case M::ResetMaxPoints:
+        return Text::tr("команда: сбросить максимумы");
+    case M::CommandNone:
+        return Text::tr("команда: нет");
+    case M::CommandWrong:
+        return Text::tr("команда: неверный код");
+    }
+    return {};
 }
 
 QString clockText(std::int64_t wallMs)

@@ -4,6 +4,7 @@
 #include "ui/trends/TrendsWindow.h"
 
 #include "record/CsvFormat.h"
+#include "ui/PlainMessageBox.h"
 #include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
 #include "ui/trends/TrendPlot.h"
@@ -290,7 +291,8 @@ void TrendsWindow::exportImage()
         QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0;
     const bool ok = svg ? mPlot->exportSvg(path) : mPlot->exportPng(path);
     if (!ok)
-        QMessageBox::warning(this, tr("Экспорт графиков"), tr("Не удалось записать %1").arg(path));
+        PlainMessageBox::ask(this, QMessageBox::Warning, tr("Экспорт графиков"),
+                             tr("Не удалось записать %1").arg(path));
 }
 
 void TrendsWindow::saveVisibleRange()
@@ -301,7 +303,7 @@ void TrendsWindow::saveVisibleRange()
         return;
     std::string error;
     if (!Record::Csv::writeRecording(path.toStdString(), *mRecorder, mViewFrom, mViewTo, error))
-        QMessageBox::warning(this, tr("Сохранить вид"),
+        PlainMessageBox::ask(this, QMessageBox::Warning, tr("Сохранить вид"),
                              tr("Не удалось записать %1").arg(QString::fromStdString(error)));
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 namespace Project2::Test {
 
@@ -65,14 +66,28 @@ MessageBoxCatcher::MessageBoxCatcher()
     mTimer.start(5);
 }
 
+QString shownText(const QLabel &label)
+{
+    const bool markup = label.textFormat() == Qt::RichText ||
+                        (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    if (!markup)
+        return label.text();
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
 void MessageBoxCatcher::look()
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         auto *box = qobject_cast<QMessageBox *>(top);
         if (!box || !box->isVisible())
             continue;
+        QStringList shown;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            shown << shownText(*label);
         mSeen.push_back({box->windowTitle(), box->text(), box->detailedText(), box->icon(),
-                         box->standardButtons()});
+                         box->standardButtons(), shown});
         if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -56,6 +56,10 @@ void typeNumber(QWidget *spinBox, int value);
 
 // Answers the modal message boxes that appear while it lives: records what each one showed and
 // presses its OK button, so a handler that shows one returns.
+// A label's text as it appears on screen: a label that takes its text for markup shows the
+// markup's text, not its tags.
+QString shownText(const QLabel &label);
+
 class MessageBoxCatcher
 {
 public:
@@ -66,6 +70,8 @@ public:
         QString detailedText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        // Each label's text as the user sees it: markup taken as markup when the label does.
+        QStringList shownTexts;
     };
 
     MessageBoxCatcher();
