@@ -90,7 +90,8 @@ TEST_F(CompareWindowWithSim, AFilesTypeIsShownAsWrittenNeverAsALink)
 {
     pass();
     const QString path = QString::fromStdString(sim.directory()) + "/linked.vexo.json";
-    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, {sim.path(), 100, 9600, "none", 1}, path), "");
+    const Endpoint line{sim.path(), 9600, SerialParity::None, SerialStopBits::One, 100};
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(link, line, path), "");
     Backup::SettingsFile changed = *Backup::LoadSettingsFile(path.toStdString()).file;
     const std::string linkText = "<a href='https://x.invalid'>update here</a>";
     changed.deviceType = linkText;
