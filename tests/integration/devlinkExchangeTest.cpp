@@ -38,7 +38,10 @@ void expectCellsMatchImages(const VexoModbusClass &link)
     }
 }
 
-TEST_F(LinkToSim, FirstPassWritesReadsIdentityOnceAndFillsEveryCell)
+// Nothing is written to a ballast before it has been read who it is: after a connect (or a line
+// error) the ballast at the address may be another one. The first pass identifies it and reads
+// both blocks; the second sends what was put.
+TEST_F(LinkToSim, FirstPassIdentifiesTheBallastBeforeItWritesThenTheWritesFollow)
 {
     command("name VEXO-UV 250");
     command("version FW 3.14 build 7");
@@ -47,13 +50,18 @@ TEST_F(LinkToSim, FirstPassWritesReadsIdentityOnceAndFillsEveryCell)
     OnLineSwitchOnOff.PutValue(0); // put last, sent first
 
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-
-    // In the order of the write list, whatever the order of the puts.
-    EXPECT_THAT(acceptedWrites(), ElementsAre("40001 0", "40002 90"));
+    EXPECT_THAT(acceptedWrites(), IsEmpty());
     EXPECT_EQ(link.sDeviceName(), "VEXO-UV 250");
     EXPECT_EQ(link.sDeviceSoftVersion(), "FW 3.14 build 7");
     EXPECT_TRUE(link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead);
     EXPECT_TRUE(link.bWorkAnalogInputRegisterIsRead && link.bWorkHoldingInputRegisterIsRead);
+    EXPECT_TRUE(OnLineSetPower_Prc.IsPending());
+    EXPECT_EQ(link.TXPackets, 4u); // two identity texts, two blocks
+    EXPECT_EQ(link.RXPackets, 4u);
+
+    ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
+    // In the order of the write list, whatever the order of the puts.
+    EXPECT_THAT(acceptedWrites(), ElementsAre("40001 0", "40002 90"));
     expectCellsMatchImages(link);
     std::uint16_t value = 0;
     EXPECT_TRUE(OnLineSetPower_Prc.GetValue(value));
@@ -63,13 +71,13 @@ TEST_F(LinkToSim, FirstPassWritesReadsIdentityOnceAndFillsEveryCell)
     EXPECT_EQ(codeOf(link.Status()), Success);
     EXPECT_TRUE(link.bConnectStatus);
     EXPECT_FALSE(link.bErrorStatus);
-    EXPECT_EQ(link.TXPackets, 6u); // two writes, two identity texts, two blocks
-    EXPECT_EQ(link.RXPackets, 6u);
+    EXPECT_EQ(link.TXPackets, 8u); // two writes, two blocks: the identity is read once
+    EXPECT_EQ(link.RXPackets, 8u);
 
     // Later passes read only the blocks and send nothing that was already sent.
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
-    EXPECT_EQ(link.TXPackets, 8u);
-    EXPECT_EQ(link.RXPackets, 8u);
+    EXPECT_EQ(link.TXPackets, 10u);
+    EXPECT_EQ(link.RXPackets, 10u);
     EXPECT_THAT(acceptedWrites(), IsEmpty());
 }
 

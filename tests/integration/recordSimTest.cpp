@@ -288,7 +288,8 @@ TEST_F(RecorderOnSim, ASilentBallastIsAGapWithOneLossAndOneReturn)
               1);
     const std::size_t lost = find(log, 0, EventKind::LinkLost);
     EXPECT_LT(lost, find(log, 0, EventKind::LinkBack));
-    EXPECT_THAT(log[lost].text, testing::HasSubstr("Ошибка чтения"));
+    // Without the window's words the event names the failed read by its code.
+    EXPECT_THAT(log[lost].text, testing::HasSubstr("registers-not-read"));
 
     // The port closed by the user ends the session with a closing row.
     loop.stop();
