@@ -344,6 +344,10 @@ void SimLoop::sendDue(Clock::time_point now)
 {
     while (!mOutgoing.empty() && mOutgoing.front().due <= now) {
         const std::vector<std::uint8_t> bytes = wireForm(mOutgoing.front());
+        // The reply is on the line from the moment it is handed over; a clock read after the
+        // write would move its end later by however long the scheduler kept us from it, and a
+        // master that kept its silence would be counted as talking over the reply.
+        const Clock::time_point handedOver = Clock::now();
         if (mLine.fd() >= 0) {
             std::size_t done = 0;
             while (done < bytes.size()) {
@@ -355,7 +359,7 @@ void SimLoop::sendDue(Clock::time_point now)
                 done += static_cast<std::size_t>(n);
             }
         }
-        mLastReplyEnd = Clock::now();
+        mLastReplyEnd = handedOver;
         mBallasts.noteReplyLag(
             static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                            mLastReplyEnd - mOutgoing.front().due)
@@ -430,6 +434,7 @@ std::string SimLoop::sendRaw(const std::vector<std::uint8_t> &bytes)
 {
     if (mLine.fd() < 0)
         return "error the line is unplugged";
+    const Clock::time_point handedOver = Clock::now();
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(mLine.fd(), bytes.data() + done, bytes.size() - done);
@@ -439,7 +444,7 @@ std::string SimLoop::sendRaw(const std::vector<std::uint8_t> &bytes)
             return "error the line takes no more bytes";
         done += static_cast<std::size_t>(n);
     }
-    mLastReplyEnd = Clock::now();
+    mLastReplyEnd = handedOver;
     return "ok " + std::to_string(bytes.size()) + " bytes";
 }
 
