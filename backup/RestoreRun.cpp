@@ -76,8 +76,11 @@ RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::st
     RestoreReport report;
     if (plan.refused())
         return report;
-    for (const PlannedWrite &write : plan.writes)
-        report.writes.push_back({write.setting, write.value});
+    for (const PlannedWrite &write : plan.writes) {
+        WriteResult &result = report.writes.emplace_back();
+        result.setting = write.setting;
+        result.value = write.value;
+    }
     for (WriteResult &result : report.writes) {
         if (stop.stop_requested())
             report.stopped = true;

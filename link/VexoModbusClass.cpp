@@ -142,10 +142,18 @@ void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
     });
 }
 
+// A tool's write is a change to the ballast like the form's: the recording and the event log
+// show it with what the register held before, whoever made it.
 RequestOutcome VexoModbusClass::WriteRegisterNow(std::uint16_t number, std::uint16_t value,
                                                  std::stop_token stop)
 {
-    return writeRegister(UnitIdentifier, number, value, std::move(stop));
+    const std::optional<std::uint16_t> before =
+        RegisterMap::IsHoldingRegister(number) ? holdingImageValue(number) : std::nullopt;
+    RequestOutcome outcome = writeRegister(UnitIdentifier, number, value, std::move(stop));
+    if (outcome.done())
+        if (PassObserver *observer = mObserver.load())
+            observer->writeAcknowledged(number, before, value);
+    return outcome;
 }
 
 RequestOutcome VexoModbusClass::ReadRegistersNow(std::uint16_t first, int count,

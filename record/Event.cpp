@@ -10,7 +10,7 @@ namespace Project2::Record {
 
 namespace {
 
-constexpr std::array<std::pair<EventKind, std::string_view>, 14> Keywords{{
+constexpr std::array<std::pair<EventKind, std::string_view>, 15> Keywords{{
     {EventKind::Connected, "connected"},
     {EventKind::Disconnected, "disconnected"},
     {EventKind::LinkLost, "link-lost"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<EventKind, std::string_view>, 14> Keywords{{
     {EventKind::Write, "write"},
     {EventKind::Save, "save"},
     {EventKind::Note, "note"},
+    {EventKind::Cleared, "cleared"},
 }};
 
 } // namespace

@@ -27,6 +27,9 @@ enum class EventKind : std::uint8_t {
     Write, // the user's value went to holding register `code`: old → new
     Save,  // the save command ended: new 1 saved, 0 failed (text: what was shown)
     Note,  // anything else the tool wants on record (text)
+    // A reset command the ballast took clears input register `code`: old is what it held, so the
+    // hours and marks that a reset wipes stay on record.
+    Cleared,
 };
 
 struct Event

@@ -4,8 +4,11 @@
 #include "record/LinkRecorder.h"
 
 #include "link/VexoModbusClass.h"
-#include "model/ServiceLevel.h"
+#include "model/AccessCodes.h"
 #include "model/CodeRegisters.h"
+#include "model/ServiceLevel.h"
+
+#include <algorithm>
 
 namespace Project2::Record {
 
@@ -27,6 +30,18 @@ std::uint16_t recordedValue(std::size_t series, std::uint16_t raw)
     }
 }
 
+std::span<const std::uint16_t> ClearedBy(std::uint16_t commandRegister, std::uint16_t value)
+{
+    static constexpr std::array<std::uint16_t, 2> LampTime{30010, 30011};
+    static constexpr std::array<std::uint16_t, 6> MaximumMarks{30020, 30021, 30022,
+                                                               30023, 30024, 30025};
+    if (commandRegister == 40016 && value == AccessCodes::ResetLampResource)
+        return LampTime;
+    if (commandRegister == 40017 && value == AccessCodes::ResetMaxPoints)
+        return MaximumMarks;
+    return {};
+}
+
 std::string codeWriteText(std::uint16_t reg, std::optional<std::uint16_t> before,
                           std::uint16_t value)
 {
@@ -45,14 +60,21 @@ LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords wor
 
 void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
 {
-    const Stamp at = mRecorder.now();
+    Stamp at = mRecorder.now();
     if (!portOpen) {
         if (mInSession)
             endSession(at);
         return;
     }
-    if (!mInSession)
+    if (mInSession && link.bConnectStatus && anotherBallast(link)) {
+        endSession(at);
+        // The new session starts a moment after the old one's closing row, so that no row of
+        // the one sorts among the other's.
+        at = Stamp{at.timeMs + 1, at.wallMs + 1};
         beginSession(link, at);
+    } else if (!mInSession) {
+        beginSession(link, at);
+    }
     if (link.bConnectStatus)
         goodPass(link, at);
     else
@@ -65,12 +87,38 @@ void LinkRecorder::writeAcknowledged(std::uint16_t reg, std::optional<std::uint1
     // A code is never kept, only what it meant: a recording is handed to others.
     if (CodeRegisters::isCodeRegister(reg)) {
         mRecorder.addEvent(EventKind::Write, reg, {}, {}, codeWriteText(reg, before, value));
+        for (const std::uint16_t cleared : ClearedBy(reg, value))
+            noteCleared(cleared);
         return;
     }
     std::optional<std::int32_t> old;
     if (before)
         old = *before;
     mRecorder.addEvent(EventKind::Write, reg, old, value);
+}
+
+// What the last good pass read is what the reset wiped; without one, the reset is on record alone.
+void LinkRecorder::noteCleared(std::uint16_t reg)
+{
+    std::optional<std::int32_t> held;
+    {
+        std::lock_guard lock(mClearableLock);
+        for (std::size_t s = 0; s < SeriesCount && mHaveClearable; ++s)
+            if (Series[s].reg == reg)
+                held = mClearable[s];
+    }
+    if (held)
+        mRecorder.addEvent(EventKind::Cleared, reg, held, {});
+}
+
+// A recording belongs to one ballast: another slave address, or another type or firmware
+// answering at the same one, begins a new session (and with it a new autosave file).
+bool LinkRecorder::anotherBallast(const VexoModbusClass &link) const
+{
+    if (link.UnitIdentifier != mSessionAddress)
+        return true;
+    return mIdentityKnown && link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead &&
+           (link.sDeviceName() != mSessionDevice || link.sDeviceSoftVersion() != mSessionFirmware);
 }
 
 // Called under the bus lock, so the line settings cannot change while they are copied.
@@ -86,9 +134,12 @@ void LinkRecorder::beginSession(const VexoModbusClass &link, const Stamp &at)
     info.startWallMs = at.wallMs;
     info.startTimeMs = at.timeMs;
     mRecorder.beginSession(info);
-    event(at, EventKind::Connected, 0, {}, {}, info.port);
+    // The code names the ballast's address: the port alone does not tell two ballasts apart.
+    event(at, EventKind::Connected, static_cast<std::uint16_t>(info.address), {}, {}, info.port);
+    mSessionAddress = info.address;
     mInSession = true;
     mLinkLost = false;
+    mFailedPasses = 0;
     mHaveLast = false;
     mIdentityKnown = false;
 }
@@ -109,24 +160,37 @@ void LinkRecorder::goodPass(const VexoModbusClass &link, const Stamp &at)
         sample.values[s] = recordedValue(s, element.value_or(0));
     }
     if (!mIdentityKnown && link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead) {
-        mRecorder.setSessionIdentity(link.sDeviceName(), link.sDeviceSoftVersion());
+        mSessionDevice = link.sDeviceName();
+        mSessionFirmware = link.sDeviceSoftVersion();
+        mRecorder.setSessionIdentity(mSessionDevice, mSessionFirmware);
         mIdentityKnown = true;
     }
     if (mLinkLost) {
         event(at, EventKind::LinkBack);
         mLinkLost = false;
     }
+    mFailedPasses = 0;
     compare(sample, at);
     mRecorder.append(sample);
     mLast = sample;
     mHaveLast = true;
+    std::lock_guard lock(mClearableLock);
+    std::copy(sample.values.begin(), sample.values.end(), mClearable.begin());
+    mHaveClearable = true;
 }
 
-// One event for the loss, a gap for every failed pass: the chart shows how long it lasted.
+// One event for the loss, a gap for every failed pass: the chart shows how long it lasted. A
+// lone failed pass (one bad reply, tried again and failed again) is a gap and no loss: the form,
+// which shows the link every half second, would hardly ever say it was lost. The loss is told
+// from its first failed pass, with that pass's words.
 void LinkRecorder::failedPass(const VexoModbusClass &link, const Stamp &at)
 {
-    if (!mLinkLost) {
-        event(at, EventKind::LinkLost, 0, {}, {}, mWords(link.Status()));
+    if (++mFailedPasses == 1) {
+        mFirstFailure = at;
+        mFirstFailureWords = mWords(link.Status());
+    }
+    if (!mLinkLost && mFailedPasses >= FailedPassesOfALoss) {
+        event(mFirstFailure, EventKind::LinkLost, 0, {}, {}, mFirstFailureWords);
         mLinkLost = true;
     }
     Sample gap;

@@ -7,8 +7,11 @@
 #include "link/PassObserver.h"
 #include "record/Recorder.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <span>
 #include <string>
 
 namespace Project2::Record {
@@ -35,12 +38,14 @@ public:
                            std::uint16_t value) override;
 
 private:
+    bool anotherBallast(const VexoModbusClass &link) const;
     void beginSession(const VexoModbusClass &link, const Stamp &at);
     void goodPass(const VexoModbusClass &link, const Stamp &at);
     void failedPass(const VexoModbusClass &link, const Stamp &at);
     void endSession(const Stamp &at);
     void compare(const Sample &now, const Stamp &at);
     void flagChanges(std::uint16_t before, std::uint16_t now, bool captured, const Stamp &at);
+    void noteCleared(std::uint16_t reg);
     void event(const Stamp &at, EventKind kind, std::uint16_t code = 0,
                std::optional<std::int32_t> oldValue = {}, std::optional<std::int32_t> newValue = {},
                std::string text = {});
@@ -50,10 +55,27 @@ private:
     const StatusWords mWords;
     bool mInSession = false;
     bool mLinkLost = false;
+    // Failed passes in a row; the link counts as lost from the second one on.
+    static constexpr int FailedPassesOfALoss = 2;
+    int mFailedPasses = 0;
+    Stamp mFirstFailure{};
+    std::string mFirstFailureWords;
     bool mHaveLast = false; // a good sample of this session to compare with
     bool mIdentityKnown = false;
+    int mSessionAddress = 0;
+    std::string mSessionDevice;
+    std::string mSessionFirmware;
     Sample mLast;
+    // The last good pass's values, for the reset commands' record: their writes may come from a
+    // tool's thread as well as from the exchange thread.
+    mutable std::mutex mClearableLock;
+    std::array<std::uint16_t, SeriesCount> mClearable{};
+    bool mHaveClearable = false;
 };
+
+// The input registers (as series) that a reset command, taken by the ballast, clears: the lamp's
+// operating time for the lamp reset, the maximum marks and their times for the marks reset.
+std::span<const std::uint16_t> ClearedBy(std::uint16_t commandRegister, std::uint16_t value);
 
 // 0 normal, 1 service, 2 super-service, from the login register read back.
 int serviceLevel(std::uint16_t login);

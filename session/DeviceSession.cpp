@@ -227,6 +227,7 @@ void DeviceSession::setSlave(int address)
     VexoModbus.bDeviceNameIsRead = false;
     VexoModbus.bDeviceSoftVersionIsRead = false;
     VexoModbus.ForgetIdentity();
+    ++mGeneration;
     if (VexoModbus.Connected())
         dropWrites(DropReason::AddressChanged);
 }

@@ -117,8 +117,9 @@ public:
     void setSlave(int address);
     // What the session last connected with (the slave address as set since).
     const LineEndpoint &endpoint() const { return mEndpoint; }
-    // Counts connects other than the save sequence's own reconnection: what a window read from
-    // the ballast belongs to the generation it was read in.
+    // Counts the changes of the ballast talked to: connects other than the save sequence's own
+    // reconnection, and another slave address. What a window read from the ballast belongs to
+    // the generation it was read in.
     std::uint64_t connectionGeneration() const { return mGeneration.load(); }
 
     // --- the owner's clock --------------------------------------------------------------------

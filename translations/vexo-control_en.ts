@@ -1442,6 +1442,34 @@
         <source>Ответил другой аппарат: неотправленные изменения (%1) отменены</source>
         <translation>Another ballast answered: unsent changes (%1) cancelled</translation>
     </message>
+    <message>
+        <source>Наработка лампы %1 будет обнулена, вернуть ее будет нельзя.
+
+Сбросить ресурс лампы?</source>
+        <translation>The lamp operating time of %1 will be set to zero and cannot be brought back.
+
+Reset the lamp operating time?</translation>
+    </message>
+    <message>
+        <source>Сбросить ресурс лампы</source>
+        <translation>Reset lamp operating time</translation>
+    </message>
+    <message>
+        <source>Будут стерты метки: максимальная температура %1 °C (%2), максимальное напряжение %3 В (%4). Вернуть их будет нельзя.
+
+Сбросить метки?</source>
+        <translation>These marks will be erased: maximum temperature %1 °C (%2), maximum voltage %3 V (%4). They cannot be brought back.
+
+Reset the marks?</translation>
+    </message>
+    <message>
+        <source>Сбросить метки</source>
+        <translation>Reset marks</translation>
+    </message>
+    <message>
+        <source>%1 ч %2 мин</source>
+        <translation>%1 h %2 min</translation>
+    </message>
 </context>
 <context>
     <name>Project2::SettingsCompareModel</name>
@@ -1583,6 +1611,26 @@
     <message>
         <source>Настройки Modbus аппарата оставлены как были.</source>
         <translation>The ballast&apos;s Modbus settings were kept as they were.</translation>
+    </message>
+    <message>
+        <source>После сравнения аппарат был переподключен или сменился (адрес %1, «%2»). Ничего не записано: проверьте сравнение с этим аппаратом и нажмите «Записать в аппарат» снова.</source>
+        <translation>The ballast was reconnected or replaced since the comparison (address %1, “%2”). Nothing was written: check the comparison with this ballast and press “Write to ballast” again.</translation>
+    </message>
+    <message>
+        <source>Остановить запись</source>
+        <translation>Stop writing</translation>
+    </message>
+    <message>
+        <source>Запись в аппарат…</source>
+        <translation>Writing to the ballast…</translation>
+    </message>
+    <message>
+        <source>Запись в аппарат: %1 из %2</source>
+        <translation>Writing to the ballast: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Запись остановлена: остальные настройки не записаны.</source>
+        <translation>Writing stopped: the other settings were not written.</translation>
     </message>
 </context>
 <context>
@@ -2136,6 +2184,50 @@ Settings of another ballast or of a newer program may not suit this ballast. Ope
     <message>
         <source>команда: неверный код</source>
         <translation>command: wrong code</translation>
+    </message>
+    <message>
+        <source>наработка лампы, ч</source>
+        <translation>lamp operating time, h</translation>
+    </message>
+    <message>
+        <source>наработка лампы, мин</source>
+        <translation>lamp operating time, min</translation>
+    </message>
+    <message>
+        <source>максимальная температура, °C</source>
+        <translation>maximum temperature, °C</translation>
+    </message>
+    <message>
+        <source>максимальная температура: время, ч</source>
+        <translation>maximum temperature: time, h</translation>
+    </message>
+    <message>
+        <source>максимальная температура: время, мин</source>
+        <translation>maximum temperature: time, min</translation>
+    </message>
+    <message>
+        <source>максимальное напряжение, В</source>
+        <translation>maximum voltage, V</translation>
+    </message>
+    <message>
+        <source>максимальное напряжение: время, ч</source>
+        <translation>maximum voltage: time, h</translation>
+    </message>
+    <message>
+        <source>максимальное напряжение: время, мин</source>
+        <translation>maximum voltage: time, min</translation>
+    </message>
+    <message>
+        <source>регистр %1</source>
+        <translation>register %1</translation>
+    </message>
+    <message>
+        <source>Соединение открыто: %1, адрес %2</source>
+        <translation>Connection opened: %1, address %2</translation>
+    </message>
+    <message>
+        <source>Сброшено: %1 (было %2)</source>
+        <translation>Cleared: %1 (was %2)</translation>
     </message>
 </context>
 </TS>

@@ -186,7 +186,10 @@ void MyForm::DisplayMainScreen()
     // A save that pauses for the ballast lets the event loop run; the window waits for its end.
     if (saveRunning())
         return;
-    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin);
+    const bool reconnecting =
+        deviceSession->waitingForPort() ||
+        (deviceSession->connectInFlight() && !deviceSession->connectInFlightByUser());
+    RefreshPass pass = RefreshPass::take(VexoModbus, InputServiceLogin, reconnecting);
     DisplayModbusRegisters(pass);
     DisplayStatus(pass);
     DisplayMonitoringData(pass);

@@ -318,6 +318,9 @@ private:
     void buttonSaveSetting_Click();
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
+    bool confirmReset(const QString &title, const QString &text);
+    static QString cellText(const VexoDataClass &cell);
+    static QString hoursAndMinutes(const VexoDataClass &hours, const VexoDataClass &minutes);
     void numericUpDownVoltageCalibr_ValueChanged();
     void numericUpDownPowerCalibr_ValueChanged();
     void numericUpDownLampCurrentCalibr_ValueChanged();

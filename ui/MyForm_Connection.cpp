@@ -89,11 +89,15 @@ void MyForm::connectConnection()
     connect(ui->buttonSetMBAdr100, &QPushButton::clicked, this, &MyForm::buttonSetMBAdr100_Click);
 }
 
-// A remembered port that is gone is not an error: the scan then chooses as on a first start.
+// A remembered port that is gone is not an error: the scan then chooses as on a first start. A
+// port named on the command line was asked for in this very run, so it wins over the memory,
+// unless the memory names one of those ports itself.
 void MyForm::restoreLastConnection()
 {
     const LastConnection last = LastConnection::load();
-    serialPort1.PortName = last.port;
+    serialPort1.PortName = ExtraSerialPorts.isEmpty() || ExtraSerialPorts.contains(last.port)
+                               ? last.port
+                               : ExtraSerialPorts.first();
     // An address is no port the system lists: the list offers it again like a typed one.
     if (ModbusClient::IsNetworkPort(last.port.toStdString()))
         typedPorts << last.port;

@@ -10,6 +10,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/CalibrationCoefficient.h"
 #include "ui/DeviceModbusRules.h"
+#include "ui/PlainMessageBox.h"
 #include "ui/StatusText.h"
 #include "ui_MyForm.h"
 
@@ -283,16 +284,52 @@ void MyForm::takeOverDeviceLineSettings()
 
 // ---- resets ----------------------------------------------------------------------------------
 
+// A reset cannot be undone: the user confirms it with the figures it will wipe in front of them,
+// and the recording keeps those figures (as "cleared" events) once the ballast took the command.
 void MyForm::button_ResetLampResource()
 {
+    const QString text =
+        tr("Наработка лампы %1 будет обнулена, вернуть ее будет нельзя.\n\nСбросить ресурс "
+           "лампы?")
+            .arg(hoursAndMinutes(LampResource_Hours, LampResource_Minutes));
+    if (!confirmReset(tr("Сбросить ресурс лампы"), text))
+        return;
     CommandResetLampResource.PutValue(AccessCodes::ResetLampResource);
     dumpHighlight.Highlight(CommandResetLampResource);
 }
 
 void MyForm::buttonResetMaxPoints_Click()
 {
+    const QString text =
+        tr("Будут стерты метки: максимальная температура %1 °C (%2), максимальное напряжение "
+           "%3 В (%4). Вернуть их будет нельзя.\n\nСбросить метки?")
+            .arg(cellText(MaxTemperaturePoint_Deg),
+                 hoursAndMinutes(MaxTemperaturePoint_Hours, MaxTemperaturePoint_Minutes),
+                 cellText(MaxVoltagePoint_V),
+                 hoursAndMinutes(MaxVoltagePoint_Hours, MaxVoltagePoint_Minutes));
+    if (!confirmReset(tr("Сбросить метки"), text))
+        return;
     CommandResetMaxPoints.PutValue(AccessCodes::ResetMaxPoints);
     dumpHighlight.Highlight(CommandResetMaxPoints);
+}
+
+bool MyForm::confirmReset(const QString &title, const QString &text)
+{
+    return PlainMessageBox::ask(this, QMessageBox::Question, title, text,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+// The last value read, or a dash before the first read: the question is asked either way.
+QString MyForm::cellText(const VexoDataClass &cell)
+{
+    std::uint16_t value = 0;
+    return cell.GetValue(value) ? QString::number(value) : QStringLiteral("—");
+}
+
+QString MyForm::hoursAndMinutes(const VexoDataClass &hours, const VexoDataClass &minutes)
+{
+    return tr("%1 ч %2 мин").arg(cellText(hours), cellText(minutes));
 }
 
 // ---- calibration -----------------------------------------------------------------------------

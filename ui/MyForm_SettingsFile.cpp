@@ -69,7 +69,7 @@ SettingsCompareWindow *MyForm::openCompareWindow(const Backup::SettingsFile &fil
                                                  const QString &path)
 {
     if (!compareWindow) {
-        compareWindow = new SettingsCompareWindow(VexoModbus, this);
+        compareWindow = new SettingsCompareWindow(*deviceSession, this);
         compareWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(compareWindow.data(), &SettingsCompareWindow::saveRequested, this,
                 &MyForm::saveAfterRestore);

@@ -8,10 +8,13 @@
 
 namespace Project2 {
 
-RefreshPass RefreshPass::take(const VexoModbusClass &link, const VexoDataClass &serviceLogin)
+RefreshPass RefreshPass::take(const VexoModbusClass &link, const VexoDataClass &serviceLogin,
+                              bool reconnecting)
 {
-    return {DisplayFormat::linkCondition(link),
-            ServiceMode::levelFromLogin(validValue(serviceLogin))};
+    DisplayFormat::LinkCondition condition = DisplayFormat::linkCondition(link);
+    if (reconnecting && condition == DisplayFormat::LinkCondition::PortClosed)
+        condition = DisplayFormat::LinkCondition::LinkLost;
+    return {condition, ServiceMode::levelFromLogin(validValue(serviceLogin))};
 }
 
 } // namespace Project2

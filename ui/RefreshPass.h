@@ -19,7 +19,10 @@ struct RefreshPass
     DisplayFormat::LinkCondition link = DisplayFormat::LinkCondition::PortClosed;
     ServiceMode::Level mode = ServiceMode::Level::Normal;
 
-    static RefreshPass take(const VexoModbusClass &link, const VexoDataClass &serviceLogin);
+    // `reconnecting`: the port is closed only because the session waits to open it again (its
+    // adapter or gateway went away); the form then shows a lost link, not one never made.
+    static RefreshPass take(const VexoModbusClass &link, const VexoDataClass &serviceLogin,
+                            bool reconnecting = false);
 
     bool portOpen() const { return link != DisplayFormat::LinkCondition::PortClosed; }
     bool linkGood() const { return link == DisplayFormat::LinkCondition::LinkGood; }

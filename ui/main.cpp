@@ -5,8 +5,10 @@
 #include "ui/CommandLine.h"
 #include "ui/Language.h"
 #include "ui/MyForm.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <cstdio>
 #include <exception>
@@ -38,7 +40,8 @@ int main(int argc, char *argv[])
 
     try {
         Project2::MyForm window(options.parser.values(options.port));
-        window.show();
+        const auto fitted = Project2::ScreenFit::present(
+            window, QGuiApplication::primaryScreen()->availableGeometry());
         if (options.parser.isSet(options.open))
             window.openRecording(options.parser.value(options.open));
         return QApplication::exec();

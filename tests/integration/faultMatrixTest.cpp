@@ -296,8 +296,9 @@ TEST_P(FaultMatrix, RightMessageNoStaleDataNoLostWriteAndTheNextPassIsGood)
     EXPECT_EQ(value, NewVoltage);
     ASSERT_TRUE(NominalLampPower_Wt.GetValue(value));
     EXPECT_EQ(value, NewLampPower);
-    if (c.op == Op::Identity)
+    if (c.op == Op::Identity) {
         EXPECT_EQ(link.sDeviceName(), NewName);
+    }
 
     if (c.op != Op::Write06)
         return;

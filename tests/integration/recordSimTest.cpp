@@ -6,6 +6,7 @@
 // of that run reads the same in Python's csv module.
 #include "devlinkSimFixture.h"
 #include "link/ExchangeLoop.h"
+#include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
 #include "record/CsvFormat.h"
 #include "record/LinkRecorder.h"
@@ -84,6 +85,102 @@ std::size_t find(const std::vector<Record::Event> &log, std::size_t from, EventK
             (!newValue || log[i].newValue == newValue))
             return i;
     return log.size();
+}
+
+// Pass by pass, without the exchange thread: one failed pass between good ones is a gap in the
+// chart and no loss in the log; two in a row are one loss, told from the first, and one return.
+class RecorderPassByPass : public LinkToSim
+{
+protected:
+    explicit RecorderPassByPass(std::vector<std::string> simArgs = {})
+        : LinkToSim(std::move(simArgs))
+    {}
+    void SetUp() override
+    {
+        LinkToSim::SetUp();
+        link.SetPassObserver(&hook);
+    }
+    void TearDown() override
+    {
+        link.SetPassObserver(nullptr);
+        LinkToSim::TearDown();
+    }
+    // The passes' outcomes, from the samples: 'o' good, 'g' gap.
+    std::string passes()
+    {
+        return recorder.read([](const Record::SampleRing &ring, const auto &, const auto &) {
+            std::string kept;
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                kept += ring.status(i) == Record::SampleStatus::Ok ? 'o' : 'g';
+            return kept;
+        });
+    }
+    std::vector<EventKind> linkEvents()
+    {
+        return recorder.read([](const auto &, const Record::Recorder::EventLog &log, const auto &) {
+            std::vector<EventKind> kinds;
+            for (const Record::Event &e : log.events)
+                if (e.kind == EventKind::LinkLost || e.kind == EventKind::LinkBack)
+                    kinds.push_back(e.kind);
+            return kinds;
+        });
+    }
+    void passWhile(bool silent)
+    {
+        command(silent ? "silent on" : "silent off");
+        RunExchangePass(link);
+    }
+
+    Record::Recorder recorder;
+    Record::LinkRecorder hook{recorder, "vexo-control test"};
+};
+
+TEST_F(RecorderPassByPass, OneFailedPassIsAGapTwoInARowAreALoss)
+{
+    for (const bool silent : {false, true, false, true, true, false})
+        passWhile(silent);
+    EXPECT_EQ(passes(), "ogoggo");
+    EXPECT_EQ(linkEvents(), (std::vector<EventKind>{EventKind::LinkLost, EventKind::LinkBack}));
+    const auto lostAt = recorder.read([](const auto &ring, const auto &log, const auto &) {
+        for (const Record::Event &e : log.events)
+            if (e.kind == EventKind::LinkLost)
+                return std::make_pair(e.timeMs, ring.timeMs(3));
+        return std::make_pair(std::int64_t{-1}, std::int64_t{0});
+    });
+    EXPECT_EQ(lostAt.first, lostAt.second) << "the loss is told from its first failed pass";
+}
+
+// A recording belongs to one ballast: turning to another address on the same line begins a new
+// session, whose header and first event name that address.
+class RecorderTwoBallasts : public RecorderPassByPass
+{
+protected:
+    RecorderTwoBallasts()
+        : RecorderPassByPass({"--address", "100-101"})
+    {}
+};
+
+TEST_F(RecorderTwoBallasts, AnotherAddressBeginsAnotherSession)
+{
+    RunExchangePass(link);
+    RunExchangePass(link);
+    link.UnitIdentifier = 101;
+    link.bDeviceNameIsRead = false;
+    link.bDeviceSoftVersionIsRead = false;
+    RunExchangePass(link);
+    recorder.read([](const Record::SampleRing &ring, const auto &log, const auto &sessions) {
+        ASSERT_EQ(sessions.size(), 2u);
+        EXPECT_EQ(sessions[0].info.address, 100);
+        EXPECT_TRUE(sessions[0].ended);
+        EXPECT_EQ(sessions[1].info.address, 101);
+        EXPECT_EQ(ring.status(2), Record::SampleStatus::Closed);
+        EXPECT_EQ(ring.status(3), Record::SampleStatus::Ok);
+        std::vector<int> connectedTo;
+        for (const Record::Event &e : log.events)
+            if (e.kind == EventKind::Connected)
+                connectedTo.push_back(e.code);
+        EXPECT_EQ(connectedTo, (std::vector<int>{100, 101}));
+    });
 }
 
 TEST_F(RecorderOnSim, ALampStartADipAndAFlagAreInTheSamplesAndTheLogInOrder)

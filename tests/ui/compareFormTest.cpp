@@ -5,6 +5,8 @@
 // asked for them; asked, it changes them, and the offered save ends with the form connected at
 // the new settings.
 #include "backup/SettingsFileReader.h"
+#include "model/AccessCodes.h"
+#include "model/RegisterMap.h"
 #include "tests/ui/setupFixture.h"
 #include "ui/tools/SettingsCompareModel.h"
 #include "ui/tools/SettingsCompareWindow.h"
@@ -21,7 +23,16 @@
 namespace Project2::Test {
 namespace {
 
-using CompareFromFormTest = ControlWindowTest;
+class CompareFromFormTest : public ControlWindowTest
+{
+protected:
+    // «Записать в аппарат», and the wait until its report is in the window.
+    static void restoreAndWait(SettingsCompareWindow *window)
+    {
+        window->restoreToDevice();
+        ASSERT_TRUE(pumpUntil([&] { return !window->restoring(); }, std::chrono::seconds(20)));
+    }
+};
 
 TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareAfterTheRecordingsBeforeExit)
 {
@@ -58,7 +69,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
     auto *lineSettings = window->findChild<QCheckBox *>("checkBoxRestoreLineSettings");
     ASSERT_NE(lineSettings, nullptr);
     EXPECT_FALSE(lineSettings->isChecked());
-    window->restoreToDevice();
+    restoreAndWait(window);
     EXPECT_TRUE(simWrites().empty());
     const QString kept = window->findChild<QPlainTextEdit *>()->toPlainText();
     EXPECT_TRUE(kept.contains(
@@ -68,7 +79,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
         << kept.toStdString();
 
     lineSettings->setChecked(true);
-    window->restoreToDevice();
+    restoreAndWait(window);
     EXPECT_TRUE(window->lastReport().allTook());
     EXPECT_EQ(simWrites(), (std::vector<std::pair<int, int>>{{40020, 12}, {40021, 5}}));
     EXPECT_TRUE(window->findChild<QPlainTextEdit *>()->toPlainText().contains(
@@ -89,6 +100,47 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
     EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
+}
+
+// The user decides on the comparison they see; after a reconnection the ballast that answers may
+// be another one, so the first press only shows the comparison with it, and the next one writes.
+TEST_F(CompareFromFormTest, AfterAReconnectionTheFirstPressWritesNothing)
+{
+    const QString path = QString::fromStdString(sim->directory()) + "/before.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus, Endpoint{sim->path()}, path), "");
+    const int power = simValue(40024);
+    simSet(40024, power + 40);
+    enterServiceMode();
+    const auto file = Backup::LoadSettingsFile(path.toStdString());
+    ASSERT_TRUE(file);
+    SettingsCompareWindow *window = form->openCompareWindow(*file.file, path);
+    ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 1; }));
+
+    clickConnectButton();
+    ASSERT_TRUE(pumpUntil([&] { return !form->VexoModbus.Connected(); }));
+    clickConnectButton();
+    ASSERT_TRUE(pumpUntil([&] { return linkGood() && form->VexoModbus.bDeviceNameIsRead; }));
+    ASSERT_TRUE(waitForRefreshes(2));
+    if (simValue(InputServiceLogin.GetAddress()) != AccessCodes::Service)
+        enterServiceMode();
+    simWrites();
+    restoreAndWait(window);
+    EXPECT_TRUE(simWrites().empty());
+    EXPECT_TRUE(window->findChild<QPlainTextEdit *>()->toPlainText().contains(
+        "Ничего не записано: проверьте сравнение с этим аппаратом"));
+
+    restoreAndWait(window);
+    EXPECT_TRUE(window->lastReport().allTook());
+    EXPECT_EQ(simWrites(), (std::vector<std::pair<int, int>>{{40024, power}}));
+
+    // The restore is in the event log like any write of the form: old → new.
+    const bool logged = form->recorder.read([&](const auto &, const auto &log, const auto &) {
+        return std::any_of(log.events.begin(), log.events.end(), [&](const Record::Event &e) {
+            return e.kind == Record::EventKind::Write && e.code == 40024 &&
+                   e.oldValue == power + 40 && e.newValue == power;
+        });
+    });
+    EXPECT_TRUE(logged);
 }
 
 } // namespace

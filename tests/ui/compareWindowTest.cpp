@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -71,6 +72,12 @@ class CompareWindowWithSim : public LinkToSim
 {
 protected:
     void pass() { ASSERT_EQ(RunExchangePass(link), PassEnd::Completed); }
+    // «Записать в аппарат», and the wait until its report is in the window.
+    static void restoreAndWait(SettingsCompareWindow &window)
+    {
+        window.restoreToDevice();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.restoring(); }, 20000));
+    }
 };
 
 // A label's text as it appears: a label that takes its text for markup shows no tags.
@@ -178,7 +185,18 @@ TEST_F(CompareWindowWithSim, MarksTheChangedSettingsLiveAndWritesExactlyThoseBac
     pass();
     acceptedWrites();
     QSignalSpy saves(&window, &SettingsCompareWindow::saveRequested);
+    // Stopped at once: the window stays live while the restore runs, and what was not begun is
+    // not written.
     window.restoreToDevice();
+    EXPECT_TRUE(window.restoring());
+    window.stopRestore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.restoring(); }, 20000));
+    EXPECT_TRUE(acceptedWrites().empty());
+    EXPECT_TRUE(window.lastReport().stopped);
+    EXPECT_THAT(window.findChild<QPlainTextEdit *>()->toPlainText().toStdString(),
+                HasSubstr("Запись остановлена"));
+
+    restoreAndWait(window);
     EXPECT_THAT(acceptedWrites(), ElementsAre("40024 " + std::to_string(power),
                                               "40036 " + std::to_string(simRegister(40036)),
                                               "40040 " + std::to_string(simRegister(40040))));
@@ -213,7 +231,7 @@ TEST_F(CompareWindowWithSim, OutsideServiceModeSettingsAreSkippedWithTheLevelThe
     command("set LampCurrentCalibrateCoefficient 3");
     pass();
     acceptedWrites();
-    window.restoreToDevice();
+    restoreAndWait(window);
     EXPECT_TRUE(acceptedWrites().empty());
     const std::string text = window.findChild<QPlainTextEdit *>()->toPlainText().toStdString();
     EXPECT_THAT(text, HasSubstr("Номинальная мощность [Вт]: пропущено, изменяется только в "

@@ -241,6 +241,20 @@ TEST_F(ConnectionPanelTwoPorts, TheNextStartOffersTheLastLineSettings)
     EXPECT_EQ(window->VexoModbus.UnitIdentifier.load(), 42);
 }
 
+// A port named on the command line is what this run was started for; a remembered port that is
+// still there (a gateway's address is always offered again) does not take its place.
+TEST_F(ConnectionPanel, APortNamedAtStartWinsOverTheRememberedOne)
+{
+    const QString gateway = QStringLiteral("tcp://127.0.0.1:1502");
+    typePort(gateway);
+    ASSERT_EQ(ports()->currentText(), gateway);
+    window->close();
+
+    window = std::make_unique<MyForm>(QStringList{simPort()});
+    EXPECT_EQ(ports()->currentText(), simPort());
+    EXPECT_NE(ports()->findText(gateway), -1) << "the remembered gateway is still offered";
+}
+
 TEST(LastConnection, EntriesNotUnderstoodGiveTheFactorySettings)
 {
     LastConnection::forget();

@@ -8,7 +8,12 @@
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace Project2::Test {
 namespace {
@@ -18,6 +23,29 @@ const int PowerRegister = ACLoadPowerCalibrateCoefficient.GetAddress();
 const int LampCurrentRegister = LampCurrentCalibrateCoefficient.GetAddress();
 const int LampResetRegister = CommandResetLampResource.GetAddress();
 const int MarksResetRegister = CommandResetMaxPoints.GetAddress();
+
+// Answers the question a reset asks, and keeps its text.
+class ResetQuestion
+{
+public:
+    explicit ResetQuestion(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&mTimer, &QTimer::timeout, &mTimer, [this, answer] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                if (!box || !box->isVisible())
+                    continue;
+                asked << box->text();
+                box->button(answer)->click();
+            }
+        });
+        mTimer.start(5);
+    }
+    QStringList asked;
+
+private:
+    QTimer mTimer;
+};
 
 class ResetsAndCalibrationWindowTest : public DeviceSettingsWindowTest
 {
@@ -48,9 +76,36 @@ TEST_F(ResetsAndCalibrationWindowTest, EachLevelShowsItsCommandsAndTheySendTheir
 
     enterServiceMode();
     ASSERT_TRUE(pumpUntil([&] { return shows(true, false, false); }));
-    click("buttonResetLampResource");
+    {
+        ResetQuestion no(QMessageBox::No);
+        click("buttonResetLampResource");
+        ASSERT_EQ(no.asked.size(), 1);
+    }
+    ASSERT_TRUE(waitForRefreshes(3));
+    EXPECT_FALSE(wrote(LampResetRegister)) << "a reset the user declined is not sent";
+    simSet(LampResource_Hours.GetAddress(), 29140);
+    ASSERT_TRUE(pumpUntil([&] {
+        std::uint16_t hours = 0;
+        return LampResource_Hours.GetValue(hours) && hours == 29140;
+    }));
+    {
+        ResetQuestion yes(QMessageBox::Yes);
+        click("buttonResetLampResource");
+        ASSERT_EQ(yes.asked.size(), 1);
+        EXPECT_TRUE(yes.asked.front().contains("Наработка лампы 29140 ч"))
+            << yes.asked.front().toStdString();
+    }
     EXPECT_EQ(highlighted(), std::make_pair(LampResetRegister, LampResetRegister));
     EXPECT_TRUE(waitForWrite(LampResetRegister, AccessCodes::ResetLampResource));
+    // The hours the reset wiped stay on record.
+    ASSERT_TRUE(pumpUntil([&] {
+        return form->recorder.read([](const auto &, const auto &log, const auto &) {
+            return std::any_of(log.events.begin(), log.events.end(), [](const Record::Event &e) {
+                return e.kind == Record::EventKind::Cleared && e.code == 30010 &&
+                       e.oldValue == 29140;
+            });
+        });
+    }));
 
     // The mode alone decides: a lost line changes nothing here.
     cutLine();
@@ -60,7 +115,12 @@ TEST_F(ResetsAndCalibrationWindowTest, EachLevelShowsItsCommandsAndTheySendTheir
     leaveServiceMode();
     enterServiceMode(QStringLiteral(VEXO_TEST_PASSWORD));
     ASSERT_TRUE(pumpUntil([&] { return shows(true, true, true); }));
-    click("buttonResetMaxPoints");
+    {
+        ResetQuestion yes(QMessageBox::Yes);
+        click("buttonResetMaxPoints");
+        ASSERT_EQ(yes.asked.size(), 1);
+        EXPECT_TRUE(yes.asked.front().contains("максимальная температура"));
+    }
     EXPECT_EQ(highlighted(), std::make_pair(MarksResetRegister, MarksResetRegister));
     EXPECT_TRUE(waitForWrite(MarksResetRegister, AccessCodes::ResetMaxPoints));
 }

@@ -74,9 +74,10 @@ TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
             view->model().index(row, LineViewModel::Decoding).data().toString();
         if (view->model().frameAt(row).outcome == Outcome::Exception)
             exceptionNamed = exceptionNamed || decoding.contains("illegal data address");
-        if (view->model().frameAt(row).outcome == Outcome::BadCrc)
+        if (view->model().frameAt(row).outcome == Outcome::BadCrc) {
             EXPECT_EQ(view->model().index(row, LineViewModel::Outcome).data().toString(),
                       QStringLiteral("ошибка CRC"));
+        }
     }
     EXPECT_TRUE(exceptionNamed);
     EXPECT_TRUE(view->findChild<QLabel *>("labelLineStatistics")->text().contains("ошибок CRC 1"));

@@ -115,6 +115,9 @@ TEST_F(UnplugWindow, WhileWaitingTheStatusSaysSoAndAPressOfTheButtonWins)
     EXPECT_TRUE(status.startsWith(QStringLiteral("Ожидание устройства ") + simPort()))
         << status.toStdString();
     EXPECT_EQ(control<PictureButton>("buttonConnect")->imageIndex(), 0);
+    // The ballast looks lost, as it is, not as if no connection had ever been made.
+    EXPECT_TRUE(pumpUntil([&] { return text("labelVEXOStatus") == "Нет связи с VEXO"; }, 2s))
+        << text("labelVEXOStatus").toStdString();
 
     // The user connects now, while the port is away: the press is carried out (and fails).
     MessageBoxCatcher boxes;

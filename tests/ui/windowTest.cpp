@@ -8,6 +8,7 @@
 #include "ui/Language.h"
 #include "ui/LastConnection.h"
 #include "ui/MyForm.h"
+#include "ui/ScreenFit.h"
 #include "ui/widgets/AutoSizeLabel.h"
 #include "ui/widgets/FittingLabel.h"
 #include "ui/widgets/PictureButton.h"
@@ -32,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -177,6 +179,46 @@ TEST_P(WindowInLanguageTest, EveryControlLiesInsideItsContainer)
     }
     // The lowest line of the window, the status line.
     EXPECT_EQ(control("labelSoftState")->y(), 799);
+}
+
+// On a screen smaller than the form the form keeps its size and layout and scrolls inside a
+// window that fits; on one large enough it is shown as it is. A scale factor of 1.5 shrinks the
+// screen's area in the window's own pixels.
+TEST_F(WindowTest, OnASmallScreenTheFormScrollsAtItsExactSize)
+{
+    struct Row
+    {
+        QSize screen;
+        double scale;
+        bool scrolls;
+    };
+    const QSize formSize = form->size();
+    for (const Row &row : {Row{{1366, 768}, 1.0, true}, Row{{1280, 720}, 1.0, true},
+                           Row{{1920, 1080}, 1.5, true}, Row{{1920, 1080}, 1.0, false}}) {
+        const QRect available(QPoint(0, 0), row.screen / row.scale - QSize(0, 32));
+        SCOPED_TRACE(std::to_string(available.width()) + "x" + std::to_string(available.height()));
+        auto fitted = ScreenFit::present(*form, available);
+        ASSERT_EQ(fitted != nullptr, row.scrolls);
+        EXPECT_EQ(form->size(), formSize);
+        if (fitted) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(fitted.get()));
+            EXPECT_LE(fitted->width(), available.width());
+            EXPECT_LE(fitted->height(), available.height());
+            EXPECT_GT(fitted->verticalScrollBar()->maximum(), 0);
+            // The status line at the form's foot is reached by scrolling.
+            fitted->verticalScrollBar()->setValue(fitted->verticalScrollBar()->maximum());
+            const QWidget *status = control("labelSoftState");
+            const QPoint foot = status->mapTo(fitted->viewport(), QPoint(0, status->height()));
+            EXPECT_LE(foot.y(), fitted->viewport()->height());
+            if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty())
+                fitted->grab().save(QString::fromLocal8Bit(dir) +
+                                    QStringLiteral("/small-screen-%1x%2.png")
+                                        .arg(row.screen.width())
+                                        .arg(row.screen.height()));
+        }
+        fitted.reset();
+        form = std::make_unique<MyForm>();
+    }
 }
 
 TEST_F(WindowTest, StatesWhenTheWindowOpens)

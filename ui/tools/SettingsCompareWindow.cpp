@@ -8,7 +8,7 @@
 #include "backup/RestorePlan.h"
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
-#include "ui/BusyCursor.h"
+#include "session/DeviceSession.h"
 #include "ui/tools/SettingCaptions.h"
 #include "ui/tools/SettingsCompareModel.h"
 
@@ -59,8 +59,18 @@ Backup::DeviceValues valuesFromImage(const VexoModbusClass &link)
 } // namespace
 
 SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *parent)
+    : SettingsCompareWindow(link, nullptr, parent)
+{}
+
+SettingsCompareWindow::SettingsCompareWindow(DeviceSession &session, QWidget *parent)
+    : SettingsCompareWindow(session.VexoModbus, &session, parent)
+{}
+
+SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, const DeviceSession *session,
+                                             QWidget *parent)
     : QWidget(parent, Qt::Window)
     , mLink(link)
+    , mSession(session)
     , mModel(new SettingsCompareModel(this))
     , mHeader(new QLabel(this))
     , mTable(new QTableView(this))
@@ -68,6 +78,7 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *par
     , mLineSettingsBox(new QCheckBox(
           tr("Записать и настройки Modbus (адрес, скорость, четность, стоповые биты)"), this))
     , mRestoreButton(new QPushButton(tr("Записать в аппарат"), this))
+    , mStopButton(new QPushButton(tr("Остановить запись"), this))
     , mSaveButton(new QPushButton(tr("Сохранить настройки в аппарате"), this))
     , mReportBox(new QPlainTextEdit(this))
     , mTimer(new QTimer(this))
@@ -77,6 +88,7 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *par
     mHeader->setTextFormat(Qt::PlainText);
     buildLayout();
     connect(mRestoreButton, &QPushButton::clicked, this, &SettingsCompareWindow::restoreToDevice);
+    connect(mStopButton, &QPushButton::clicked, this, &SettingsCompareWindow::stopRestore);
     connect(mSaveButton, &QPushButton::clicked, this, [this] {
         mSaveButton->hide();
         emit saveRequested(mLineSettingsWritten);
@@ -85,7 +97,11 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, QWidget *par
     mTimer->start(RefreshMs);
 }
 
-SettingsCompareWindow::~SettingsCompareWindow() = default;
+// The restore's thread ends (between two settings) before the window it reports to.
+SettingsCompareWindow::~SettingsCompareWindow()
+{
+    mRestoreThread = {};
+}
 
 void SettingsCompareWindow::buildLayout()
 {
@@ -116,6 +132,8 @@ void SettingsCompareWindow::buildLayout()
     buttons->addWidget(mLineSettingsBox);
     buttons->addWidget(mSaveButton);
     buttons->addWidget(mRestoreButton);
+    buttons->addWidget(mStopButton);
+    mStopButton->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(mHeader);
     layout->addWidget(mTable, 3);
@@ -127,6 +145,7 @@ void SettingsCompareWindow::buildLayout()
 void SettingsCompareWindow::setFile(const Backup::SettingsFile &file, const QString &path)
 {
     mModel->setFile(file);
+    mComparedWith.reset();
     mHeader->setText(tr("Файл: %1 — аппарат «%2», ПО «%3», прочитан %4")
                          .arg(QFileInfo(path).fileName(), QString::fromStdString(file.deviceType),
                               QString::fromStdString(file.firmware),
@@ -137,11 +156,15 @@ void SettingsCompareWindow::setFile(const Backup::SettingsFile &file, const QStr
 void SettingsCompareWindow::refreshFromLink()
 {
     mModel->setDevice(valuesFromImage(mLink));
+    if (!mComparedWith && mLink.Connected() && mLink.bConnectStatus)
+        mComparedWith = currentMark();
     showSummary();
 }
 
 void SettingsCompareWindow::showSummary()
 {
+    if (mRestoreRunning)
+        return; // the summary line shows the restore's progress meanwhile
     const bool linkGood = mLink.Connected() && mLink.bConnectStatus;
     const int differing = mModel->differences();
     if (!linkGood)
@@ -158,65 +181,153 @@ void SettingsCompareWindow::report(const QString &line)
     mReportBox->appendPlainText(line);
 }
 
-bool SettingsCompareWindow::newAddressFree(const Backup::RestorePlan &plan)
+// With a session its generation covers another address too, and leaves out the save's own
+// move of the ballast to the address it was just given.
+SettingsCompareWindow::BallastMark SettingsCompareWindow::currentMark() const
 {
-    const auto address = plan.newAddress();
-    if (!address || *address == mLink.UnitIdentifier)
+    if (mSession)
+        return {mSession->connectionGeneration(), 0, mLink.sDeviceName(),
+                mLink.sDeviceSoftVersion()};
+    return {0, mLink.UnitIdentifier.load(), mLink.sDeviceName(), mLink.sDeviceSoftVersion()};
+}
+
+// The user decided on the comparison they saw. After a reconnection, another address or another
+// ballast answering, that may have been another ballast's: nothing is written until they have
+// looked at the comparison made with the one that answers now.
+bool SettingsCompareWindow::stillTheComparedBallast()
+{
+    const BallastMark now = currentMark();
+    if (mComparedWith == now)
         return true;
-    const Backup::AddressCheck check = Backup::CheckAddressFree(mLink, *address);
-    switch (check.verdict) {
+    mComparedWith = now;
+    report(tr("После сравнения аппарат был переподключен или сменился (адрес %1, «%2»). Ничего не "
+              "записано: проверьте сравнение с этим аппаратом и нажмите «Записать в аппарат» "
+              "снова.")
+               .arg(mLink.UnitIdentifier.load())
+               .arg(QString::fromStdString(now.device)));
+    return false;
+}
+
+// On the restore's own thread: every request of the restore, so the window stays live and the
+// stop button is heard between two settings. The requests take turns with the exchange pass's
+// under the bus lock, as the form's own do.
+SettingsCompareWindow::RestoreRun SettingsCompareWindow::runRestore(VexoModbusClass &link,
+                                                                    RestoreInput input,
+                                                                    std::stop_token stop,
+                                                                    const Progress &progress)
+{
+    RestoreRun run;
+    // The plan is made from values read now, not from the last pass.
+    Backup::DeviceValues values;
+    if (!Backup::ReadDeviceValues(link, values).done()) {
+        run.end = RestoreRun::End::NotRead;
+        return run;
+    }
+    run.plan = Backup::PlanRestore(input.file, values, input.level, input.policy);
+    if (run.plan.refused()) {
+        run.end = RestoreRun::End::Refused;
+        return run;
+    }
+    if (const auto address = run.plan.newAddress(); address && *address != link.UnitIdentifier) {
+        run.newAddress = *address;
+        run.addressVerdict = Backup::CheckAddressFree(link, *address).verdict;
+        if (run.addressVerdict != Backup::AddressCheck::Verdict::Free) {
+            run.end = RestoreRun::End::AddressNotFree;
+            return run;
+        }
+    }
+    Backup::RestoreOptions options;
+    std::size_t done = 0;
+    options.progress = [&](const Backup::WriteResult &) {
+        progress(++done, run.plan.writes.size());
+    };
+    run.report = Backup::RunRestore(link, run.plan, stop, options);
+    run.end = RestoreRun::End::Ran;
+    return run;
+}
+
+void SettingsCompareWindow::restoreToDevice()
+{
+    if (restoring())
+        return;
+    mReportBox->clear();
+    mSaveButton->hide();
+    mReport = {};
+    if (!stillTheComparedBallast())
+        return;
+
+    std::uint16_t login = 0;
+    RestoreInput input{mModel->file(),
+                       serviceLevelFromLogin(InputServiceLogin.GetValue(login)
+                                                 ? std::optional<std::uint16_t>(login)
+                                                 : std::nullopt),
+                       mLineSettingsBox->isChecked() ? Backup::LineSettingsPolicy::Restore
+                                                     : Backup::LineSettingsPolicy::Keep};
+    showRestoring(true);
+    report(tr("Запись в аппарат…"));
+    // What the thread hands back comes through the window's event queue; a window closed
+    // meanwhile stops and joins the thread first, and its queued news are dropped with it.
+    mRestoreThread = std::jthread([this, input = std::move(input)](std::stop_token stop) {
+        const auto progress = [this](std::size_t done, std::size_t of) {
+            QMetaObject::invokeMethod(
+                this, [this, done, of] { showProgress(done, of); }, Qt::QueuedConnection);
+        };
+        RestoreRun run = runRestore(mLink, input, stop, progress);
+        QMetaObject::invokeMethod(
+            this, [this, run = std::move(run)] { finishRestore(run); }, Qt::QueuedConnection);
+    });
+}
+
+bool SettingsCompareWindow::restoring() const
+{
+    return mRestoreRunning;
+}
+
+void SettingsCompareWindow::stopRestore()
+{
+    mRestoreThread.request_stop();
+    mStopButton->setEnabled(false);
+}
+
+void SettingsCompareWindow::showRestoring(bool running)
+{
+    mRestoreRunning = running;
+    mRestoreButton->setVisible(!running);
+    mLineSettingsBox->setEnabled(!running);
+    mStopButton->setVisible(running);
+    mStopButton->setEnabled(running);
+    if (!running)
+        showSummary();
+}
+
+void SettingsCompareWindow::showProgress(std::size_t done, std::size_t of)
+{
+    mSummary->setText(tr("Запись в аппарат: %1 из %2").arg(done).arg(of));
+}
+
+void SettingsCompareWindow::reportAddressCheck(const RestoreRun &run)
+{
+    const auto address = *run.newAddress;
+    switch (run.addressVerdict) {
     case Backup::AddressCheck::Verdict::Free:
-        report(tr("Адрес %1 свободен на линии.").arg(*address));
-        return true;
+        report(tr("Адрес %1 свободен на линии.").arg(address));
+        return;
     case Backup::AddressCheck::Verdict::Taken:
         report(tr("Адрес %1 из файла занят: на нем отвечает другое устройство. Ничего не "
                   "записано.")
-                   .arg(*address));
-        return false;
+                   .arg(address));
+        return;
     case Backup::AddressCheck::Verdict::Unknown:
         break;
     }
     report(tr("Не удалось проверить, свободен ли адрес %1: нет связи с линией. Ничего не "
               "записано.")
-               .arg(*address));
-    return false;
+               .arg(address));
 }
 
-void SettingsCompareWindow::restoreToDevice()
+void SettingsCompareWindow::reportWrites(const Backup::RestorePlan &plan)
 {
     using Outcome = Backup::WriteResult::Outcome;
-    const BusyCursor busy;
-    mReportBox->clear();
-    mSaveButton->hide();
-    mReport = {};
-
-    std::uint16_t login = 0;
-    const Backup::Level level = serviceLevelFromLogin(
-        InputServiceLogin.GetValue(login) ? std::optional<std::uint16_t>(login) : std::nullopt);
-    // The plan is made from values read now, not from the last pass.
-    Backup::DeviceValues values;
-    if (!Backup::ReadDeviceValues(mLink, values).done()) {
-        report(tr("Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано."));
-        return;
-    }
-    const Backup::SettingsFile &file = mModel->file();
-    const Backup::RestorePlan plan =
-        Backup::PlanRestore(file, values, level,
-                            mLineSettingsBox->isChecked() ? Backup::LineSettingsPolicy::Restore
-                                                          : Backup::LineSettingsPolicy::Keep);
-    if (plan.refused()) {
-        for (const auto &bad : plan.outOfRange)
-            report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
-                       .arg(name(*bad.setting))
-                       .arg(bad.value)
-                       .arg(QString::fromStdString(Backup::RangeText(*bad.setting))));
-        report(tr("Файл отклонен, ничего не записано."));
-        return;
-    }
-    if (!newAddressFree(plan))
-        return;
-
-    mReport = Backup::RunRestore(mLink, plan);
     mLineSettingsWritten = false;
     for (const Backup::WriteResult &w : mReport.writes) {
         const QString setting = name(*w.setting);
@@ -253,8 +364,42 @@ void SettingsCompareWindow::restoreToDevice()
                         shown(*k.setting, k.value)));
     if (!plan.keptLine.empty())
         report(tr("Настройки Modbus аппарата оставлены как были."));
+}
+
+void SettingsCompareWindow::finishRestore(const RestoreRun &run)
+{
+    using Outcome = Backup::WriteResult::Outcome;
+    if (mRestoreThread.joinable())
+        mRestoreThread.join();
+    mReportBox->clear();
+    mReport = run.report;
+    showRestoring(false);
+    const Backup::RestorePlan &plan = run.plan;
+    switch (run.end) {
+    case RestoreRun::End::NotRead:
+        report(tr("Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано."));
+        return;
+    case RestoreRun::End::Refused:
+        for (const auto &bad : plan.outOfRange)
+            report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
+                       .arg(name(*bad.setting))
+                       .arg(bad.value)
+                       .arg(QString::fromStdString(Backup::RangeText(*bad.setting))));
+        report(tr("Файл отклонен, ничего не записано."));
+        return;
+    case RestoreRun::End::AddressNotFree:
+        reportAddressCheck(run);
+        return;
+    case RestoreRun::End::Ran:
+        break;
+    }
+    if (run.newAddress)
+        reportAddressCheck(run);
+    reportWrites(plan);
     const auto took = mReport.count(Outcome::Took) + mReport.count(Outcome::Changed);
     report(tr("Записано %1 из %2.").arg(took).arg(mReport.writes.size()));
+    if (mReport.stopped)
+        report(tr("Запись остановлена: остальные настройки не записаны."));
     if (mReport.lineLost)
         report(tr("Связь с аппаратом прервалась; незаписанные настройки можно записать снова."));
     if (took > 0) {

@@ -3,10 +3,18 @@
 
 #pragma once
 
+#include "backup/LineAddressCheck.h"
 #include "backup/RestoreRun.h"
 #include "backup/SettingsFile.h"
 
 #include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
 
 class QCheckBox;
 class QLabel;
@@ -17,6 +25,7 @@ class QTimer;
 
 namespace Project2 {
 
+class DeviceSession;
 class SettingsCompareModel;
 class VexoModbusClass;
 
@@ -36,6 +45,8 @@ class SettingsCompareWindow : public QWidget
 
 public:
     explicit SettingsCompareWindow(VexoModbusClass &link, QWidget *parent = nullptr);
+    // The form's: the session says when the line was connected anew or turned to another address.
+    explicit SettingsCompareWindow(DeviceSession &session, QWidget *parent = nullptr);
     ~SettingsCompareWindow() override;
 
     void setFile(const Backup::SettingsFile &file, const QString &path);
@@ -43,8 +54,12 @@ public:
 
     // One refresh from the link's holding block (the timer's work; public for tests).
     void refreshFromLink();
-    // «Записать в аппарат».
+    // «Записать в аппарат»: the restore runs on a thread of its own and reports here when done.
     void restoreToDevice();
+    bool restoring() const;
+    // «Остановить запись»: the setting being written is finished and read back, the rest is not
+    // written.
+    void stopRestore();
     const Backup::RestoreReport &lastReport() const { return mReport; }
 
 signals:
@@ -53,12 +68,50 @@ signals:
     void saveRequested(bool lineSettingsChanged);
 
 private:
+    // Which ballast the comparison on screen was made with.
+    struct BallastMark
+    {
+        std::uint64_t generation = 0;
+        int address = 0;
+        std::string device;
+        std::string firmware;
+        bool operator==(const BallastMark &) const = default;
+    };
+    SettingsCompareWindow(VexoModbusClass &link, const DeviceSession *session, QWidget *parent);
+
+    // What the restore's thread needs, copied before it starts, and what it hands back.
+    struct RestoreInput
+    {
+        Backup::SettingsFile file;
+        Backup::Level level;
+        Backup::LineSettingsPolicy policy;
+    };
+    struct RestoreRun
+    {
+        enum class End { NotRead, Refused, AddressNotFree, Ran };
+        End end = End::NotRead;
+        Backup::RestorePlan plan;
+        Backup::RestoreReport report;
+        std::optional<std::uint16_t> newAddress; // checked on the line
+        Backup::AddressCheck::Verdict addressVerdict = Backup::AddressCheck::Verdict::Unknown;
+    };
+    using Progress = std::function<void(std::size_t done, std::size_t of)>;
+    static RestoreRun runRestore(VexoModbusClass &link, RestoreInput input, std::stop_token stop,
+                                 const Progress &progress);
+    void showRestoring(bool running);
+    void showProgress(std::size_t done, std::size_t of);
+    void finishRestore(const RestoreRun &run);
+    void reportAddressCheck(const RestoreRun &run);
+    void reportWrites(const Backup::RestorePlan &plan);
+    BallastMark currentMark() const;
+    bool stillTheComparedBallast();
     void buildLayout();
     void showSummary();
     void report(const QString &line);
-    bool newAddressFree(const Backup::RestorePlan &plan);
 
     VexoModbusClass &mLink;
+    const DeviceSession *const mSession;
+    std::optional<BallastMark> mComparedWith; // none before the first good comparison
     SettingsCompareModel *mModel;
     Backup::RestoreReport mReport;
     bool mLineSettingsWritten = false;
@@ -67,9 +120,12 @@ private:
     QLabel *mSummary;
     QCheckBox *mLineSettingsBox;
     QPushButton *mRestoreButton;
+    QPushButton *mStopButton;
     QPushButton *mSaveButton;
     QPlainTextEdit *mReportBox;
     QTimer *mTimer;
+    bool mRestoreRunning = false;
+    std::jthread mRestoreThread; // last: it ends before anything it reports to
 };
 
 } // namespace Project2

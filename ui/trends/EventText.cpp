@@ -37,6 +37,31 @@ QString codeWriteText(const std::string &words)
     return parts.join(arrow);
 }
 
+// What a reset command wiped, in the words of the form's counters and marks.
+QString clearedName(std::uint16_t reg)
+{
+    switch (reg) {
+    case 30010:
+        return Text::tr("наработка лампы, ч");
+    case 30011:
+        return Text::tr("наработка лампы, мин");
+    case 30020:
+        return Text::tr("максимальная температура, °C");
+    case 30021:
+        return Text::tr("максимальная температура: время, ч");
+    case 30022:
+        return Text::tr("максимальная температура: время, мин");
+    case 30023:
+        return Text::tr("максимальное напряжение, В");
+    case 30024:
+        return Text::tr("максимальное напряжение: время, ч");
+    case 30025:
+        return Text::tr("максимальное напряжение: время, мин");
+    default:
+        return Text::tr("регистр %1").arg(reg);
+    }
+}
+
 } // namespace
 
 QString eventText(const Record::Event &e)
@@ -45,7 +70,9 @@ QString eventText(const Record::Event &e)
     const QString text = QString::fromStdString(e.text);
     switch (e.kind) {
     case EventKind::Connected:
-        return Text::tr("Соединение открыто: %1").arg(text);
+        // Recordings made before the address was kept name only the port.
+        return e.code == 0 ? Text::tr("Соединение открыто: %1").arg(text)
+                           : Text::tr("Соединение открыто: %1, адрес %2").arg(text).arg(e.code);
     case EventKind::Disconnected:
         return Text::tr("Соединение закрыто");
     case EventKind::LinkLost:
@@ -80,6 +107,8 @@ QString eventText(const Record::Event &e)
                (text.isEmpty() ? QString() : QStringLiteral(": ") + text);
     case EventKind::Note:
         return text;
+    case EventKind::Cleared:
+        return Text::tr("Сброшено: %1 (было %2)").arg(clearedName(e.code), valueText(e.oldValue));
     }
     return text;
 }
