@@ -6,7 +6,9 @@
 #include "link/VexoModbusClass.h"
 #include "model/AccessCodes.h"
 #include "model/CodeRegisters.h"
+#include "model/RegisterMap.h"
 #include "model/ServiceLevel.h"
+#include "model/StateNames.h"
 
 #include <algorithm>
 
@@ -29,6 +31,19 @@ std::uint16_t recordedValue(std::size_t series, std::uint16_t raw)
         return raw;
     }
 }
+
+namespace {
+
+// The register's name in the register table: a reader of the file sees what was written.
+std::string_view registerName(std::uint16_t reg)
+{
+    for (const auto &named : RegisterMap::AllCells)
+        if (named.number == reg)
+            return named.name;
+    return {};
+}
+
+} // namespace
 
 std::span<const std::uint16_t> ClearedBy(std::uint16_t commandRegister, std::uint16_t value)
 {
@@ -94,7 +109,7 @@ void LinkRecorder::writeAcknowledged(std::uint16_t reg, std::optional<std::uint1
     std::optional<std::int32_t> old;
     if (before)
         old = *before;
-    mRecorder.addEvent(EventKind::Write, reg, old, value);
+    mRecorder.addEvent(EventKind::Write, reg, old, value, std::string(registerName(reg)));
 }
 
 // What the last good pass read is what the reset wiped; without one, the reset is on record alone.
@@ -224,7 +239,7 @@ void LinkRecorder::compare(const Sample &now, const Stamp &at)
     if (first || state != value(mLast, S::SystemState))
         event(at, EventKind::State, 0,
               first ? std::nullopt : std::optional<std::int32_t>(value(mLast, S::SystemState)),
-              state);
+              state, std::string(StateNames::SystemStateName(state)));
 
     flagChanges(first ? 0 : value(mLast, S::ErrorsFlags), value(now, S::ErrorsFlags), false, at);
     flagChanges(first ? 0 : value(mLast, S::CaptureErrorsFlags), value(now, S::CaptureErrorsFlags),
@@ -267,7 +282,7 @@ void LinkRecorder::flagChanges(std::uint16_t before, std::uint16_t now, bool cap
         const EventKind kind = captured
                                    ? (set ? EventKind::CapturedSet : EventKind::CapturedCleared)
                                    : (set ? EventKind::FlagSet : EventKind::FlagCleared);
-        event(at, kind, bit);
+        event(at, kind, bit, {}, {}, std::string(StateNames::ErrorFlags[bit]));
     }
 }
 

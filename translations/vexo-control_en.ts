@@ -1651,10 +1651,6 @@ Reset the marks?</translation>
         <translation>Trends</translation>
     </message>
     <message>
-        <source>Тренды — %1</source>
-        <translation>Trends — %1</translation>
-    </message>
-    <message>
         <source>Live</source>
         <translation>Live</translation>
     </message>
@@ -1721,6 +1717,10 @@ Reset the marks?</translation>
     <message>
         <source>Запись CSV (*.csv)</source>
         <translation>CSV recording (*.csv)</translation>
+    </message>
+    <message>
+        <source>адрес %1</source>
+        <translation>address %1</translation>
     </message>
 </context>
 <context>

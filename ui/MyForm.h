@@ -208,6 +208,7 @@ private:
     void cmbCommPort_TextEntered();
     bool portIsNetwork() const;
     void enableLineBoxes(bool enabled);
+    void showWholePort();
     // The panel's choices as the session connects with them.
     LineEndpoint panelEndpoint() const;
     int responseTimeoutFor(const QString &port, int baudrate) const;

@@ -164,6 +164,18 @@ void MyForm::DisplayCOMPortSetting()
     ui->buttonConnect->setEnabled(portChosen);
     // A gateway runs the serial side at its own settings: nothing here to choose.
     enableLineBoxes(portChosen && !portIsNetwork());
+    showWholePort();
+}
+
+// The narrow box shows the end of a long name (a by-id path, a gateway's address); the whole of
+// it is a hover away, unless the box is saying what is wrong with a typed address.
+void MyForm::showWholePort()
+{
+    const bool sayingWhatIsWrong =
+        serialPort1.PortName == NoPort && !ui->cmbCommPort->toolTip().isEmpty();
+    if (!sayingWhatIsWrong)
+        ui->cmbCommPort->setToolTip(serialPort1.PortName == NoPort ? QString()
+                                                                   : serialPort1.PortName);
 }
 
 bool MyForm::portIsNetwork() const
@@ -189,6 +201,7 @@ void MyForm::cmbCommPort_TextEntered()
         // The listed port typed again after a refused address: it is the chosen one again.
         if (serialPort1.PortName != AvailableSerialPorts.value(index))
             cmbCommPort_DropDownClosed();
+        showWholePort();
         return;
     }
     if (typed.isEmpty()) {

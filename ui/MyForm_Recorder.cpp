@@ -7,6 +7,7 @@
 
 #include "BuildConfig.h"
 #include "record/CsvFormat.h"
+#include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 #include "ui/StatusText.h"
 #include "ui/trends/RecordingLoader.h"
@@ -196,8 +197,9 @@ Trends::TrendsWindow *MyForm::showTrends()
 void MyForm::saveRecordingAs()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить запись"), QDir::home().filePath(QStringLiteral("vexo-recording.csv")),
+        this, tr("Сохранить запись"), LastFolder::pathFor(QStringLiteral("vexo-recording.csv")),
         tr("Запись CSV (*.csv)"));
+    LastFolder::remember(path);
     if (!path.isEmpty())
         saveRecording(path);
 }

@@ -5,6 +5,7 @@
 // a restore, which is the form's own save with its reconnection.
 #include "ui/MyForm.h"
 
+#include "ui/LastFolder.h"
 #include "ui/tools/SettingsCompareWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"
 #include "ui_MyForm.h"
@@ -54,8 +55,10 @@ void MyForm::compareWithFile()
 {
     if (!linkGoodForFile())
         return;
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Сравнить с файлом"), {}, tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Сравнить с файлом"), LastFolder::pathFor(),
+                                     tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+    LastFolder::remember(path);
     if (path.isEmpty())
         return;
     const auto file = SettingsFileDialogs::OpenForDevice(

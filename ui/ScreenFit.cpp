@@ -42,11 +42,12 @@ std::unique_ptr<ScreenFit> ScreenFit::present(QWidget &form, QRect available)
     auto window = std::make_unique<ScreenFit>(form);
     // The scroll bars take their room from the form's view, not from the screen.
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize room = available.size() - TypicalFrame;
     QSize wanted = windowSize(size, TypicalFrame, available);
     if (wanted.width() < size.width())
-        wanted.rheight() = std::min(wanted.height(), size.height() + bar);
+        wanted.rheight() = std::min(room.height(), size.height() + bar);
     if (wanted.height() < size.height())
-        wanted.rwidth() = std::min(wanted.width(), size.width() + bar);
+        wanted.rwidth() = std::min(room.width(), size.width() + bar);
     window->resize(wanted);
     window->move(available.topLeft());
     window->show();

@@ -112,7 +112,9 @@ TEST(ModbusClientOverPty, LineFaultsFailWithTheirKindAndTheLineRecovers)
         });
         ModbusClient client;
         configure(client, pty);
-        client.ConnectionTimeout = 80;
+        // Long enough that the slave thread's answer is in before it even on a loaded machine
+        // (at 80 ms a busy build made "garbage" a timeout now and then).
+        client.ConnectionTimeout = 300;
         client.NumberOfRetries = 2;
         client.Connect();
 

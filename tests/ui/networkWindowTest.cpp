@@ -91,7 +91,7 @@ TEST_P(NetworkWindow, AMalformedAddressSaysWhatIsWrongAndCannotBeConnected)
     EXPECT_EQ(ports()->currentText(), QStringLiteral("tcp://192.168.0.10")) << "kept to correct";
 
     typePort(simPort());
-    EXPECT_TRUE(ports()->toolTip().isEmpty());
+    EXPECT_EQ(ports()->toolTip(), simPort()) << "the whole port, which the box may cut";
     EXPECT_TRUE(button()->isEnabled());
 }
 

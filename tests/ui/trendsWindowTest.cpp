@@ -35,6 +35,20 @@ namespace {
 using namespace std::chrono_literals;
 using Record::S;
 
+// A plot's height: the mains' few volts of noise keep the plot's least span and sit in its
+// middle; a real dip still fills the plot.
+TEST(TrendAxis, NoiseKeepsTheLeastSpanAndADipStillFillsThePlot)
+{
+    const double mains = Trends::plotGroups().front().minimumSpan;
+    const auto [noiseFrom, noiseTo] = Trends::axisRange(228, 232, mains);
+    EXPECT_DOUBLE_EQ(noiseTo - noiseFrom, mains);
+    EXPECT_DOUBLE_EQ((noiseFrom + noiseTo) / 2, 230);
+    const auto [dipFrom, dipTo] = Trends::axisRange(150, 232, mains);
+    EXPECT_LT(dipFrom, 150);
+    EXPECT_GT(dipTo, 232);
+    EXPECT_LT(dipTo - dipFrom, 100);
+}
+
 class TrendsWindowTest : public WindowWithSim
 {
 protected:
@@ -411,6 +425,8 @@ TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNot
 {
     Record::SessionInfo info;
     info.port = "/dev/ttyUSB0";
+    info.address = 7;
+    info.device = "VEXO-TEST";
     info.startWallMs = 1'797'220'800'000; // 2026-12-14T04:00:00Z
     info.startTimeMs = info.startWallMs;
     std::string text = Record::Csv::header(info);
@@ -441,6 +457,9 @@ TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNot
     EXPECT_EQ(window->replayWindows()[0]->recorder().read(
                   [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
               50u);
+    // The window says which ballast the recording came from.
+    EXPECT_EQ(window->replayWindows()[0]->windowTitle(),
+              "Тренды — edited.csv — адрес 7, VEXO-TEST");
     EXPECT_EQ(boxes.seen()[0].text,
               QString("edited.csv прочитан до строки %1: неизвестный статус «fine». Показано "
                       "всё, что записано до неё.")

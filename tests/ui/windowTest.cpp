@@ -7,6 +7,7 @@
 #include "tests/support/WaitUntil.h"
 #include "ui/Language.h"
 #include "ui/LastConnection.h"
+#include "ui/LastFolder.h"
 #include "ui/MyForm.h"
 #include "ui/ScreenFit.h"
 #include "ui/widgets/AutoSizeLabel.h"
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -36,8 +39,10 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -133,9 +138,10 @@ protected:
     void expectSpoken(const QString &text, const QString &where) const
     {
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-        if (GetParam() == Language::English)
+        if (GetParam() == Language::English) {
             EXPECT_FALSE(text.contains(cyrillic))
                 << where.toStdString() << ": " << text.toStdString();
+        }
     }
 };
 
@@ -205,6 +211,10 @@ TEST_F(WindowTest, OnASmallScreenTheFormScrollsAtItsExactSize)
             EXPECT_LE(fitted->width(), available.width());
             EXPECT_LE(fitted->height(), available.height());
             EXPECT_GT(fitted->verticalScrollBar()->maximum(), 0);
+            // Where the width fits, only the height scrolls.
+            if (available.width() >= formSize.width() + 40) {
+                EXPECT_EQ(fitted->horizontalScrollBar()->maximum(), 0);
+            }
             // The status line at the form's foot is reached by scrolling.
             fitted->verticalScrollBar()->setValue(fitted->verticalScrollBar()->maximum());
             const QWidget *status = control("labelSoftState");
@@ -219,6 +229,29 @@ TEST_F(WindowTest, OnASmallScreenTheFormScrollsAtItsExactSize)
         fitted.reset();
         form = std::make_unique<MyForm>();
     }
+}
+
+// Every file dialog starts in the folder where the user last chose a file, in any of them.
+TEST_F(WindowTest, FileDialogsStartWhereTheUserLastChoseAFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    LastFolder::remember(folder.filePath(QStringLiteral("settings.vexo.json")));
+    QString startedIn;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
+                startedIn = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+    });
+    answer.start(5);
+    for (QAction *action : control<QMenu>("menuFile")->actions())
+        if (action->text() == QStringLiteral("&Сохранить запись…"))
+            action->trigger();
+    answer.stop();
+    EXPECT_EQ(startedIn, QDir(folder.path()).absolutePath());
 }
 
 TEST_F(WindowTest, StatesWhenTheWindowOpens)

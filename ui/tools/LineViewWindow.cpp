@@ -3,6 +3,7 @@
 
 #include "ui/tools/LineViewWindow.h"
 
+#include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 
 #include <QApplication>
@@ -215,8 +216,10 @@ bool LineViewWindow::saveTo(const QString &path, QString *error) const
 
 void LineViewWindow::saveToFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить обмен по линии"),
-                                                      tr("obmen.txt"), tr("Текст (*.txt)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Сохранить обмен по линии"),
+                                     LastFolder::pathFor(tr("obmen.txt")), tr("Текст (*.txt)"));
+    LastFolder::remember(path);
     if (path.isEmpty())
         return;
     QString error;

@@ -7,6 +7,7 @@
 #include "backup/SettingsFileWriter.h"
 #include "link/VexoModbusClass.h"
 #include "ui/BusyCursor.h"
+#include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 
 #include <QCoreApplication>
@@ -103,9 +104,10 @@ void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Endpoint &
 {
     const QString name = DefaultBackupName(QString::fromStdString(link.sDeviceName()), line.address,
                                            QDate::currentDate());
-    const QString path =
-        QFileDialog::getSaveFileName(parent, Text::tr("Сохранить настройки аппарата"), name,
-                                     Text::tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+    const QString path = QFileDialog::getSaveFileName(
+        parent, Text::tr("Сохранить настройки аппарата"), LastFolder::pathFor(name),
+        Text::tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));
+    LastFolder::remember(path);
     if (path.isEmpty())
         return;
     const QString failure = WriteBackup(link, line, path);

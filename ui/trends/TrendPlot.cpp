@@ -47,7 +47,8 @@ void TrendPlot::buildLayout()
     plotLayout()->setRowSpacing(2);
     mMargins = new QCPMarginGroup(this);
     QSharedPointer<QCPAxisTickerDateTime> clock(new QCPAxisTickerDateTime);
-    clock->setDateTimeFormat(QStringLiteral("HH:mm:ss"));
+    // The date under the time: a recording opened days later says when it was made.
+    clock->setDateTimeFormat(QStringLiteral("HH:mm:ss\ndd.MM.yyyy"));
     clock->setDateTimeSpec(Qt::LocalTime);
 
     const auto addRect = [&](int row) {
@@ -248,11 +249,11 @@ void TrendPlot::redraw(const Record::Recorder &recorder, std::int64_t fromMs, st
                     }
                     graph->data()->set(data, true);
                 }
-                // Each plot fits what it shows now, with a margin; a flat line sits in the middle.
+                // Each plot fits what it shows now, with a margin and its least height; a flat
+                // line sits in the middle.
                 if (low <= high) {
-                    const double pad =
-                        high > low ? (high - low) * 0.08 : std::max(std::abs(high) * 0.05, 1.0);
-                    mRects[g]->axis(QCPAxis::atLeft)->setRange(low - pad, high + pad);
+                    const auto [from, to] = axisRange(low, high, groups[g].minimumSpan);
+                    mRects[g]->axis(QCPAxis::atLeft)->setRange(from, to);
                 }
             }
             drawStates(ring, log, fromMs, toMs, columns);

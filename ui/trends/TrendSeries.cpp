@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Project2::Trends {
 
@@ -27,22 +29,41 @@ const std::vector<PlotGroup> &plotGroups()
     using Record::S;
     static const std::vector<PlotGroup> groups{
         {Text::tr("Напряжение сети, В"),
-         {{S::ACVoltage_V, 1, QColor(0, 0, 139), Text::tr("Напряжение сети"), Text::tr("В")}}},
+         {{S::ACVoltage_V, 1, QColor(0, 0, 139), Text::tr("Напряжение сети"), Text::tr("В")}},
+         20},
         {Text::tr("Мощность, Вт"),
-         {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), Text::tr("Мощность"), Text::tr("Вт")}}},
+         {{S::LoadACPower_Wt, 1, QColor(139, 0, 0), Text::tr("Мощность"), Text::tr("Вт")}},
+         20},
         {Text::tr("Ток лампы, А"),
-         {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), Text::tr("Ток лампы"), Text::tr("А")}}},
+         {{S::LampCurrent_mA, 0.001, QColor(0, 128, 0), Text::tr("Ток лампы"), Text::tr("А")}},
+         0.2},
         {Text::tr("Температура, °C"),
-         {{S::Temperature_Deg, 1, QColor(205, 92, 92), Text::tr("Температура"), Text::tr("°C")}}},
+         {{S::Temperature_Deg, 1, QColor(205, 92, 92), Text::tr("Температура"), Text::tr("°C")}},
+         5},
         {Text::tr("Частота, кГц"),
          {{S::DischargeFrequency_kHz, 1, QColor(25, 25, 112), Text::tr("Частота (разряд)"),
            Text::tr("кГц")},
           {S::CathodesFrequency_kHz, 1, QColor(255, 140, 0), Text::tr("Частота (катоды)"),
-           Text::tr("кГц")}}},
+           Text::tr("кГц")}},
+         5},
         {Text::tr("Уровень, %"),
-         {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), Text::tr("Уровень лампы"), Text::tr("%")}}},
+         {{S::OnLineSetPower_Prc, 1, QColor(0, 0, 128), Text::tr("Уровень лампы"), Text::tr("%")}},
+         10},
     };
     return groups;
+}
+
+std::pair<double, double> axisRange(double low, double high, double minimumSpan)
+{
+    const double pad = high > low ? (high - low) * 0.08 : std::max(std::abs(high) * 0.05, 1.0);
+    double from = low - pad;
+    double to = high + pad;
+    if (to - from < minimumSpan) {
+        const double middle = (low + high) / 2;
+        from = middle - minimumSpan / 2;
+        to = middle + minimumSpan / 2;
+    }
+    return {from, to};
 }
 
 QString stateText(int code)

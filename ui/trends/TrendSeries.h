@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // Which recorded series the trends window draws, grouped on stacked plots with their units.
@@ -26,7 +27,14 @@ struct PlotGroup
 {
     QString axisLabel; // "Напряжение сети, В"
     std::vector<DrawnSeries> series;
+    // The least height of the axis, in its units: the mains' ±2 V of noise is no full-height
+    // zigzag, while a real dip or a lamp going out still fills the plot.
+    double minimumSpan = 0;
 };
+
+// The axis range a plot shows for values from `low` to `high`: a margin around them, at least
+// `minimumSpan` high, centred on them.
+std::pair<double, double> axisRange(double low, double high, double minimumSpan);
 
 // Mains voltage; power; lamp current; temperature; the two frequencies; the lamp level.
 const std::vector<PlotGroup> &plotGroups();

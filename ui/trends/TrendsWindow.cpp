@@ -4,6 +4,7 @@
 #include "ui/trends/TrendsWindow.h"
 
 #include "record/CsvFormat.h"
+#include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 #include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
@@ -36,7 +37,7 @@ TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
     , mReplay(false)
 {
     build();
-    setWindowTitle(tr("Тренды"));
+    showBallastInTitle();
 }
 
 TrendsWindow::TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QString &title,
@@ -47,7 +48,8 @@ TrendsWindow::TrendsWindow(std::unique_ptr<Record::Recorder> recording, const QS
     , mReplay(true)
 {
     build();
-    setWindowTitle(tr("Тренды — %1").arg(title));
+    mTitle = title;
+    showBallastInTitle();
     setFollowLive(false);
     const auto [from, to] = dataRange();
     showRange(from, std::max(to, from + 1000));
@@ -206,8 +208,32 @@ std::int64_t TrendsWindow::liveEnd() const
     return std::max(dataRange().second, mRecorder->now().timeMs);
 }
 
+// The ballast the charts show, from the recording's newest session: its address and type (a
+// recording holds one ballast per session).
+void TrendsWindow::showBallastInTitle()
+{
+    const QString ballast = mRecorder->read([](const auto &, const auto &, const auto &sessions) {
+        if (sessions.empty())
+            return QString();
+        const Record::SessionInfo &info = sessions.back().info;
+        QString text = tr("адрес %1").arg(info.address);
+        if (!info.device.empty())
+            text += QStringLiteral(", ") + QString::fromStdString(info.device);
+        return text;
+    });
+    QStringList parts{tr("Тренды")};
+    if (!mTitle.isEmpty())
+        parts << mTitle;
+    if (!ballast.isEmpty())
+        parts << ballast;
+    const QString title = parts.join(QStringLiteral(" — "));
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
 void TrendsWindow::refresh()
 {
+    showBallastInTitle();
     if (followsLive()) {
         mViewTo = liveEnd();
         mViewFrom = mViewTo - LiveSpanMs;
@@ -282,9 +308,10 @@ void TrendsWindow::updateReading()
 
 void TrendsWindow::exportImage()
 {
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Экспорт графиков"), QStringLiteral("trends.png"),
-                                     tr("Изображение PNG (*.png);;Рисунок SVG (*.svg)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Экспорт графиков"), LastFolder::pathFor(QStringLiteral("trends.png")),
+        tr("Изображение PNG (*.png);;Рисунок SVG (*.svg)"));
+    LastFolder::remember(path);
     if (path.isEmpty())
         return;
     const bool svg =
@@ -298,7 +325,9 @@ void TrendsWindow::exportImage()
 void TrendsWindow::saveVisibleRange()
 {
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить вид"), QStringLiteral("vexo-recording.csv"), tr("Запись CSV (*.csv)"));
+        this, tr("Сохранить вид"), LastFolder::pathFor(QStringLiteral("vexo-recording.csv")),
+        tr("Запись CSV (*.csv)"));
+    LastFolder::remember(path);
     if (path.isEmpty())
         return;
     std::string error;

@@ -66,6 +66,7 @@ private:
     void saveVisibleRange();
     void eventClicked(const QModelIndex &index);
     std::pair<std::int64_t, std::int64_t> dataRange() const;
+    void showBallastInTitle();
 
     std::unique_ptr<Record::Recorder> mOwned; // a replay's recorder
     const Record::Recorder *mRecorder;
@@ -80,6 +81,7 @@ private:
     std::int64_t mViewFrom = 0;
     std::int64_t mViewTo = 0;
     std::int64_t mDrawnDataEnd = 0; // the newest sample or event when the plot was last drawn
+    QString mTitle;                 // a replay's file
 };
 
 } // namespace Project2::Trends
