@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -17,12 +19,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// vexo-20261214-040506.csv, from the session's start (UTC), unique within the directory.
-fs::path fileNameFor(const fs::path &directory, std::int64_t startWallMs)
+// The parts of one of the writer's own names: vexo-YYYYMMDD-HHMMSS[-aADDRESS][-tTYPE][-N].csv.
+// Names from before the address and type were kept have neither.
+struct OwnName
+{
+    std::string stamp;         // YYYYMMDD-HHMMSS
+    unsigned long counter = 1; // the N of a second file begun in the same second
+};
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool allLettersOrDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+constexpr std::size_t MaxTypeChars = 16;
+
+std::optional<OwnName> parseOwnName(std::string_view name)
+{
+    if (name.size() < 24 || name.substr(0, 5) != "vexo-" || name.substr(name.size() - 4) != ".csv")
+        return std::nullopt;
+    const std::string_view body = name.substr(5, name.size() - 9);
+    if (!allDigits(body.substr(0, 8)) || body[8] != '-' || !allDigits(body.substr(9, 6)))
+        return std::nullopt;
+    OwnName own{std::string(body.substr(0, 15))};
+    std::string_view rest = body.substr(15);
+    // What may follow the time, each at most once and in this order.
+    enum Part { Address, Type, Counter, Done };
+    Part next = Address;
+    while (!rest.empty()) {
+        if (rest[0] != '-')
+            return std::nullopt;
+        rest.remove_prefix(1);
+        const std::string_view part = rest.substr(0, rest.find('-'));
+        rest.remove_prefix(part.size());
+        if (next <= Address && part.size() >= 2 && part.size() <= 4 && part[0] == 'a' &&
+            allDigits(part.substr(1))) {
+            next = Type;
+        } else if (next <= Type && part.size() >= 2 && part.size() <= MaxTypeChars + 1 &&
+                   part[0] == 't' && allLettersOrDigits(part.substr(1))) {
+            next = Counter;
+        } else if (next <= Counter && part.size() <= 9 && allDigits(part)) {
+            own.counter = std::stoul(std::string(part));
+            next = Done;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return own;
+}
+
+// The type as a name may carry it: letters and digits only, the rest left out.
+std::string typeForName(const std::string &device)
+{
+    std::string kept;
+    for (const char c : device)
+        if (kept.size() < MaxTypeChars && allLettersOrDigits(std::string_view(&c, 1)))
+            kept += c;
+    return kept;
+}
+
+// vexo-20261214-040506-a100-tVEXO300.csv, from the session's start (UTC) and the ballast (its
+// type once read), unique within the directory.
+fs::path fileNameFor(const fs::path &directory, std::int64_t startWallMs, const SessionInfo &info)
 {
     std::string stamp = Csv::isoUtc(startWallMs); // 2026-12-14T04:05:06.123Z
     std::string name = "vexo-" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) +
                        "-" + stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
+    if (info.address >= 1 && info.address <= 999)
+        name += "-a" + std::to_string(info.address);
+    if (const std::string type = typeForName(info.device); !type.empty())
+        name += "-t" + type;
     fs::path path = directory / (name + ".csv");
     for (int n = 2; fs::exists(path); ++n)
         path = directory / (name + "-" + std::to_string(n) + ".csv");
@@ -40,16 +114,8 @@ struct Row
 // The name's start time and its counter, in the order the files were begun.
 std::pair<std::string, unsigned long> ageKey(const std::string &name)
 {
-    const std::string stamp = name.substr(5, 15);
-    const std::size_t dash = name.find('-', 20);
-    const unsigned long n = dash == std::string::npos ? 1 : std::stoul(name.substr(dash + 1));
-    return {stamp, n};
-}
-
-bool allDigits(std::string_view text)
-{
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto own = parseOwnName(name);
+    return own ? std::make_pair(own->stamp, own->counter) : std::make_pair(std::string(), 0ul);
 }
 
 } // namespace
@@ -62,6 +128,7 @@ struct AutosaveWriter::Opening
     std::int64_t wallMs; // names the file
     std::uint64_t session;
     std::int64_t startTimeMs;
+    SessionInfo info; // the ballast, for the name
 };
 
 AutosaveWriter::AutosaveWriter(fs::path directory, std::uintmax_t budgetBytes,
@@ -153,7 +220,7 @@ bool AutosaveWriter::flush(const Recorder &recorder)
                     text = row.isEvent ? Csv::eventRow(log.events[row.index], start)
                                        : Csv::sampleRow(ring.sample(row.index), start);
                 }
-                Opening opening{Csv::header(info), wallMs, session, start};
+                Opening opening{Csv::header(info), wallMs, session, start, info};
                 fileBytes = opening.header.size();
                 pieces.push_back({std::string(), std::move(opening)});
                 current = session;
@@ -209,7 +276,7 @@ bool AutosaveWriter::open(const Opening &opening)
     }
     // Room for the whole new file, so the budget holds until the next one opens.
     prune(mDirectory, mBudget - mFileLimit);
-    mPath = fileNameFor(mDirectory, opening.wallMs);
+    mPath = fileNameFor(mDirectory, opening.wallMs, opening.info);
     mFile = std::fopen(mPath.c_str(), "wbx");
     if (!mFile) {
         fail(Failure::Step::CreateFile, mPath, errno);
@@ -260,17 +327,7 @@ void AutosaveWriter::close()
 
 bool AutosaveWriter::isOwnFileName(const std::string &name)
 {
-    // vexo-YYYYMMDD-HHMMSS[-N].csv
-    if (name.size() < 24 || name.compare(0, 5, "vexo-") != 0 || name[13] != '-' ||
-        name.compare(name.size() - 4, 4, ".csv") != 0)
-        return false;
-    const std::string_view view(name);
-    if (!allDigits(view.substr(5, 8)) || !allDigits(view.substr(14, 6)))
-        return false;
-    if (name.size() == 24)
-        return true;
-    return name[20] == '-' && name.size() <= 24 + 1 + 9 &&
-           allDigits(view.substr(21, name.size() - 25));
+    return parseOwnName(name).has_value();
 }
 
 void AutosaveWriter::prune(const fs::path &directory, std::uintmax_t budgetBytes,

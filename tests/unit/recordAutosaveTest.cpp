@@ -67,9 +67,14 @@ TEST(RecordAutosave, EachSessionGoesToItsOwnFileAsItGoes)
     recorder.endSession();
     // The second session starts before the next flush: its rows must not land in the first file.
     time.ms = 2000;
-    recorder.beginSession(sessionAt(2000));
+    SessionInfo another = sessionAt(2000);
+    another.address = 7;
+    another.device = "VEXO 300/x";
+    recorder.beginSession(another);
     recorder.append(sampleAt(2000, SampleStatus::Ok, 3));
     ASSERT_TRUE(autosave.flush(recorder)) << autosave.error();
+    // The name says which ballast: its address, and its type as far as a name can carry it.
+    EXPECT_EQ(autosave.currentFile().filename().string().substr(20), "-a7-tVEXO300x.csv");
 
     const auto files = csvFiles(dir.path() / "recordings");
     ASSERT_EQ(files.size(), 2u);
@@ -214,6 +219,8 @@ TEST(RecordAutosave, OnlyTheWritersOwnOldestRecordingsGoBeyondTheBudget)
         return p;
     };
     make("vexo-20261212-080000.csv", 400, 10);
+    // A name with the ballast's address and type is the writer's own too.
+    make("vexo-20261212-090000-a7-tVEXO300.csv", 400, 10);
     // The ninth file of that second is older than the tenth, whatever their times say.
     const fs::path kept = make("vexo-20261213-080000-10.csv", 400, 400);
     make("vexo-20261213-080000-9.csv", 400, 300);
@@ -221,14 +228,18 @@ TEST(RecordAutosave, OnlyTheWritersOwnOldestRecordingsGoBeyondTheBudget)
     make("customer-report.csv", 5000, 900);
     make("vexo-old-copy.csv", 5000, 900);
     make("vexo-20261213-0800.csv", 5000, 900);
+    make("vexo-20261213-080000-a100-mine.csv", 5000, 900);
+    make("vexo-20261213-080000-t1-a100.csv", 5000, 900);
     const fs::path current = make("vexo-20261211-080000.csv", 400, 500);
     AutosaveWriter::prune(dir.path(), 900, current);
     EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261212-080000.csv"));
+    EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261212-090000-a7-tVEXO300.csv"));
     EXPECT_FALSE(fs::exists(dir.path() / "vexo-20261213-080000-9.csv"));
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_TRUE(fs::exists(current));
     for (const char *other :
-         {"notes.txt", "customer-report.csv", "vexo-old-copy.csv", "vexo-20261213-0800.csv"})
+         {"notes.txt", "customer-report.csv", "vexo-old-copy.csv", "vexo-20261213-0800.csv",
+          "vexo-20261213-080000-a100-mine.csv", "vexo-20261213-080000-t1-a100.csv"})
         EXPECT_TRUE(fs::exists(dir.path() / other)) << other;
 }
 
