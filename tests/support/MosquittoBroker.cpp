@@ -1,0 +1,46 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "tests/support/MosquittoBroker.h"
+
+#include "tests/support/WaitUntil.h"
+
+#include <csignal>
+#include <fstream>
+#include <stdexcept>
+
+namespace Project2::Test {
+
+MosquittoBroker::MosquittoBroker(std::string directory)
+    : mDirectory(std::move(directory))
+    , mPort(freeLoopbackPort())
+{
+    std::ofstream(mDirectory + "/mosquitto.conf") << "listener " << mPort << " 127.0.0.1\n"
+                                                  << "allow_anonymous true\n"
+                                                  << "persistence false\n";
+    start();
+}
+
+void MosquittoBroker::kill()
+{
+    if (mProcess) {
+        mProcess->signal(SIGKILL);
+        mProcess->stop();
+    }
+    mProcess.reset();
+}
+
+void MosquittoBroker::start()
+{
+    kill();
+    mProcess = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{"/usr/sbin/mosquitto", "-c", mDirectory + "/mosquitto.conf"},
+        mDirectory + "/mosquitto-" + std::to_string(++mStarts) + ".log");
+    if (!waitUntil([this] { return acceptsConnections(mPort) || !mProcess->running(); },
+                   std::chrono::seconds(10)) ||
+        !mProcess->running())
+        throw std::runtime_error("mosquitto did not start on port " + std::to_string(mPort) +
+                                 ":\n" + mProcess->log());
+}
+
+} // namespace Project2::Test
