@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace Project2::Agent {
@@ -26,11 +27,18 @@ MetricsServer::MetricsServer(const MetricsConfig &config, std::function<std::str
     if (!mServer->bind_to_port(config.host, config.port))
         throw std::runtime_error("metrics: cannot listen at " + config.host + ":" +
                                  std::to_string(config.port) + " (in use, or not this host's)");
-    mThread = std::thread([this] { mServer->listen_after_bind(); });
+    mThread = std::thread([this] {
+        mServer->listen_after_bind();
+        mListenEnded = true;
+    });
 }
 
 MetricsServer::~MetricsServer()
 {
+    // stop() only ends a server that is already listening: one stopped just after its start
+    // would otherwise listen on for ever.
+    while (!mServer->is_running() && !mListenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     mServer->stop();
     if (mThread.joinable())
         mThread.join();

@@ -5,6 +5,7 @@
 
 #include "agent/AgentConfig.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<httplib::Server> mServer;
+    std::atomic<bool> mListenEnded{false};
     std::thread mThread;
 };
 

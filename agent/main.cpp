@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <pthread.h>
 
 using namespace Project2::Agent;

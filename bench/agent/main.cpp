@@ -26,6 +26,7 @@
 #include "tests/support/SimProcess.h"
 #include "tests/support/WaitUntil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>

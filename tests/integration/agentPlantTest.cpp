@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace Project2::Test {
 namespace {
