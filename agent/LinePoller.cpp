@@ -136,6 +136,10 @@ void LinePoller::poll(const std::stop_token &stop)
                     (reading.up ? " answers" : " is down: " + reading.failure));
         mWasUp[i] = reading.up;
         mSink.ballastPolled(reading);
+        // The line's counters move with its ballasts, not only once a poll.
+        mStats.requests = mLine.requests();
+        mStats.answers = mLine.answers();
+        mSink.linePolled(mStats);
     }
     ++mStats.polls;
 }

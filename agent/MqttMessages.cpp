@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -35,7 +37,15 @@ std::string flagNames(std::uint16_t word)
     std::string text;
     for (const std::string_view name : StateNames::SetFlagNames(word))
         text += (text.empty() ? "" : ",") + std::string(name);
-    return text;
+    return text.empty() ? "none" : text;
+}
+
+// 230 rather than 230.0: a whole number is written as one.
+Json number(double value)
+{
+    if (std::floor(value) == value && std::fabs(value) < 1e15)
+        return static_cast<std::int64_t>(value);
+    return value;
 }
 
 Json flagList(std::uint16_t word)
@@ -191,7 +201,7 @@ std::string ReadingJson(const std::string &site, const BallastReading &reading)
     const auto &table = PublishedValues();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (reading.values[i])
-            values[std::string(table[i].topic)] = reading.values[i]->shown;
+            values[std::string(table[i].topic)] = number(reading.values[i]->shown);
     json["values"] = std::move(values);
     return dump(json);
 }

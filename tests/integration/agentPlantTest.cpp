@@ -45,7 +45,7 @@ std::string configText(const std::string &site, const std::string &port, int bro
                    "timeout_ms": 200, "retries": 0}],
         "mqtt": {"broker": "mqtt://127.0.0.1:)" +
            std::to_string(brokerPort) + R"(",
-                 "client_id": "agent-test", "queue_limit": 20},
+                 "client_id": "agent-test", "queue_limit": 100},
         "metrics": {"listen": "127.0.0.1:)" +
            std::to_string(metricsPort) + R"("})" + extra + "}";
 }
@@ -174,14 +174,14 @@ TEST_F(AgentPlant, EveryBallastReachesTheBrokerAndTheMetricsAndPromtoolAcceptsTh
         EXPECT_EQ(sample(text, "vexo_lamp_current_amperes", at(a)), simulated) << a;
         EXPECT_EQ(sample(text, "vexo_ballast_up", at(a)), 1) << a;
     }
-    EXPECT_THAT(text, HasSubstr(R"(vexo_lamp_current_amperes{site="test",line="pty",address="2",type="VEXO UV ballast (simulated)"
-} 1.202)"));
+    EXPECT_THAT(text, HasSubstr(R"x(vexo_lamp_current_amperes{site="test",line="pty",)x"
+                                R"x(address="2",type="VEXO UV ballast (simulated)"} 1.202)x"));
     EXPECT_GT(sample(text, "vexo_line_requests_total").value_or(0), 0);
 
-const std::string file = sim.directory() + "/metrics.txt";
-std::ofstream(file) << text;
-const ChildResult check = runChild({"sh", "-c", "promtool check metrics < \"$0\"", file}, 30s);
-EXPECT_EQ(check.status, 0) << check.output;
+    const std::string file = sim.directory() + "/metrics.txt";
+    std::ofstream(file) << text;
+    const ChildResult check = runChild({"sh", "-c", "promtool check metrics < \"$0\"", file}, 30s);
+    EXPECT_EQ(check.status, 0) << check.output;
 }
 
 TEST_F(AgentPlant, ABrokerThatDiesIsFoundAgainAndTheOutageIsCountedNotHoarded)
@@ -189,7 +189,7 @@ TEST_F(AgentPlant, ABrokerThatDiesIsFoundAgainAndTheOutageIsCountedNotHoarded)
     ASSERT_TRUE(everyBallastIn(*subscriber)) << subscriber->log();
     broker.kill();
     std::string text;
-    // Twenty messages may wait; one poll makes more than sixty.
+    // A hundred messages may wait; a poll makes 57 (19 for each ballast).
     ASSERT_TRUE(waitUntil(
         [&] {
             text = scrape();
@@ -198,7 +198,7 @@ TEST_F(AgentPlant, ABrokerThatDiesIsFoundAgainAndTheOutageIsCountedNotHoarded)
         },
         20s, 100ms))
         << text;
-    EXPECT_LE(sample(text, "vexo_agent_mqtt_queue_messages").value_or(1e9), 20);
+    EXPECT_LE(sample(text, "vexo_agent_mqtt_queue_messages").value_or(1e9), 100);
 
     broker.start();
     auto again = subscribe("sub-2");

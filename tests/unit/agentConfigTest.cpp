@@ -95,7 +95,7 @@ TEST(AgentConfig, EachMistakeNamesItsKey)
         {R"({"version": 1, "lines": [{)" + line + R"(, "find": true}]})",
          "lines[0]: give either addresses or find"},
         {R"({"version": 1, "lines": [{"port": "tcp://host"}]})", "lines[0].port: "},
-        {R"({"version": 1, "lines": [{)" + line + "}, {" + line + "}]})",
+        {R"({"version": 1, "lines": [{)" + line + "}, {" + line + "}]}",
          "lines[1].name: \"ttyUSB0\" names two lines"},
         {R"({"version": 1, "lines": [{)" + line + R"(, "bauds": 9600}]})",
          "lines[0].bauds: unknown key"},

@@ -87,7 +87,7 @@ TEST(AgentPublish, ValuesInTheTopicsUnitsAndInBaseUnits)
     plant.lines = {line};
     const std::string text = RenderMetrics("s", plant, AgentHealth{});
     const std::string labels = R"({site="s",line="l1",address="2",type="VEXO \"X\"\\1"})";
-    for (const std::string sample : {
+    for (const std::string &sample : {
              "vexo_lamp_current_amperes" + labels + " 1.234",
              "vexo_temperature_celsius" + labels + " -5",
              "vexo_power_ratio" + labels + " 0.33",
