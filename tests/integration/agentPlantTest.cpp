@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -290,6 +291,90 @@ TEST_F(AgentPlant, HangUpReloadsAndABadFileKeepsTheRunningConfiguration)
         },
         10s, 50ms))
         << subscriber->log();
+}
+
+TEST(AgentProgram, FindLooksForTheBallastsAtStartAndPollsThoseItFound)
+{
+    SimProcess sim({"--address", "2,5"});
+    const int port = freeLoopbackPort();
+    BackgroundProcess agent({agentProgram(), "--line", sim.path(), "--find", "--timeout", "20",
+                             "--period", "0.5", "--metrics", "127.0.0.1:" + std::to_string(port)},
+                            sim.directory() + "/agent.log");
+    std::string text;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            text =
+                runChild({"curl", "-sf", "http://127.0.0.1:" + std::to_string(port) + "/metrics"},
+                         10s)
+                    .output;
+            return text.find("vexo_ballast_up{") != std::string::npos;
+        },
+        60s, 200ms))
+        << agent.log();
+    EXPECT_THAT(text, HasSubstr(R"(vexo_ballast_up{site="plant",line="port",address="2")"));
+    EXPECT_THAT(text, HasSubstr(R"(vexo_ballast_up{site="plant",line="port",address="5")"));
+    std::istringstream lines(text);
+    int up = 0;
+    for (std::string line; std::getline(lines, line);)
+        up += line.starts_with("vexo_ballast_up{");
+    EXPECT_EQ(up, 2) << text;
+    EXPECT_THAT(agent.log(), HasSubstr("line port: ballasts at 2 5"));
+}
+
+// The broker's password reaches it from the environment, and never the log or --check-config;
+// a wrong one is reported as the broker's refusal.
+TEST(AgentProgram, ThePasswordComesFromTheEnvironmentAndStaysOutOfEveryMessage)
+{
+    SimProcess sim;
+    const std::string password = "pa ss#1 secret";
+    const ChildResult made = runChild(
+        {"mosquitto_passwd", "-b", "-c", sim.directory() + "/passwd", "agent", password}, 10s);
+    ASSERT_EQ(made.status, 0) << made.output;
+    MosquittoBroker broker(sim.directory(),
+                           "allow_anonymous false\npassword_file " + sim.directory() + "/passwd\n");
+    const int port = freeLoopbackPort();
+    const std::vector<std::string> args{agentProgram(),
+                                        "--line",
+                                        sim.path(),
+                                        "--addresses",
+                                        "100",
+                                        "--period",
+                                        "0.5",
+                                        "--mqtt",
+                                        broker.url(),
+                                        "--mqtt-user",
+                                        "agent",
+                                        "--metrics",
+                                        "127.0.0.1:" + std::to_string(port)};
+    const auto connected = [&] {
+        const std::string text =
+            runChild({"curl", "-sf", "http://127.0.0.1:" + std::to_string(port) + "/metrics"}, 10s)
+                .output;
+        return text.find("\nvexo_agent_mqtt_connected{site=\"plant\"} 1\n") != std::string::npos;
+    };
+    {
+        BackgroundProcess agent(args, sim.directory() + "/good.log",
+                                {"VEXO_AGENT_MQTT_PASSWORD=" + password});
+        EXPECT_TRUE(waitUntil(connected, 20s, 100ms)) << agent.log();
+        EXPECT_EQ(agent.stop(), 0);
+        EXPECT_THAT(agent.log(), testing::Not(HasSubstr("secret")));
+    }
+    {
+        BackgroundProcess agent(args, sim.directory() + "/bad.log",
+                                {"VEXO_AGENT_MQTT_PASSWORD=wrong secret"});
+        EXPECT_TRUE(waitUntil(
+            [&] { return agent.log().find("not authorised") != std::string::npos; }, 20s, 100ms))
+            << agent.log();
+        EXPECT_FALSE(connected());
+        EXPECT_THAT(agent.log(), testing::Not(HasSubstr("secret")));
+    }
+    std::vector<std::string> check = args;
+    check.push_back("--check-config");
+    BackgroundProcess checked(check, sim.directory() + "/check.log",
+                              {"VEXO_AGENT_MQTT_PASSWORD=" + password});
+    EXPECT_EQ(checked.wait(10s), 0);
+    EXPECT_THAT(checked.log(), HasSubstr("user agent, password set"));
+    EXPECT_THAT(checked.log(), testing::Not(HasSubstr("secret")));
 }
 
 TEST(AgentProgram, ABadConfigurationIsRefusedWithItsKeyAndStatusTwo)

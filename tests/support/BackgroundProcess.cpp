@@ -23,7 +23,8 @@ extern char **environ;
 
 namespace Project2::Test {
 
-BackgroundProcess::BackgroundProcess(std::vector<std::string> args, std::string logPath)
+BackgroundProcess::BackgroundProcess(std::vector<std::string> args, std::string logPath,
+                                     const std::vector<std::string> &environment)
     : mLogPath(std::move(logPath))
 {
     const int log = ::open(mLogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -34,6 +35,13 @@ BackgroundProcess::BackgroundProcess(std::vector<std::string> args, std::string 
     for (auto &a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> extra = environment;
+    std::vector<char *> envp;
+    for (char **e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (auto &e : extra)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     const pid_t parent = ::getpid();
     mPid = ::fork();
     if (mPid == 0) {
@@ -45,7 +53,7 @@ BackgroundProcess::BackgroundProcess(std::vector<std::string> args, std::string 
         ::dup2(null, STDIN_FILENO);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        ::execvp(argv[0], argv.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     const int error = errno;

@@ -17,7 +17,9 @@ namespace Project2::Test {
 class BackgroundProcess
 {
 public:
-    BackgroundProcess(std::vector<std::string> args, std::string logPath);
+    // `environment` ("NAME=value") is added to the test's own.
+    BackgroundProcess(std::vector<std::string> args, std::string logPath,
+                      const std::vector<std::string> &environment = {});
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess &) = delete;
     BackgroundProcess &operator=(const BackgroundProcess &) = delete;

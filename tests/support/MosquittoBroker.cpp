@@ -11,13 +11,12 @@
 
 namespace Project2::Test {
 
-MosquittoBroker::MosquittoBroker(std::string directory)
+MosquittoBroker::MosquittoBroker(std::string directory, const std::string &settings)
     : mDirectory(std::move(directory))
     , mPort(freeLoopbackPort())
 {
     std::ofstream(mDirectory + "/mosquitto.conf") << "listener " << mPort << " 127.0.0.1\n"
-                                                  << "allow_anonymous true\n"
-                                                  << "persistence false\n";
+                                                  << settings << "persistence false\n";
     start();
 }
 

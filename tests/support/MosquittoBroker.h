@@ -15,7 +15,9 @@ namespace Project2::Test {
 class MosquittoBroker
 {
 public:
-    explicit MosquittoBroker(std::string directory);
+    // `settings`: the listener's further configuration lines.
+    explicit MosquittoBroker(std::string directory,
+                             const std::string &settings = "allow_anonymous true\n");
     int port() const { return mPort; }
     std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(mPort); }
     // Gone at once, as in a crash.

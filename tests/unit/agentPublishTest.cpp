@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace Project2::Agent {
@@ -138,6 +139,21 @@ TEST(AgentPublish, MqttMessagesOfAnUpAndADownBallast)
     EXPECT_EQ(retained, (std::map<std::string, std::string>{{"vexo/s/l1/2/availability", "online"},
                                                             {"vexo/s/l1/2/type", "VEXO \"X\"\\1"},
                                                             {"vexo/s/l1/2/firmware", "v2.1"}}));
+
+    // Home Assistant's discovery: one retained sensor per value, available when both the agent
+    // and the ballast are.
+    const auto discovery = topics.discovery(up, "homeassistant");
+    ASSERT_FALSE(discovery.empty());
+    const auto current = std::find_if(discovery.begin(), discovery.end(), [](const MqttMessage &m) {
+        return m.topic == "homeassistant/sensor/vexo_s_l1_2_lamp_current_A/config";
+    });
+    ASSERT_NE(current, discovery.end());
+    EXPECT_TRUE(current->retain);
+    const auto config = nlohmann::json::parse(current->payload);
+    EXPECT_EQ(config["state_topic"], "vexo/s/l1/2/lamp_current_A");
+    EXPECT_EQ(config["unit_of_measurement"], "A");
+    EXPECT_EQ(config["availability_mode"], "all");
+    EXPECT_EQ(config["availability"][0]["topic"], "vexo/s/agent/agent-1");
 
     const BallastReading down = downReading(3);
     const auto downMessages = topics.poll(down);
