@@ -22,3 +22,10 @@ if(TARGET vexo-agent)
     set_tests_properties(agent_systemd_unit PROPERTIES LABELS "integration;agent" TIMEOUT 60
                          SKIP_RETURN_CODE 77)
 endif()
+if(TARGET vexo-agent)
+    add_test(NAME agent_grafana_dashboard
+             COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/integration/agent_dashboard_check.py
+                     ${PROJECT_SOURCE_DIR}/docs/grafana-dashboard.json
+                     ${PROJECT_SOURCE_DIR}/docs/vexo-agent.1.scd ${CMAKE_CURRENT_BINARY_DIR}/agent-dashboard)
+    set_tests_properties(agent_grafana_dashboard PROPERTIES LABELS "integration;agent" TIMEOUT 60)
+endif()

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -178,6 +179,17 @@ TEST_F(AgentPlant, EveryBallastReachesTheBrokerAndTheMetricsAndPromtoolAcceptsTh
     EXPECT_THAT(text, HasSubstr(R"x(vexo_lamp_current_amperes{site="test",line="pty",)x"
                                 R"x(address="2",type="VEXO UV ballast (simulated)"} 1.202)x"));
     EXPECT_GT(sample(text, "vexo_line_requests_total").value_or(0), 0);
+
+    // Every family served is described on the manual page.
+    std::ifstream pageFile(sourcePath("docs/vexo-agent.1.scd"));
+    const std::string page((std::istreambuf_iterator<char>(pageFile)),
+                           std::istreambuf_iterator<char>());
+    std::istringstream families(text);
+    for (std::string line; std::getline(families, line);)
+        if (line.starts_with("# TYPE ")) {
+            const std::string family = line.substr(7, line.find(' ', 7) - 7);
+            EXPECT_THAT(page, HasSubstr(family)) << "not on the manual page";
+        }
 
     const std::string file = sim.directory() + "/metrics.txt";
     std::ofstream(file) << text;
