@@ -116,25 +116,22 @@ std::vector<MqttMessage> MqttTopics::retained(const BallastReading &reading) con
         messages.push_back({base + "/type", reading.type, true});
         messages.push_back({base + "/firmware", reading.firmware, true});
     }
+    if (!reading.up)
+        return messages;
+    const auto &table = PublishedValues();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (reading.values[i])
+            messages.push_back({base + "/" + std::string(table[i].topic),
+                                NumberText(reading.values[i]->shown), true});
+    messages.push_back(
+        {base + "/state", std::string(StateNames::SystemStateName(reading.state)), true});
+    messages.push_back({base + "/flags", flagNames(reading.flags), true});
     return messages;
 }
 
 std::vector<MqttMessage> MqttTopics::poll(const BallastReading &reading) const
 {
-    const std::string base = ballast(reading.key);
-    std::vector<MqttMessage> messages;
-    if (reading.up) {
-        const auto &table = PublishedValues();
-        for (std::size_t i = 0; i < table.size(); ++i)
-            if (reading.values[i])
-                messages.push_back({base + "/" + std::string(table[i].topic),
-                                    NumberText(reading.values[i]->shown), false});
-        messages.push_back(
-            {base + "/state", std::string(StateNames::SystemStateName(reading.state)), false});
-        messages.push_back({base + "/flags", flagNames(reading.flags), false});
-    }
-    messages.push_back({base + "/json", ReadingJson(mSite, reading), false});
-    return messages;
+    return {{ballast(reading.key) + "/json", ReadingJson(mSite, reading), false}};
 }
 
 std::vector<MqttMessage> MqttTopics::discovery(const BallastReading &reading,

@@ -22,9 +22,13 @@ struct MqttMessage
 //   <prefix>/<site>/agent/<client id>             "online" / "offline" (retained; the last will)
 //   <prefix>/<site>/<line>/<address>/availability "online" / "offline" (retained)
 //   <prefix>/<site>/<line>/<address>/type, /firmware   identity (retained)
-//   <prefix>/<site>/<line>/<address>/<value>      each value, each poll
+//   <prefix>/<site>/<line>/<address>/<value>      each value (retained)
 //   <prefix>/<site>/<line>/<address>/state, /flags     the state's and the set flags' names
-//   <prefix>/<site>/<line>/<address>/json         the whole reading as one object
+//                                                 (retained)
+//   <prefix>/<site>/<line>/<address>/json         the whole reading as one object, each poll
+// A retained topic is sent when its value changes (and again after each connect), so a value
+// that holds still costs the broker nothing and a late subscriber still has it at once; the
+// JSON object goes out every poll, the plant's heartbeat.
 class MqttTopics
 {
 public:
@@ -34,7 +38,8 @@ public:
     std::string ballast(const BallastKey &key) const;
     const std::string &clientId() const { return mClientId; }
 
-    // Retained messages (availability, identity) and the poll's own ones.
+    // The retained messages (availability, identity, the values while up) and the poll's own
+    // (the JSON object).
     std::vector<MqttMessage> retained(const BallastReading &reading) const;
     std::vector<MqttMessage> poll(const BallastReading &reading) const;
     // Home Assistant's discovery: one sensor per value, known only once the identity is.

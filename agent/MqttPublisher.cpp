@@ -108,8 +108,7 @@ void MqttPublisher::publishRetained(MqttMessage message)
     if (kept != mRetained.end() && kept->second == message.payload)
         return;
     mRetained[message.topic] = std::move(message.payload);
-    if (std::find(mRetainedToSend.begin(), mRetainedToSend.end(), message.topic) ==
-        mRetainedToSend.end())
+    if (mRetainedWaiting.insert(message.topic).second)
         mRetainedToSend.push_back(message.topic);
 }
 
@@ -187,8 +186,11 @@ void MqttPublisher::run(std::stop_token stop)
                     delay = FirstPause;
                     std::lock_guard lock(mLock);
                     mRetainedToSend.clear();
-                    for (const auto &[topic, payload] : mRetained)
+                    mRetainedWaiting.clear();
+                    for (const auto &[topic, payload] : mRetained) {
                         mRetainedToSend.push_back(topic);
+                        mRetainedWaiting.insert(topic);
+                    }
                     const std::string online = "online";
                     mosquitto_publish(mMosq, nullptr, mTopics.agent().c_str(),
                                       static_cast<int>(online.size()), online.data(), mConfig.qos,
@@ -220,6 +222,7 @@ void MqttPublisher::sendWaiting()
                 message.payload = mRetained[message.topic];
                 message.retain = true;
                 mRetainedToSend.pop_front();
+                mRetainedWaiting.erase(message.topic);
                 retained = true;
             } else if (!mQueue.empty()) {
                 message = std::move(mQueue.front());
@@ -237,7 +240,7 @@ void MqttPublisher::sendWaiting()
         }
         // The connection went between the check and the send: the message waits for the next.
         std::lock_guard lock(mLock);
-        if (retained)
+        if (retained && mRetainedWaiting.insert(message.topic).second)
             mRetainedToSend.push_front(message.topic);
         else
             mQueue.push_front(std::move(message));

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
 
 struct mosquitto;
 
@@ -26,9 +27,9 @@ namespace Project2::Agent {
 //
 // Messages wait in a queue while the broker is away; the queue is bounded, and once full the
 // oldest message is dropped and counted, so an outage costs only its own messages and never
-// memory without end. Retained messages (availability, identity) are kept apart, the latest per
-// topic, and sent again after every connect, so a broker that restarted without its store
-// learns them again.
+// memory without end. Retained messages (availability, identity, values) are kept apart, the
+// latest per topic, sent when they change and again after every connect, so a broker that
+// restarted without its store learns them again; they are state, not history, and never dropped.
 class MqttPublisher
 {
 public:
@@ -72,7 +73,8 @@ private:
     std::condition_variable_any mWake;
     std::deque<MqttMessage> mQueue;
     std::map<std::string, std::string> mRetained;
-    std::deque<std::string> mRetainedToSend; // topics
+    std::deque<std::string> mRetainedToSend;          // topics, in the order they changed
+    std::unordered_set<std::string> mRetainedWaiting; // the same topics, to look them up
     std::uint64_t mDropped = 0;
 
     std::atomic<bool> mConnected{false};

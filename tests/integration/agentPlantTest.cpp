@@ -24,7 +24,6 @@
 #include <optional>
 #include <regex>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Project2::Test {
@@ -343,8 +342,6 @@ TEST(AgentProgram, ThePasswordComesFromTheEnvironmentAndStaysOutOfEveryMessage)
     const ChildResult made = runChild(
         {"mosquitto_passwd", "-b", "-c", sim.directory() + "/passwd", "agent", password}, 10s);
     ASSERT_EQ(made.status, 0) << made.output;
-    // A broker started as root reads its password file as the user it drops to.
-    ::chmod(sim.directory().c_str(), 0711);
     MosquittoBroker broker(sim.directory(),
                            "allow_anonymous false\npassword_file " + sim.directory() + "/passwd\n");
     const int port = freeLoopbackPort();

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace Project2::Test {
 
@@ -15,8 +16,13 @@ MosquittoBroker::MosquittoBroker(std::string directory, const std::string &setti
     : mDirectory(std::move(directory))
     , mPort(freeLoopbackPort())
 {
-    std::ofstream(mDirectory + "/mosquitto.conf") << "listener " << mPort << " 127.0.0.1\n"
-                                                  << settings << "persistence false\n";
+    std::ofstream conf(mDirectory + "/mosquitto.conf");
+    conf << "listener " << mPort << " 127.0.0.1\n" << settings << "persistence false\n";
+    // Started by root, the broker would change to its own user, and a changed user loses the
+    // order to die with the test: a test that aborts would leave it running.
+    if (::geteuid() == 0)
+        conf << "user root\n";
+    conf.close();
     start();
 }
 

@@ -116,29 +116,33 @@ TEST(AgentPublish, MqttMessagesOfAnUpAndADownBallast)
     const MqttTopics topics("vexo", "s", "agent-1");
     EXPECT_EQ(topics.agent(), "vexo/s/agent/agent-1");
     const BallastReading up = DecodeReading("l1", snapshotOf(2));
-    std::map<std::string, std::string> sent;
-    for (const MqttMessage &m : topics.poll(up)) {
-        EXPECT_FALSE(m.retain) << m.topic;
-        sent[m.topic] = m.payload;
-    }
-    EXPECT_EQ(sent["vexo/s/l1/2/lamp_current_A"], "1.234");
-    EXPECT_EQ(sent["vexo/s/l1/2/state"], "Lamp on");
-    EXPECT_EQ(sent["vexo/s/l1/2/flags"], "ACU_MIN,LEAKAGE");
-    const auto json = nlohmann::json::parse(sent["vexo/s/l1/2/json"]);
-    EXPECT_EQ(json["online"], true);
-    EXPECT_EQ(json["values"]["lamp_current_A"], 1.234);
-    EXPECT_EQ(json["state"]["name"], "Lamp on");
-    EXPECT_EQ(json["flags"], nlohmann::json::array({"ACU_MIN", "LEAKAGE"}));
-    EXPECT_EQ(json["time"], "2023-11-14T22:13:20.000Z");
-
+    // The values are state: retained, sent when they change.
     std::map<std::string, std::string> retained;
     for (const MqttMessage &m : topics.retained(up)) {
         EXPECT_TRUE(m.retain) << m.topic;
         retained[m.topic] = m.payload;
     }
-    EXPECT_EQ(retained, (std::map<std::string, std::string>{{"vexo/s/l1/2/availability", "online"},
-                                                            {"vexo/s/l1/2/type", "VEXO \"X\"\\1"},
-                                                            {"vexo/s/l1/2/firmware", "v2.1"}}));
+    EXPECT_EQ(retained["vexo/s/l1/2/availability"], "online");
+    EXPECT_EQ(retained["vexo/s/l1/2/type"], "VEXO \"X\"\\1");
+    EXPECT_EQ(retained["vexo/s/l1/2/firmware"], "v2.1");
+    EXPECT_EQ(retained["vexo/s/l1/2/lamp_current_A"], "1.234");
+    EXPECT_EQ(retained["vexo/s/l1/2/temperature_C"], "-5");
+    EXPECT_EQ(retained["vexo/s/l1/2/state"], "Lamp on");
+    EXPECT_EQ(retained["vexo/s/l1/2/flags"], "ACU_MIN,LEAKAGE");
+    EXPECT_EQ(retained.size(), 3 + PublishedValueCount + 2);
+
+    // The JSON object is the poll's own message.
+    const auto polled = topics.poll(up);
+    ASSERT_EQ(polled.size(), 1u);
+    EXPECT_EQ(polled[0].topic, "vexo/s/l1/2/json");
+    EXPECT_FALSE(polled[0].retain);
+    const auto json = nlohmann::json::parse(polled[0].payload);
+    EXPECT_EQ(json["online"], true);
+    EXPECT_EQ(json["values"]["lamp_current_A"], 1.234);
+    EXPECT_EQ(json["values"]["temperature_C"], -5);
+    EXPECT_EQ(json["state"]["name"], "Lamp on");
+    EXPECT_EQ(json["flags"], nlohmann::json::array({"ACU_MIN", "LEAKAGE"}));
+    EXPECT_EQ(json["time"], "2023-11-14T22:13:20.000Z");
 
     // Home Assistant's discovery: one retained sensor per value, available when both the agent
     // and the ballast are.
@@ -159,7 +163,9 @@ TEST(AgentPublish, MqttMessagesOfAnUpAndADownBallast)
     const auto downMessages = topics.poll(down);
     ASSERT_EQ(downMessages.size(), 1u) << "only the JSON, which says why";
     EXPECT_EQ(nlohmann::json::parse(downMessages[0].payload)["error"], "no answer");
-    EXPECT_EQ(topics.retained(down).at(0).payload, "offline");
+    const auto downRetained = topics.retained(down);
+    ASSERT_EQ(downRetained.size(), 1u) << "no value of a ballast that did not answer";
+    EXPECT_EQ(downRetained[0].payload, "offline");
 }
 
 } // namespace
