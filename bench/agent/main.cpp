@@ -12,7 +12,8 @@
 //      the time one poll of the line takes (the agent's own vexo_line_poll_duration_seconds)
 //      against the wire-time limit of its reads (two block reads per ballast).
 //
-//   vexo-bench-agent [--quick] [--seconds N]   (default 600 s for part 1; --quick: 60 s)
+//   vexo-bench-agent [--quick] [--seconds N] [--part load|periods]
+//                    (part 1 runs 600 s unless told; --quick: 60 s; both parts unless told)
 //
 // Rows of the benchmark table on standard output (bench/run --only agent), details on standard
 // error.
@@ -244,20 +245,25 @@ int main(int argc, char **argv)
 {
     bool quick = false;
     double seconds = 600;
+    std::string part;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
             seconds = 60;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::stod(argv[++i]);
+        } else if (std::strcmp(argv[i], "--part") == 0 && i + 1 < argc) {
+            part = argv[++i];
         } else {
-            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N]\n";
+            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N] [--part load|periods]\n";
             return 1;
         }
     }
     try {
-        plantLoad(seconds);
-        pollPeriods(quick);
+        if (part.empty() || part == "load")
+            plantLoad(seconds);
+        if (part.empty() || part == "periods")
+            pollPeriods(quick);
     } catch (const std::exception &error) {
         std::cerr << "vexo-bench-agent: " << error.what() << "\n";
         return 1;

@@ -47,7 +47,7 @@ std::string configText(const std::string &site, const std::string &port, int bro
                    "timeout_ms": 200, "retries": 0}],
         "mqtt": {"broker": "mqtt://127.0.0.1:)" +
            std::to_string(brokerPort) + R"(",
-                 "client_id": "agent-test", "queue_limit": 100},
+                 "client_id": "agent-test", "queue_limit": 5},
         "metrics": {"listen": "127.0.0.1:)" +
            std::to_string(metricsPort) + R"("})" + extra + "}";
 }
@@ -202,7 +202,7 @@ TEST_F(AgentPlant, ABrokerThatDiesIsFoundAgainAndTheOutageIsCountedNotHoarded)
     ASSERT_TRUE(everyBallastIn(*subscriber)) << subscriber->log();
     broker.kill();
     std::string text;
-    // A hundred messages may wait; a poll makes 57 (19 for each ballast).
+    // Five messages may wait; a poll makes three (the JSON object of each ballast).
     ASSERT_TRUE(waitUntil(
         [&] {
             text = scrape();
@@ -211,7 +211,7 @@ TEST_F(AgentPlant, ABrokerThatDiesIsFoundAgainAndTheOutageIsCountedNotHoarded)
         },
         20s, 100ms))
         << text;
-    EXPECT_LE(sample(text, "vexo_agent_mqtt_queue_messages").value_or(1e9), 100);
+    EXPECT_LE(sample(text, "vexo_agent_mqtt_queue_messages").value_or(1e9), 5);
 
     broker.start();
     auto again = subscribe("sub-2");
@@ -319,7 +319,8 @@ TEST(AgentProgram, FindLooksForTheBallastsAtStartAndPollsThoseItFound)
                 runChild({"curl", "-sf", "http://127.0.0.1:" + std::to_string(port) + "/metrics"},
                          10s)
                     .output;
-            return text.find("vexo_ballast_up{") != std::string::npos;
+            return text.find(R"(vexo_ballast_up{site="plant",line="port",address="5")") !=
+                   std::string::npos;
         },
         60s, 200ms))
         << agent.log();
