@@ -12,7 +12,7 @@
 //      the time one poll of the line takes (the agent's own vexo_line_poll_duration_seconds)
 //      against the wire-time limit of its reads (two block reads per ballast).
 //
-//   vexo-bench-agent [--quick] [--seconds N] [--part load|periods]
+//   vexo-bench-agent [--quick] [--seconds N] [--part load|periods] [--no-mqtt]
 //                    (part 1 runs 600 s unless told; --quick: 60 s; both parts unless told)
 //
 // Rows of the benchmark table on standard output (bench/run --only agent), details on standard
@@ -139,7 +139,7 @@ Agent startAgent(const std::string &directory, const std::vector<std::string> &p
     return agent;
 }
 
-void plantLoad(double seconds)
+void plantLoad(double seconds, bool mqtt)
 {
     std::vector<std::unique_ptr<Test::SimProcess>> sims;
     std::vector<std::string> ports;
@@ -148,8 +148,11 @@ void plantLoad(double seconds)
             std::vector<std::string>{"--address", "1-12", "--line-timing", "--baud", "115200"}));
         ports.push_back(sims.back()->path());
     }
-    Test::MosquittoBroker broker(sims[0]->directory());
-    Agent agent = startAgent(sims[0]->directory(), ports, 115200, 12, 1.0, broker.url());
+    std::unique_ptr<Test::MosquittoBroker> broker;
+    if (mqtt)
+        broker = std::make_unique<Test::MosquittoBroker>(sims[0]->directory());
+    Agent agent = startAgent(sims[0]->directory(), ports, 115200, 12, 1.0,
+                             broker ? broker->url() : std::string());
     const pid_t pid = agent.process->pid();
     std::this_thread::sleep_for(10s); // warm-up: identities read, queues and pools at their size
     const auto start = std::chrono::steady_clock::now();
@@ -246,22 +249,26 @@ int main(int argc, char **argv)
     bool quick = false;
     double seconds = 600;
     std::string part;
+    bool mqtt = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
             seconds = 60;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::stod(argv[++i]);
+        } else if (std::strcmp(argv[i], "--no-mqtt") == 0) {
+            mqtt = false;
         } else if (std::strcmp(argv[i], "--part") == 0 && i + 1 < argc) {
             part = argv[++i];
         } else {
-            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N] [--part load|periods]\n";
+            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N] [--part load|periods] "
+                         "[--no-mqtt]\n";
             return 1;
         }
     }
     try {
         if (part.empty() || part == "load")
-            plantLoad(seconds);
+            plantLoad(seconds, mqtt);
         if (part.empty() || part == "periods")
             pollPeriods(quick);
     } catch (const std::exception &error) {
