@@ -52,6 +52,9 @@ void LinePoller::run(std::stop_token stop)
 {
     // A request in flight when the agent stops ends at once rather than at its timeout.
     std::stop_callback cancel(stop, [this] { mLine.cancel(); });
+    // Polls fall on a fixed grid, so that a late wake-up does not push every later poll back; a
+    // poll that overran its period is followed at once, without a burst to catch up.
+    auto due = std::chrono::steady_clock::now();
     while (!stop.stop_requested()) {
         const auto start = std::chrono::steady_clock::now();
         if (ensureOpen()) {
@@ -59,8 +62,12 @@ void LinePoller::run(std::stop_token stop)
                 find(stop);
             poll(stop);
         }
-        reportLine(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        sleepUntil(start + mPeriod, stop);
+        const auto end = std::chrono::steady_clock::now();
+        reportLine(std::chrono::duration<double>(end - start).count());
+        due += mPeriod;
+        if (due < end)
+            due = end;
+        sleepUntil(due, stop);
     }
 }
 
