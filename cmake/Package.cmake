@@ -46,6 +46,14 @@ calibrate it, chart a session and read its raw registers.
 The package holds the window (vexo-control), a command-line tool for scripts
 (vexo-cli) and a ballast simulator (vexo-sim) for trying the tool and for
 training without a ballast.")
+if(TARGET vexo-agent)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "
+
+vexo-agent, a read-only service, polls a plant's ballasts on one or more lines
+and publishes their figures to an MQTT broker and on a Prometheus endpoint.")
+    # Its system user (systemd-sysusers, or adduser without it).
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+endif()
 # scripts/package --demo: the public default access codes and password, said where an
 # administrator looks (apt show).
 option(VEXO_DEMO_PACKAGE "The package is a demo build with the default access codes" OFF)
@@ -64,5 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window maps its two font families onto these; Qt's own texts in Russian.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+if(TARGET vexo-agent)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", adduser") # vexo-agent's user, without systemd
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

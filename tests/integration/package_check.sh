@@ -42,12 +42,21 @@ expected=(
     usr/share/icons/hicolor/scalable/apps/vexo-control.svg
     "$doc/copyright" "$doc/changelog.gz" "$doc/README.md"
 )
+# vexo-agent, where this build makes it: the program, its page, its unit and its user.
+if [ -x "$build/agent/vexo-agent" ]; then
+    expected+=(usr/bin/vexo-agent usr/share/man/man1/vexo-agent.1.gz
+               usr/lib/systemd/system/vexo-agent.service usr/lib/sysusers.d/vexo-agent.conf
+               "$doc/examples/agent.json")
+    dpkg-deb -I "$deb" postinst >/dev/null || fail "the package has no postinst for vexo-agent's user"
+fi
 for file in "${expected[@]}"; do
     [ -s "$root/$file" ] || fail "$file is missing from the package"
 done
 
 # The system's Qt, not the build tree's: the programs must run from the unpacked root alone.
-for program in vexo-control vexo-sim vexo-cli; do
+programs=(vexo-control vexo-sim vexo-cli)
+[ -x "$build/agent/vexo-agent" ] && programs+=(vexo-agent)
+for program in "${programs[@]}"; do
     output=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version 2>&1) ||
         fail "$program --version from the package failed: $output"
     [[ $output == *"$version"* ]] || fail "$program --version printed '$output', not $version"

@@ -10,7 +10,7 @@ add_library(vexo_build_paths STATIC ${CMAKE_CURRENT_LIST_DIR}/BuildPaths.h
                                     ${CMAKE_CURRENT_LIST_DIR}/BuildPaths.cpp)
 target_include_directories(vexo_build_paths PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(vexo_build_paths PRIVATE VEXO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-foreach(program IN ITEMS vexo-sim vexo-cli)
+foreach(program IN ITEMS vexo-sim vexo-cli vexo-agent)
     if(TARGET ${program})
         string(TOUPPER ${program} macro)
         string(REPLACE "-" "_" macro ${macro})

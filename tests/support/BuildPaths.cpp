@@ -16,6 +16,11 @@ constexpr const char *cliPath = VEXO_CLI_PATH;
 #else
 constexpr const char *cliPath = "";
 #endif
+#ifdef VEXO_AGENT_PATH
+constexpr const char *agentPath = VEXO_AGENT_PATH;
+#else
+constexpr const char *agentPath = "";
+#endif
 #ifdef VEXO_RECORD_AUTOSAVE_CHILD
 constexpr const char *autosaveChildPath = VEXO_RECORD_AUTOSAVE_CHILD;
 #else
@@ -31,6 +36,11 @@ std::string simProgram()
 std::string cliProgram()
 {
     return cliPath;
+}
+
+std::string agentProgram()
+{
+    return agentPath;
 }
 
 std::string autosaveChildProgram()

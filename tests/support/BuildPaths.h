@@ -14,6 +14,7 @@ namespace Project2::Test {
 // A program that this build does not make gives an empty path.
 std::string simProgram();           // vexo-sim
 std::string cliProgram();           // vexo-cli
+std::string agentProgram();         // vexo-agent
 std::string autosaveChildProgram(); // record_autosave_child
 // `relative` resolved against the source tree's root, e.g. sourcePath("resources").
 std::string sourcePath(std::string_view relative);

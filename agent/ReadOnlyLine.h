@@ -1,0 +1,53 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "agent/AgentConfig.h"
+#include "link/BallastSnapshot.h"
+
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+
+namespace Project2::Agent {
+
+// The agent's only way onto a line, and it can only read: the line's client is kept in here and
+// nothing of it that writes is offered. This file alone of the agent names the client, so no
+// other part of the agent can reach a write even by mistake (a test checks the agent's objects
+// for any reference to one).
+class ReadOnlyLine
+{
+public:
+    explicit ReadOnlyLine(const LineConfig &config);
+    ~ReadOnlyLine();
+    ReadOnlyLine(const ReadOnlyLine &) = delete;
+    ReadOnlyLine &operator=(const ReadOnlyLine &) = delete;
+
+    // Empty, or why the port could not be opened.
+    std::string open();
+    void close();
+    // Open, and the port has not gone away under a request.
+    bool usable() const;
+    // Ends a request in flight at once (from any thread); the line is closed.
+    void cancel();
+
+    // A ballast's identity (until read once) and both register blocks.
+    RequestOutcome read(BallastSnapshot &snapshot, std::stop_token stop);
+    // Whether anything answers at `slave` (an exception counts: a device is there).
+    bool probe(int slave, std::stop_token stop);
+
+    // Requests sent and answers taken since the agent started on this line (they survive
+    // reconnects, as counters must).
+    std::uint64_t requests() const;
+    std::uint64_t answers() const;
+
+private:
+    void settle();
+
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace Project2::Agent
