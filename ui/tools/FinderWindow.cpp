@@ -3,6 +3,8 @@
 
 #include "ui/tools/FinderWindow.h"
 
+#include "ui/tools/WindowFit.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,7 +54,7 @@ FinderWindow::FinderWindow(QString port, std::function<bool()> releaseLine, Fram
 {
     setWindowTitle(tr("Найти аппарат"));
     buildLayout();
-    resize(600, 440);
+    fitToolWindow(*this, QSize(600, 440));
     mClockTimer.setInterval(ClockTickMs);
     connect(&mClockTimer, &QTimer::timeout, this, &FinderWindow::showTime);
 }

@@ -5,6 +5,7 @@
 
 #include "record/CsvFormat.h"
 #include "ui/PlainMessageBox.h"
+#include "ui/tools/WindowFit.h"
 #include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
 #include "ui/trends/TrendPlot.h"
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -58,7 +60,7 @@ TrendsWindow::~TrendsWindow() = default;
 void TrendsWindow::build()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(1200, 800);
+    fitToolWindow(*this, QSize(1200, 800));
 
     mPlot = new TrendPlot(this);
     mLive = new QPushButton(tr("Live"), this);
@@ -76,10 +78,17 @@ void TrendsWindow::build()
     mReading = new QLabel(this);
     mReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mReading->setWordWrap(true);
-    mLog = new QListView(this);
+    mLog = new QTreeView(this);
     mEvents = new EventLogModel(*mRecorder, mLog);
     mLog->setModel(mEvents);
-    mLog->setUniformItemSizes(true);
+    mLog->setHeaderHidden(true);
+    // A long line wraps within the list's width and is never cut; its whole text is its tooltip
+    // too.
+    mLog->setWordWrap(true);
+    mLog->setUniformRowHeights(false);
+    mLog->setTextElideMode(Qt::ElideNone);
+    mLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mLog->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     mLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLog->setObjectName(QStringLiteral("eventLog"));
 
@@ -115,7 +124,7 @@ void TrendsWindow::build()
     connect(mLive, &QPushButton::toggled, this, &TrendsWindow::setFollowLive);
     connect(exportButton, &QPushButton::clicked, this, &TrendsWindow::exportImage);
     connect(saveButton, &QPushButton::clicked, this, &TrendsWindow::saveVisibleRange);
-    connect(mLog, &QListView::clicked, this, &TrendsWindow::eventClicked);
+    connect(mLog, &QTreeView::clicked, this, &TrendsWindow::eventClicked);
     connect(mPlot, &TrendPlot::viewMovedByUser, this, [this] {
         mViewFrom = mPlot->viewFromMs();
         mViewTo = mPlot->viewToMs();
@@ -223,9 +232,10 @@ void TrendsWindow::refresh()
 
 void TrendsWindow::appendNewEvents()
 {
-    // The view follows new lines while the user is at the last one or has chosen none.
-    const QModelIndex current = mLog->currentIndex();
-    const bool atBottom = !current.isValid() || current.row() == mEvents->rowCount() - 1;
+    // The view follows new lines while it shows the last one; scrolled up, it stays where the
+    // user put it until they scroll back down.
+    const QScrollBar *bar = mLog->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
     if (mEvents->update() && atBottom)
         mLog->scrollToBottom();
 }
