@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -29,6 +30,33 @@ namespace Project2::Trends {
 namespace {
 
 constexpr int RedrawIntervalMs = 100; // 10 Hz: a redraw per timer tick, never per sample
+
+// A tree view asks its delegate for a row's height without the width the row will have, so a
+// wrapped line would be measured as one line and cut; this measures it at the column's width.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view)
+        : QStyledItemDelegate(view)
+        , mView(view)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem measured = option;
+        int depth = 1;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        // The style wraps only within a valid rectangle: the height is not used for measuring.
+        measured.rect =
+            QRect(0, 0, std::max(40, mView->viewport()->width() - depth * mView->indentation()),
+                  std::max(1, option.rect.height()));
+        return QStyledItemDelegate::sizeHint(measured, index);
+    }
+
+private:
+    QTreeView *mView;
+};
 
 } // namespace
 
@@ -85,10 +113,10 @@ void TrendsWindow::build()
     // A long line wraps within the list's width and is never cut; its whole text is its tooltip
     // too.
     mLog->setWordWrap(true);
+    mLog->setItemDelegate(new WrappingDelegate(mLog));
     mLog->setUniformRowHeights(false);
     mLog->setTextElideMode(Qt::ElideNone);
     mLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mLog->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     mLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLog->setObjectName(QStringLiteral("eventLog"));
 
