@@ -150,6 +150,12 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
                 testing::HasSubstr("Состояние: Прогрев электродов лампы"));
     EXPECT_THAT(trends->cursorReading().toStdString(), testing::HasSubstr("Напряжение сети 230 В"));
 
+    // The picture for the documentation, when asked for: at the size it opened with.
+    if (const QByteArray out = qgetenv("VEXO_SCREENSHOT_DIR"); !out.isEmpty()) {
+        trends->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        trends->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/event-log.png"));
+    }
+
     // The chart of the live view holds the dip's voltage (thinned, never averaged away).
     trends->setFollowLive(true);
     trends->refresh();
