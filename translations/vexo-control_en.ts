@@ -1098,14 +1098,6 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>Сначала заводской адрес %1 при каждой скорости, затем остальные адреса.</source>
-        <translation>First the factory address %1 at every rate, then the other addresses.</translation>
-    </message>
-    <message>
-        <source>Сначала заводской адрес %1 и адрес %2 с панели при каждой скорости, затем остальные адреса.</source>
-        <translation>First the factory address %1 and the panel&apos;s address %2 at every rate, then the other addresses.</translation>
-    </message>
-    <message>
         <source>Пробую: %1, %2, адрес %3 (проба %4 из %5)</source>
         <translation>Trying: %1, %2, address %3 (probe %4 of %5)</translation>
     </message>
@@ -1116,6 +1108,22 @@
     <message>
         <source>Прошло: %1</source>
         <translation>Elapsed: %1</translation>
+    </message>
+    <message>
+        <source>заводской адрес %1</source>
+        <translation>the factory address %1</translation>
+    </message>
+    <message>
+        <source>заводской адрес %1 и адрес %2 с панели</source>
+        <translation>the factory address %1 and the panel&apos;s address %2</translation>
+    </message>
+    <message>
+        <source>Сначала %1 при каждой скорости, затем остальные адреса.</source>
+        <translation>First %1 at every rate, then the other addresses.</translation>
+    </message>
+    <message>
+        <source>Только %1 при каждой скорости.</source>
+        <translation>Only %1 at every rate.</translation>
     </message>
 </context>
 <context>

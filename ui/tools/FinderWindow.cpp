@@ -147,6 +147,7 @@ void FinderWindow::buildLayout()
     connect(mEveryAddress, &QCheckBox::toggled, this, [this](bool on) {
         mFirstAddress->setEnabled(on && !mRunning);
         mLastAddress->setEnabled(on && !mRunning);
+        showLikelyHint();
     });
     // The range stays a range whichever end the user moves.
     connect(mFirstAddress, &QSpinBox::valueChanged, this, [this](int first) {
@@ -164,14 +165,20 @@ void FinderWindow::setEntered(const LineSettings &line, int address)
 {
     mEnteredLine = line;
     mEnteredAddress = std::clamp(address, MinSlaveAddress, MaxSlaveAddress);
+    showLikelyHint();
+}
+
+void FinderWindow::showLikelyHint()
+{
+    const QString likely = mEnteredAddress == ProbePlanner::FactoryAddress
+                               ? tr("заводской адрес %1").arg(ProbePlanner::FactoryAddress)
+                               : tr("заводской адрес %1 и адрес %2 с панели")
+                                     .arg(ProbePlanner::FactoryAddress)
+                                     .arg(mEnteredAddress);
     mLikelyHint->setText(
-        mEnteredAddress == ProbePlanner::FactoryAddress
-            ? tr("Сначала заводской адрес %1 при каждой скорости, затем остальные адреса.")
-                  .arg(ProbePlanner::FactoryAddress)
-            : tr("Сначала заводской адрес %1 и адрес %2 с панели при каждой скорости, затем "
-                 "остальные адреса.")
-                  .arg(ProbePlanner::FactoryAddress)
-                  .arg(mEnteredAddress));
+        mEveryAddress->isChecked()
+            ? tr("Сначала %1 при каждой скорости, затем остальные адреса.").arg(likely)
+            : tr("Только %1 при каждой скорости.").arg(likely));
 }
 
 ProbePlanner::Options FinderWindow::options() const

@@ -67,6 +67,7 @@ private:
     void showReport(const FinderReport &report);
     void connectChosen();
     void showTime();
+    void showLikelyHint();
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
