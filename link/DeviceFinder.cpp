@@ -91,6 +91,38 @@ std::string readTypeName(ModbusClient &client, const LineSettings &line)
     }
 }
 
+// Measures how long a probe that hears nothing really takes against the planner's reckoning,
+// and scales the reckoning of what is left by it.
+class Pace
+{
+public:
+    void silentProbe(const LineSettings &line, Clock::duration spent)
+    {
+        mReckoned += ProbePlanner::silentProbeCost(line);
+        mSpent += std::chrono::duration_cast<std::chrono::microseconds>(spent);
+        ++mProbes;
+    }
+
+    std::chrono::milliseconds scaled(std::chrono::milliseconds reckoned) const
+    {
+        if (mProbes < MinProbes || mReckoned.count() <= 0)
+            return reckoned;
+        const double ratio =
+            std::clamp(static_cast<double>(mSpent.count()) / static_cast<double>(mReckoned.count()),
+                       MinRatio, MaxRatio);
+        return std::chrono::milliseconds(
+            static_cast<std::int64_t>(static_cast<double>(reckoned.count()) * ratio + 0.5));
+    }
+
+private:
+    static constexpr int MinProbes = 3;
+    static constexpr double MinRatio = 0.5;
+    static constexpr double MaxRatio = 20.0;
+    std::chrono::microseconds mReckoned{0};
+    std::chrono::microseconds mSpent{0};
+    int mProbes = 0;
+};
+
 } // namespace
 
 FinderReport::Advice FinderReport::advice() const
@@ -127,6 +159,7 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
     // A stop closes the port under the probe in flight, which then fails at once.
     std::stop_callback cancel(stop, [&client] { client.Disconnect(); });
     std::optional<LineSettings> open;
+    Pace pace;
 
     auto note = [&](const FoundDevice &device) {
         const auto same = [&](const FoundDevice &d) {
@@ -148,10 +181,14 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
             p.probe = *probe;
             p.done = planner.done() - 1;
             p.total = planner.done() + planner.remaining();
-            p.timeLeft = planner.timeLeft() + std::chrono::ceil<std::chrono::milliseconds>(
-                                                  ProbePlanner::silentProbeCost(probe->line));
+            p.elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+            p.timeLeft =
+                pace.scaled(planner.timeLeft() + std::chrono::ceil<std::chrono::milliseconds>(
+                                                     ProbePlanner::silentProbeCost(probe->line)));
             progress(p);
         }
+        const auto probeStarted = Clock::now();
         try {
             if (!open || !sameLine(*open, probe->line)) {
                 client.Disconnect();
@@ -184,6 +221,9 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
         }
         if (cancelled || stop.stop_requested())
             break;
+        if (std::all_of(listener.heard().begin(), listener.heard().end(),
+                        [](const LineFrame &f) { return f.outcome == Outcome::NoAnswer; }))
+            pace.silentProbe(probe->line, Clock::now() - probeStarted);
 
         bool garbage = false;
         std::vector<FoundDevice> answered;

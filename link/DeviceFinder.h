@@ -28,6 +28,9 @@ struct FinderProgress
     Probe probe;
     std::size_t done = 0;
     std::size_t total = 0;
+    std::chrono::milliseconds elapsed{0};
+    // What the probes left take if nothing answers, at the pace the probes so far kept: the
+    // wire-time reckoning alone misses what an adapter and the port add to each probe.
     std::chrono::milliseconds timeLeft{0};
 };
 

@@ -80,10 +80,41 @@ std::vector<LineSettings> ProbePlanner::allSettings(const LineSettings &factory)
 ProbePlanner::ProbePlanner(Options options)
     : mOptions(options)
 {
-    const auto all = allSettings(options.factory);
-    mAtFactoryAddress.assign(all.begin(), all.end());
-    if (options.everyAddress)
-        mToSweep.assign(all.begin(), all.end());
+    mOptions.firstAddress = std::clamp(mOptions.firstAddress, MinAddress, MaxAddress);
+    mOptions.lastAddress = std::clamp(mOptions.lastAddress, mOptions.firstAddress, MaxAddress);
+    const auto inRange = [&](int address) {
+        return !mOptions.everyAddress ||
+               (address >= mOptions.firstAddress && address <= mOptions.lastAddress);
+    };
+    std::vector<std::uint8_t> likely;
+    for (const auto address :
+         {std::optional<std::uint8_t>(mOptions.factoryAddress), mOptions.enteredAddress})
+        if (address && inRange(*address) &&
+            std::find(likely.begin(), likely.end(), *address) == likely.end())
+            likely.push_back(*address);
+
+    std::vector<LineSettings> settings = allSettings(mOptions.factory);
+    if (mOptions.entered) {
+        const auto at = std::find(settings.begin(), settings.end(), *mOptions.entered);
+        if (at != settings.end() && at != settings.begin()) {
+            settings.erase(at);
+            settings.insert(settings.begin() + 1, *mOptions.entered);
+        }
+    }
+    if (mOptions.onlyRate)
+        std::erase_if(settings,
+                      [&](const LineSettings &s) { return s.baud != *mOptions.onlyRate; });
+
+    for (const LineSettings &s : settings)
+        for (const std::uint8_t address : likely)
+            mLikely.push_back({s, address});
+    if (mOptions.everyAddress) {
+        for (int a = mOptions.firstAddress; a <= mOptions.lastAddress; ++a)
+            if (std::find(likely.begin(), likely.end(), a) == likely.end())
+                mSweepAddresses.push_back(static_cast<std::uint8_t>(a));
+        if (!mSweepAddresses.empty())
+            mToSweep.assign(settings.begin(), settings.end());
+    }
 }
 
 std::chrono::milliseconds ProbePlanner::timeoutFor(const LineSettings &line)
@@ -105,11 +136,11 @@ std::chrono::microseconds ProbePlanner::silentProbeCost(const LineSettings &line
 
 std::optional<Probe> ProbePlanner::next()
 {
-    if (!mAtFactoryAddress.empty()) {
-        const LineSettings line = mAtFactoryAddress.front();
-        mAtFactoryAddress.pop_front();
+    if (!mLikely.empty()) {
+        const Likely probe = mLikely.front();
+        mLikely.pop_front();
         ++mDone;
-        return Probe{line, mOptions.factoryAddress, timeoutFor(line)};
+        return Probe{probe.line, probe.address, timeoutFor(probe.line)};
     }
     for (;;) {
         if (!mSweeping) {
@@ -117,40 +148,39 @@ std::optional<Probe> ProbePlanner::next()
                 return std::nullopt;
             mSweeping = mToSweep.front();
             mToSweep.pop_front();
-            mNextAddress = MinAddress;
+            mNextSweep = 0;
         }
-        if (mNextAddress == mOptions.factoryAddress) // asked in the first stage
-            ++mNextAddress;
-        if (mNextAddress > MaxAddress) {
+        if (mNextSweep >= mSweepAddresses.size()) {
             mSweeping.reset();
             continue;
         }
         ++mDone;
-        return Probe{*mSweeping, static_cast<std::uint8_t>(mNextAddress++), timeoutFor(*mSweeping)};
+        return Probe{*mSweeping, mSweepAddresses[mNextSweep++], timeoutFor(*mSweeping)};
     }
 }
 
-void ProbePlanner::promote(std::deque<LineSettings> &queue, const LineSettings &heard) const
+template <typename T, typename LineOf>
+void ProbePlanner::promote(std::deque<T> &queue, const LineSettings &heard, LineOf lineOf)
 {
     // Stable: the same rate first, then its neighbours, each in their usual order.
-    auto rank = [&](const LineSettings &s) {
+    const auto n = neighbours(heard.baud);
+    auto rank = [&](const T &item) {
+        const LineSettings &s = lineOf(item);
         if (s.baud == heard.baud)
             return 0;
-        const auto n = neighbours(heard.baud);
         return std::find(n.begin(), n.end(), s.baud) != n.end() ? 1 : 2;
     };
-    std::stable_sort(queue.begin(), queue.end(), [&](const LineSettings &a, const LineSettings &b) {
-        return rank(a) < rank(b);
-    });
+    std::stable_sort(queue.begin(), queue.end(),
+                     [&](const T &a, const T &b) { return rank(a) < rank(b); });
 }
 
 void ProbePlanner::heardGarbage(const LineSettings &line)
 {
-    promote(mAtFactoryAddress, line);
+    promote(mLikely, line, [](const Likely &l) -> const LineSettings & { return l.line; });
     // The sweep tries the garbled setting itself first too: the device may talk there at
     // another address.
     auto rankSame = [&](const LineSettings &s) { return sameLine(s, line) ? 0 : 1; };
-    promote(mToSweep, line);
+    promote(mToSweep, line, [](const LineSettings &s) -> const LineSettings & { return s; });
     std::stable_sort(
         mToSweep.begin(), mToSweep.end(),
         [&](const LineSettings &a, const LineSettings &b) { return rankSame(a) < rankSame(b); });
@@ -158,42 +188,40 @@ void ProbePlanner::heardGarbage(const LineSettings &line)
 
 void ProbePlanner::found(const LineSettings &line)
 {
-    mAtFactoryAddress.clear();
+    // The other likely addresses at these settings are still worth asking; nothing else is.
+    std::erase_if(mLikely, [&](const Likely &l) { return !sameLine(l.line, line); });
     if (mSweeping && sameLine(*mSweeping, line)) {
         mToSweep.clear();
         return;
     }
     mSweeping.reset();
     mToSweep.clear();
-    if (mOptions.everyAddress)
+    if (mOptions.everyAddress && !mSweepAddresses.empty())
         mToSweep.push_back(line);
+}
+
+int ProbePlanner::sweepLeftInCurrent() const
+{
+    if (!mSweeping)
+        return 0;
+    return static_cast<int>(mSweepAddresses.size() - std::min(mNextSweep, mSweepAddresses.size()));
 }
 
 std::size_t ProbePlanner::remaining() const
 {
-    const std::size_t perSetting = MaxAddress - MinAddress; // every address but the factory one
-    std::size_t n = mAtFactoryAddress.size() + mToSweep.size() * perSetting;
-    if (mSweeping) {
-        const int left = MaxAddress - mNextAddress + 1;
-        n += static_cast<std::size_t>(std::max(0, left)) -
-             (mNextAddress <= mOptions.factoryAddress ? 1 : 0);
-    }
-    return n;
+    return mLikely.size() + mToSweep.size() * mSweepAddresses.size() +
+           static_cast<std::size_t>(sweepLeftInCurrent());
 }
 
 std::chrono::milliseconds ProbePlanner::timeLeft() const
 {
     std::chrono::microseconds total{0};
-    for (const auto &s : mAtFactoryAddress)
-        total += silentProbeCost(s);
+    for (const Likely &l : mLikely)
+        total += silentProbeCost(l.line);
     for (const auto &s : mToSweep)
-        total += silentProbeCost(s) * (MaxAddress - MinAddress);
-    if (mSweeping) {
-        int left = MaxAddress - mNextAddress + 1;
-        if (mNextAddress <= mOptions.factoryAddress)
-            --left;
-        total += silentProbeCost(*mSweeping) * std::max(0, left);
-    }
+        total += silentProbeCost(s) * static_cast<int>(mSweepAddresses.size());
+    if (mSweeping)
+        total += silentProbeCost(*mSweeping) * sweepLeftInCurrent();
     return std::chrono::ceil<std::chrono::milliseconds>(total);
 }
 

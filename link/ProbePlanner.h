@@ -29,11 +29,13 @@ struct Probe
 // probes heard. Pure: no line, no clock; the runner (DeviceFinder) asks it for the next probe
 // and tells it what happened.
 //
-// Order: the factory settings; every rate and framing at the factory address; then every
-// address at each of those settings. Garbage heard at a rate means a device talks there with
-// other settings, so that rate's other framings and its neighbouring rates move to the front.
-// A device found narrows the rest to the other addresses at its settings (one bus, one set of
-// settings), so that a second ballast on the bus is listed too.
+// Order: the likely addresses (the factory one, and the one the user entered) at every rate and
+// framing, the factory settings and the user's own first; then every other address at each of
+// those settings. Garbage heard at a rate means a device talks there with other settings, so
+// that rate's other framings and its neighbouring rates move to the front. A device found
+// narrows the rest to the other addresses at its settings (one bus, one set of settings), so
+// that a second ballast on the bus is listed too. The user may pin the rate and bound the
+// addresses swept.
 class ProbePlanner
 {
 public:
@@ -45,7 +47,14 @@ public:
     {
         LineSettings factory{9600, SerialParity::None, SerialStopBits::One};
         std::uint8_t factoryAddress = FactoryAddress;
-        bool everyAddress = true; // false: the factory address only (one probe per setting)
+        // The settings and address the connection panel shows: tried right after the factory's.
+        std::optional<LineSettings> entered;
+        std::optional<std::uint8_t> enteredAddress;
+        bool everyAddress = true; // false: the likely addresses only
+        // The addresses swept (both included); a likely address outside them is not tried.
+        int firstAddress = MinSlaveAddress;
+        int lastAddress = MaxSlaveAddress;
+        std::optional<int> onlyRate; // the rate is known: its four framings only
     };
 
     ProbePlanner()
@@ -73,13 +82,21 @@ public:
     static std::vector<LineSettings> allSettings(const LineSettings &factory);
 
 private:
-    void promote(std::deque<LineSettings> &queue, const LineSettings &heard) const;
+    struct Likely
+    {
+        LineSettings line;
+        std::uint8_t address;
+    };
+    template <typename T, typename LineOf>
+    static void promote(std::deque<T> &queue, const LineSettings &heard, LineOf lineOf);
+    int sweepLeftInCurrent() const;
 
     Options mOptions;
-    std::deque<LineSettings> mAtFactoryAddress; // first stage
-    std::deque<LineSettings> mToSweep;          // second stage: every address at each
+    std::deque<Likely> mLikely;                // first stage: the likely addresses
+    std::vector<std::uint8_t> mSweepAddresses; // second stage: these at each setting
+    std::deque<LineSettings> mToSweep;
     std::optional<LineSettings> mSweeping;
-    int mNextAddress = 1;
+    std::size_t mNextSweep = 0; // index into mSweepAddresses
     std::size_t mDone = 0;
 };
 

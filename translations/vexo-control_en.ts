@@ -174,6 +174,109 @@
     </message>
 </context>
 <context>
+    <name>FrameDecoding</name>
+    <message>
+        <source>03 чтение Holding</source>
+        <translation>03 read holding</translation>
+    </message>
+    <message>
+        <source>04 чтение Input</source>
+        <translation>04 read input</translation>
+    </message>
+    <message>
+        <source>06 запись регистра</source>
+        <translation>06 write register</translation>
+    </message>
+    <message>
+        <source>16 запись регистров</source>
+        <translation>16 write registers</translation>
+    </message>
+    <message>
+        <source>функция %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <source>недопустимая функция</source>
+        <translation>illegal function</translation>
+    </message>
+    <message>
+        <source>недопустимый адрес данных</source>
+        <translation>illegal data address</translation>
+    </message>
+    <message>
+        <source>недопустимое значение</source>
+        <translation>illegal data value</translation>
+    </message>
+    <message>
+        <source>отказ устройства</source>
+        <translation>slave device failure</translation>
+    </message>
+    <message>
+        <source>принято, выполняется</source>
+        <translation>acknowledge</translation>
+    </message>
+    <message>
+        <source>устройство занято</source>
+        <translation>slave device busy</translation>
+    </message>
+    <message>
+        <source>не может выполнить</source>
+        <translation>negative acknowledge</translation>
+    </message>
+    <message>
+        <source>ошибка чётности памяти</source>
+        <translation>memory parity error</translation>
+    </message>
+    <message>
+        <source>путь шлюза недоступен</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>устройство за шлюзом не ответило</source>
+        <translation>gateway target device failed to respond</translation>
+    </message>
+    <message>
+        <source>нестандартный код</source>
+        <translation>non-standard code</translation>
+    </message>
+    <message>
+        <source>регистр %1</source>
+        <translation>register %1</translation>
+    </message>
+    <message>
+        <source>регистры %1…%2</source>
+        <translation>registers %1…%2</translation>
+    </message>
+    <message>
+        <source>%1, аппарат %2</source>
+        <translation>%1, ballast %2</translation>
+    </message>
+    <message>
+        <source>: аппарат %1, функция %2</source>
+        <translation>: ballast %1, function %2</translation>
+    </message>
+    <message>
+        <source>, %1 рег.: </source>
+        <translation>, %1 reg.: </translation>
+    </message>
+    <message>
+        <source>, CRC неверна</source>
+        <translation>, bad CRC</translation>
+    </message>
+    <message>
+        <source>, эхо</source>
+        <translation>, echo</translation>
+    </message>
+    <message>
+        <source>, шум</source>
+        <translation>, noise</translation>
+    </message>
+    <message>
+        <source>, %1 мс</source>
+        <translation>, %1 ms</translation>
+    </message>
+</context>
+<context>
     <name>LinkStatus</name>
     <message>
         <source>Настройки сохранены успешно</source>
@@ -915,10 +1018,6 @@
         <translation>Port: %1</translation>
     </message>
     <message>
-        <source>Перебирать все адреса (1…247), не только заводской 100</source>
-        <translation>Try every address (1…247), not only the factory 100</translation>
-    </message>
-    <message>
         <source>Начать поиск</source>
         <translation>Start search</translation>
     </message>
@@ -967,14 +1066,6 @@
         <translation>Stopping…</translation>
     </message>
     <message>
-        <source>Пробую: %1, %2, адрес %3</source>
-        <translation>Trying: %1, %2, address %3</translation>
-    </message>
-    <message>
-        <source>Осталось не больше: %1</source>
-        <translation>At most %1 left</translation>
-    </message>
-    <message>
         <source>Поиск прерван.</source>
         <translation>Search cancelled.</translation>
     </message>
@@ -985,6 +1076,54 @@
     <message>
         <source>Выбран сетевой адрес: скорость, чётность и стоповые биты задаёт шлюз, перебирать нечего.</source>
         <translation>A network address is chosen: the gateway sets the rate, parity and stop bits, so there is nothing to sweep.</translation>
+    </message>
+    <message>
+        <source>все, самые частые первыми</source>
+        <translation>all, the most common first</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Baud rate:</translation>
+    </message>
+    <message>
+        <source>Перебирать адреса с</source>
+        <translation>Try addresses from</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Пробую: %1, %2, адрес %3 (проба %4 из %5)</source>
+        <translation>Trying: %1, %2, address %3 (probe %4 of %5)</translation>
+    </message>
+    <message>
+        <source>Прошло: %1, осталось не больше: %2</source>
+        <translation>Elapsed: %1, at most %2 left</translation>
+    </message>
+    <message>
+        <source>Прошло: %1</source>
+        <translation>Elapsed: %1</translation>
+    </message>
+    <message>
+        <source>заводской адрес %1</source>
+        <translation>the factory address %1</translation>
+    </message>
+    <message>
+        <source>заводской адрес %1 и адрес %2 с панели</source>
+        <translation>the factory address %1 and the panel&apos;s address %2</translation>
+    </message>
+    <message>
+        <source>Сначала %1 при каждой скорости, затем остальные адреса.</source>
+        <translation>First %1 at every rate, then the other addresses.</translation>
+    </message>
+    <message>
+        <source>Только %1 при каждой скорости.</source>
+        <translation>Only %1 at every rate.</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1200,10 @@
         <source>Итог</source>
         <translation>Outcome</translation>
     </message>
+    <message>
+        <source>+%1 мс</source>
+        <translation>+%1 ms</translation>
+    </message>
 </context>
 <context>
     <name>Project2::LineViewWindow</name>
@@ -1105,10 +1248,6 @@
         <translation>06 write register</translation>
     </message>
     <message>
-        <source>Адреса с</source>
-        <translation>Registers from</translation>
-    </message>
-    <message>
         <source>по</source>
         <translation>to</translation>
     </message>
@@ -1151,6 +1290,14 @@
     <message>
         <source>Кадры — с %1, когда окно открыто впервые. </source>
         <translation>Frames from %1, when the window was first opened. </translation>
+    </message>
+    <message>
+        <source>Регистры с</source>
+        <translation>Registers from</translation>
+    </message>
+    <message>
+        <source>Номера регистров, как их называет окно: Input с 30001, Holding с 40001</source>
+        <translation>Register numbers as the window gives them: input from 30001, holding from 40001</translation>
     </message>
 </context>
 <context>
@@ -1631,6 +1778,17 @@ Reset the marks?</translation>
     <message>
         <source>Запись остановлена: остальные настройки не записаны.</source>
         <translation>Writing stopped: the other settings were not written.</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::Trends::EventLogModel</name>
+    <message>
+        <source>Пуск лампы за %1 с: %2</source>
+        <translation>Lamp start in %1 s: %2</translation>
+    </message>
+    <message>
+        <source>Смена состояний за %1 с: %2</source>
+        <translation>State changes in %1 s: %2</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,9 @@ FinderWindow *MyForm::openFinder()
         connect(finderWindow, &FinderWindow::connectRequested, this,
                 &MyForm::connectWithFoundSettings);
     }
+    if (!finderWindow->running())
+        finderWindow->setEntered({serialPort1.BaudRate, serialPort1.Parity, serialPort1.StopBits},
+                                 qRound(ui->numericUpDownMbAdr->value()));
     finderWindow->show();
     finderWindow->raise();
     finderWindow->activateWindow();

@@ -154,6 +154,36 @@ TEST(FinderLine, AStopEndsTheSearchWithinTheProbeInFlight)
     EXPECT_EQ(report.probes, 2u); // the second probe was cut short, no third began
 }
 
+// Nothing answers at the rate the user pinned: the time left, reckoned anew before each probe at
+// the pace the probes keep, adds up with the time gone by to the search's real length, and runs
+// down to nothing.
+TEST(FinderLine, TheTimeLeftFollowsTheSearchAsItGoes)
+{
+    SimProcess sim({"--strict-line", "--baud", "38400", "--address", "5"});
+    ProbePlanner::Options options;
+    options.onlyRate = 9600;
+    options.firstAddress = 1;
+    options.lastAddress = 12;
+    DeviceFinder finder(sim.path(), options);
+    std::vector<FinderProgress> seen;
+    const FinderReport report = finder.run(std::stop_source().get_token(),
+                                           [&](const FinderProgress &p) { seen.push_back(p); });
+    EXPECT_TRUE(report.devices.empty());
+    ASSERT_EQ(seen.size(), 4u * 12u);
+    EXPECT_EQ(seen.front().total, 48u);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].done, i);
+        EXPECT_LE(seen[i].timeLeft, seen[i - 1].timeLeft + seen[i - 1].timeLeft / 2) << i;
+    }
+    const auto whole = report.elapsed.count();
+    for (std::size_t i = 8; i < seen.size(); i += 8) {
+        const auto foreseen = (seen[i].elapsed + seen[i].timeLeft).count();
+        EXPECT_GT(foreseen, whole / 2) << i;
+        EXPECT_LT(foreseen, whole * 2) << i;
+    }
+    EXPECT_LT(seen.back().timeLeft.count(), whole / 8);
+}
+
 TEST(FinderLine, APortThatCannotBeOpenedIsSaid)
 {
     const FinderReport report = findFirst("/nonexistent/ttyUSB9", factoryAddressOnly());

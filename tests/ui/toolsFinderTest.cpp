@@ -10,9 +10,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +52,7 @@ TEST_F(FinderWindowTest, FindsTheBallastAndConnectsWithItsSettings)
     auto *connectButton = finder->findChild<QPushButton *>("buttonFinderConnect");
     ASSERT_TRUE(connectButton->isEnabled());
     connectButton->click();
+    EXPECT_FALSE(finder->isVisible()); // its work is done
     EXPECT_TRUE(window->VexoModbus.Connected());
     EXPECT_EQ(control<ListComboBox>("cmbCommSpeed")->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(control<ListComboBox>("cmbCommStopBits")->currentIndex(), 1);
@@ -55,6 +61,22 @@ TEST_F(FinderWindowTest, FindsTheBallastAndConnectsWithItsSettings)
     EXPECT_TRUE(pumpUntil(
         [&] { return text("labelSoftState") == QStringLiteral("Данные получены успешно"); },
         std::chrono::seconds(10)));
+}
+
+// Esc closes the finder like a dialog, and a search running then stops: a closed window must
+// not keep the port.
+TEST_F(FinderWindowTest, EscClosesTheFinderAndStopsItsSearch)
+{
+    chooseSimPort();
+    FinderWindow *finder = window->openFinder();
+    ASSERT_NE(finder, nullptr);
+    finder->start();
+    ASSERT_TRUE(finder->running());
+    QTest::keyClick(finder->findChild<QListWidget *>("listFinderResults"), Qt::Key_Escape);
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return !finder->running(); }));
+    clickConnect();
+    EXPECT_TRUE(window->VexoModbus.Connected()); // the port is the window's again
 }
 
 TEST_F(FinderWindowTest, TheSearchClosesTheWindowsLinkAndCanBeCancelled)
@@ -69,8 +91,12 @@ TEST_F(FinderWindowTest, TheSearchClosesTheWindowsLinkAndCanBeCancelled)
     ASSERT_TRUE(pumpUntil([&] {
         return finder->findChild<QLabel *>("labelFinderTimeLeft")
             ->text()
-            .contains(QStringLiteral("Осталось"));
+            .contains(QStringLiteral("осталось не больше"));
     }));
+    if (const QByteArray out = qgetenv("VEXO_SCREENSHOT_DIR"); !out.isEmpty()) {
+        pumpUntil([] { return false; }, std::chrono::seconds(3));
+        finder->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("finder.png"));
+    }
     finder->stop();
     ASSERT_TRUE(pumpUntil([&] { return !finder->running(); }));
     EXPECT_EQ(finder->findChild<QLabel *>("labelFinderTrying")->text(),
@@ -89,4 +115,44 @@ TEST_F(FinderWindowTest, TheMenusOpenTheFinderAndTheLineView)
     for (QWidget *w : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         shown = shown || (w->windowTitle() == QStringLiteral("Обмен по линии") && w->isVisible());
     EXPECT_TRUE(shown);
+}
+
+// The ballast sits at the address the panel shows but at another rate: the entered address is
+// asked at every rate before any sweep, and a rate the user knows keeps the search to it.
+class FinderEnteredAddressTest : public WindowWithSim
+{
+protected:
+    FinderEnteredAddressTest()
+        : WindowWithSim({"--strict-line", "--baud", "38400", "--address", "23"})
+    {}
+};
+
+TEST_F(FinderEnteredAddressTest, TheEnteredAddressAndAKnownRateAreTriedFirst)
+{
+    chooseSimPort();
+    typeNumber(control("numericUpDownMbAdr"), 23);
+    FinderWindow *finder = window->openFinder();
+    ASSERT_NE(finder, nullptr);
+    auto *rate = finder->findChild<QComboBox *>("comboBoxFinderRate");
+    rate->setCurrentIndex(rate->findData(38400));
+    finder->findChild<QSpinBox *>("spinBoxFinderFirstAddress")->setValue(20);
+    finder->findChild<QSpinBox *>("spinBoxFinderLastAddress")->setValue(30);
+    const ProbePlanner::Options options = finder->options();
+    EXPECT_EQ(options.enteredAddress, 23);
+    EXPECT_EQ(options.onlyRate, 38400);
+    ProbePlanner planner(options);
+    EXPECT_EQ(planner.remaining(), 4u * 10u + 4u); // 38400 only; 23 first, 20…30 without it
+
+    finder->start();
+    ASSERT_TRUE(pumpUntil([&] { return !finder->running(); }, std::chrono::seconds(30)));
+    const auto *results = finder->findChild<QListWidget *>("listFinderResults");
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_TRUE(
+        results->item(0)->text().startsWith(QStringLiteral("Найдено: 38400, 8N1, адрес 23, ")))
+        << results->item(0)->text().toStdString();
+    EXPECT_TRUE(finder->findChild<QLabel *>("labelFinderTrying")
+                    ->text()
+                    .startsWith(QStringLiteral("Поиск окончен")));
+    const auto *bar = finder->findChild<QProgressBar *>("progressFinder");
+    EXPECT_EQ(bar->value(), bar->maximum());
 }

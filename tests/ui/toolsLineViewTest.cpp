@@ -3,13 +3,19 @@
 
 // «Обмен по линии» in the real window against the simulator: the faults it injects show up
 // decoded as what they are; the filter, copying and saving work on what is shown.
+#include "link/FrameDecoder.h"
+#include "link/RtuCodec.h"
+#include "model/AccessCodes.h"
 #include "tests/ui/support/WindowWithSim.h"
+#include "ui/tools/FrameDecoding.h"
 #include "ui/tools/LineViewWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -73,7 +79,7 @@ TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
         const QString decoding =
             view->model().index(row, LineViewModel::Decoding).data().toString();
         if (view->model().frameAt(row).outcome == Outcome::Exception)
-            exceptionNamed = exceptionNamed || decoding.contains("illegal data address");
+            exceptionNamed = exceptionNamed || decoding.contains("недопустимый адрес данных");
         if (view->model().frameAt(row).outcome == Outcome::BadCrc) {
             EXPECT_EQ(view->model().index(row, LineViewModel::Outcome).data().toString(),
                       QStringLiteral("ошибка CRC"));
@@ -104,10 +110,93 @@ TEST_F(LineViewTest, ShowsTheSimulatorsInjectedFaultsDecoded)
     // The picture for the documentation, when asked for.
     if (const QByteArray out = qgetenv("VEXO_SCREENSHOT_DIR"); !out.isEmpty()) {
         view->findChild<QCheckBox *>("checkBoxLineErrorsOnly")->setChecked(false);
-        view->resize(1180, 520);
-        view->table()->scrollToBottom();
+        view->table()->scrollToBottom(); // at the size it opened with on this screen
         view->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("lineview.png"));
     }
+}
+
+// The decoding speaks the window's language and numbers registers as the window does; the
+// register filter takes those numbers; an access code is named by its meaning, never shown.
+TEST(LineViewDecoding, FramesAreDecodedInTheWindowsWordsAndFilteredByRegisterNumber)
+{
+    const LineFrame readInput =
+        FrameDecoder::decodeRequest(Rtu::buildReadRequest(100, Rtu::ReadInputRegisters, 0, 42));
+    const LineFrame readHolding =
+        FrameDecoder::decodeRequest(Rtu::buildReadRequest(1, Rtu::ReadHoldingRegisters, 12, 6));
+    const std::vector<std::uint16_t> block{7,  AccessCodes::SuperService, AccessCodes::Save, 0, 0,
+                                           100};
+    const LineFrame holdingAnswer = FrameDecoder::decodeAnswer(
+        Rtu::buildReadReply(1, Rtu::ReadHoldingRegisters, block), readHolding);
+    const LineFrame login =
+        FrameDecoder::decodeRequest(Rtu::buildWriteSingleRequest(1, 13, AccessCodes::Service));
+    const LineFrame exception = FrameDecoder::decodeAnswer(
+        Rtu::buildExceptionReply(100, Rtu::ReadInputRegisters, 2), readInput);
+
+    struct Case
+    {
+        const char *name;
+        const LineFrame &frame;
+        QString decoding;
+        bool in30001to30010, in40014, in40001to40013;
+    };
+    const Case cases[] = {
+        {"read input", readInput,
+         QStringLiteral("04 чтение Input, аппарат 100, регистры 30001…30042"), true, false, false},
+        {"read holding", readHolding,
+         QStringLiteral("03 чтение Holding, аппарат 1, регистры 40013…40018"), false, true, true},
+        {"holding answer", holdingAnswer,
+         QStringLiteral("ответ: аппарат 1, функция 03, 6 рег.: 7 (вход: суперсервисный) "
+                        "(команда: сохранить) (команда: нет) (команда: нет) 100"),
+         false, true, true},
+        {"login write", login,
+         QStringLiteral("06 запись регистра, аппарат 1, регистр 40014 = (вход: сервисный)"), false,
+         true, false},
+        {"exception", exception,
+         QStringLiteral("исключение: аппарат 100, функция 04, 02 недопустимый адрес данных"), false,
+         false, false},
+    };
+    const auto range = [](int first, int last) {
+        LineViewFilter f;
+        f.firstRegister = first;
+        f.lastRegister = last;
+        return f;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(FrameDecoding::text(c.frame).startsWith(c.decoding))
+            << FrameDecoding::text(c.frame).toStdString();
+        EXPECT_EQ(range(30001, 30010).passes(c.frame), c.in30001to30010);
+        EXPECT_EQ(range(40014, 40014).passes(c.frame), c.in40014);
+        EXPECT_EQ(range(40001, 40013).passes(c.frame), c.in40001to40013);
+        for (const std::uint16_t code :
+             {AccessCodes::Service, AccessCodes::SuperService, AccessCodes::Save})
+            EXPECT_FALSE(FrameDecoding::text(c.frame).contains(QString::number(code)));
+    }
+    // A saved or copied line: the same words, the code's bytes and the CRC left out.
+    const QString saved = LineViewModel::rowText(login);
+    EXPECT_TRUE(saved.contains(QStringLiteral("01 06 00 0D xx xx xx xx"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("(вход: сервисный)")));
+}
+
+// The view opens within the screen and keeps its width as rows come and its statistics grow;
+// the statistics wrap instead of being cut.
+TEST_F(LineViewTest, TheViewFitsTheScreenAndDoesNotWidenAsRowsArrive)
+{
+    connectToSim();
+    LineViewWindow *view = window->openLineView();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(view->width(), screen.width());
+    const int opened = view->width();
+    const auto requests = window->lineLog.statistics().requests;
+    ASSERT_TRUE(pumpUntil([&] {
+        return view->model().rowCount() > 20 &&
+               window->lineLog.statistics().requests > requests + 10;
+    }));
+    EXPECT_EQ(view->width(), opened);
+    EXPECT_LE(view->minimumSizeHint().width(), screen.width());
+    const auto *statistics = view->findChild<QLabel *>("labelLineStatistics");
+    EXPECT_TRUE(statistics->wordWrap());
+    EXPECT_EQ(statistics->toolTip(), statistics->text());
 }
 
 // A session in which nobody opens the line view keeps no frames, only the counts; from the first

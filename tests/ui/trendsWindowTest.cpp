@@ -9,18 +9,20 @@
 #include "record/CsvFormat.h"
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
+#include "ui/trends/EventLogModel.h"
 #include "ui/trends/TrendPlot.h"
 #include "ui/trends/TrendSeries.h"
 #include "ui/widgets/PictureButton.h"
 
 #include <QAction>
 #include <QFile>
-#include <QListView>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -49,6 +51,33 @@ TEST(TrendAxis, NoiseKeepsTheLeastSpanAndADipStillFillsThePlot)
     EXPECT_LT(dipTo - dipFrom, 100);
 }
 
+// Every line of the event log, a run's states beneath its own line.
+QStringList allLines(const QAbstractItemModel *model)
+{
+    QStringList lines;
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        lines << top.data().toString();
+        for (int c = 0; c < model->rowCount(top); ++c)
+            lines << model->index(c, 0, top).data().toString();
+    }
+    return lines;
+}
+
+// The first line, top-level or beneath one, that contains `text`.
+QModelIndex lineIndex(const QAbstractItemModel *model, const QString &text)
+{
+    for (int i = 0; i < model->rowCount(); ++i) {
+        const QModelIndex top = model->index(i, 0);
+        if (top.data().toString().contains(text))
+            return top;
+        for (int c = 0; c < model->rowCount(top); ++c)
+            if (model->index(c, 0, top).data().toString().contains(text))
+                return model->index(c, 0, top);
+    }
+    return {};
+}
+
 class TrendsWindowTest : public WindowWithSim
 {
 protected:
@@ -70,11 +99,7 @@ protected:
 
     QStringList logLines(Trends::TrendsWindow *trends)
     {
-        QStringList lines;
-        const QAbstractItemModel *model = trends->eventLog()->model();
-        for (int i = 0; i < model->rowCount(); ++i)
-            lines << model->index(i, 0).data().toString();
-        return lines;
+        return allLines(trends->eventLog()->model());
     }
     // Index of the first line at or after `from` that contains `text`; -1 when none.
     static int lineWith(const QStringList &lines, const QString &text, int from = 0)
@@ -121,9 +146,16 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
         EXPECT_GE(at, 0) << lines.join('\n').toStdString();
     EXPECT_THAT(lines.front().toStdString(), testing::HasSubstr("Соединение открыто"));
 
-    // A click on the heating line puts the cursor there; the reading tells that state.
-    QListView *log = trends->eventLog();
-    const QModelIndex item = log->model()->index(heating, 0);
+    // The start is one line, opened to show its states; a click on the heating line puts the
+    // cursor there; the reading tells that state.
+    QTreeView *log = trends->eventLog();
+    const QModelIndex item =
+        lineIndex(log->model(), QStringLiteral("Состояние: Прогрев электродов лампы"));
+    ASSERT_TRUE(item.parent().isValid());
+    EXPECT_THAT(item.parent().data().toString().toStdString(),
+                testing::HasSubstr("Пуск лампы за "));
+    trends->show();
+    log->expand(item.parent());
     log->scrollTo(item);
     QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, log->visualRect(item).center());
     ASSERT_TRUE(trends->plot()->cursorAt());
@@ -131,6 +163,12 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     EXPECT_THAT(trends->cursorReading().toStdString(),
                 testing::HasSubstr("Состояние: Прогрев электродов лампы"));
     EXPECT_THAT(trends->cursorReading().toStdString(), testing::HasSubstr("Напряжение сети 230 В"));
+
+    // The picture for the documentation, when asked for: at the size it opened with.
+    if (const QByteArray out = qgetenv("VEXO_SCREENSHOT_DIR"); !out.isEmpty()) {
+        trends->plot()->replot(QCustomPlot::rpImmediateRefresh);
+        trends->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/event-log.png"));
+    }
 
     // The chart of the live view holds the dip's voltage (thinned, never averaged away).
     trends->setFollowLive(true);
@@ -187,8 +225,11 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
     EXPECT_GE(replay->recorder().read(
                   [](const auto &ring, const auto &, const auto &) { return ring.size(); }),
               samples);
-    EXPECT_GE(static_cast<std::size_t>(replay->eventLog()->model()->rowCount()), events);
-    EXPECT_EQ(replay->eventLog()->model()->index(heating, 0).data(), item.data());
+    EXPECT_GE(static_cast<std::size_t>(allLines(replay->eventLog()->model()).size()), events);
+    EXPECT_EQ(lineIndex(replay->eventLog()->model(),
+                        QStringLiteral("Состояние: Прогрев электродов лампы"))
+                  .data(),
+              item.data());
     // What the replay's charts are drawn from is what the live ones were: sample by sample.
     const auto rows = [](const Record::Recorder &recorder, std::size_t count) {
         return recorder.read([&](const Record::SampleRing &ring, const auto &, const auto &) {
@@ -234,14 +275,7 @@ protected:
     Record::Recorder recorder{100, 5};
     Trends::TrendsWindow trends{recorder};
 
-    QStringList logLines() const
-    {
-        QStringList lines;
-        const QAbstractItemModel *model = trends.eventLog()->model();
-        for (int i = 0; i < model->rowCount(); ++i)
-            lines << model->index(i, 0).data().toString();
-        return lines;
-    }
+    QStringList logLines() const { return allLines(trends.eventLog()->model()); }
     void note(int n)
     {
         recorder.addEvent(Record::EventKind::Note, 0, {}, {}, "note " + std::to_string(n));
@@ -313,6 +347,121 @@ TEST_F(TrendsWindowAlone, TheEventLogHoldsWhatTheRecorderKeepsDroppingTheOldest)
     lines = logLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.front().endsWith("note 10")) << lines.front().toStdString();
+}
+
+// A lamp start's states are one line with the states beneath; a switch-off is a run of its own;
+// faults stand out; a run whose first states the recorder dropped keeps the rest.
+TEST_F(TrendsWindowAlone, AStartIsOneLineAndFaultsStandOut)
+{
+    Record::Recorder log{100, 1000};
+    Trends::TrendsWindow view{log};
+    const auto state = [&](int from, int to) {
+        log.addEvent(Record::EventKind::State, 0, from, to);
+    };
+    log.addEvent(Record::EventKind::Connected, 100, {}, {}, "/dev/ttyUSB0");
+    state(7, 15);
+    state(15, 1);
+    for (const auto &[from, to] :
+         {std::pair{1, 2}, {2, 3}, {3, 14}, {14, 4}, {4, 5}, {5, 6}, {6, 7}})
+        state(from, to);
+    log.addEvent(Record::EventKind::FlagSet, 10);
+    state(7, 9);
+    log.addEvent(Record::EventKind::Note, 0, {}, {}, "note");
+    view.refresh();
+
+    const QAbstractItemModel *model = view.eventLog()->model();
+    ASSERT_EQ(model->rowCount(), 6) << allLines(model).join('\n').toStdString();
+    const auto line = [&](int row) { return model->index(row, 0).data().toString(); };
+    EXPECT_THAT(line(1).toStdString(),
+                testing::HasSubstr(" с: Выключение реле в цепи лампы → Выключено"));
+    EXPECT_THAT(line(1).toStdString(), testing::HasSubstr("Смена состояний за "));
+    EXPECT_THAT(line(2).toStdString(),
+                testing::HasSubstr(" с: Ожидание паузы перед запуском → … → Работа лампы"));
+    EXPECT_THAT(line(2).toStdString(), testing::HasSubstr("Пуск лампы за "));
+    const QModelIndex start = model->index(2, 0);
+    ASSERT_EQ(model->rowCount(start), 7);
+    EXPECT_THAT(model->index(3, 0, start).data().toString().toStdString(),
+                testing::HasSubstr("Состояние: Прогрев электродов лампы"));
+    EXPECT_EQ(model->index(3, 0, start).parent(), start);
+    EXPECT_EQ(model->rowCount(model->index(3, 0)), 0);
+
+    const int fault = Trends::EventLogModel::FaultRole;
+    const bool faults[] = {false, false, false, true, true, false};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(line(row).toStdString());
+        EXPECT_EQ(model->index(row, 0).data(fault).toBool(), faults[row]);
+        EXPECT_EQ(model->index(row, 0).data(Qt::BackgroundRole).isValid(), faults[row]);
+        EXPECT_EQ(model->index(row, 0).data(Qt::ToolTipRole), model->index(row, 0).data());
+    }
+    using K = Record::EventKind;
+    const auto isFault = [](K kind, std::optional<std::int32_t> value) {
+        return Trends::EventLogModel::isFault({0, 0, kind, 0, {}, value, {}});
+    };
+    EXPECT_TRUE(isFault(K::LinkLost, {}));
+    EXPECT_TRUE(isFault(K::CapturedSet, {}));
+    EXPECT_TRUE(isFault(K::Save, 0));
+    EXPECT_FALSE(isFault(K::Save, 1));
+    EXPECT_FALSE(isFault(K::LinkBack, {}));
+    EXPECT_FALSE(isFault(K::FlagCleared, {}));
+    EXPECT_TRUE(isFault(K::State, 8));
+
+    // The fixture's recorder keeps five events: a start's first states drop out of its run.
+    for (int to = 2; to <= 5; ++to)
+        recorder.addEvent(Record::EventKind::State, 0, to - 1, to);
+    trends.refresh();
+    const QAbstractItemModel *small = trends.eventLog()->model();
+    ASSERT_EQ(small->rowCount(), 1);
+    EXPECT_EQ(small->rowCount(small->index(0, 0)), 4);
+    recorder.addEvent(Record::EventKind::State, 0, 5, 6);
+    recorder.addEvent(Record::EventKind::State, 0, 6, 7);
+    trends.refresh();
+    ASSERT_EQ(small->rowCount(), 1);
+    ASSERT_EQ(small->rowCount(small->index(0, 0)), 5);
+    EXPECT_THAT(small->index(0, 0, small->index(0, 0)).data().toString().toStdString(),
+                testing::HasSubstr("Подготовка к запуску лампы"));
+    EXPECT_THAT(small->index(0, 0).data().toString().toStdString(),
+                testing::HasSubstr("→ … → Работа лампы"));
+}
+
+// New events are followed while the log shows its last line; scrolled up, it stays put until
+// the user comes back down. A long line wraps instead of being cut.
+TEST_F(TrendsWindowAlone, TheLogFollowsNewEventsUnlessScrolledUpAndWrapsLongLines)
+{
+    Record::Recorder log{100, 1000};
+    Trends::TrendsWindow view{log};
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto notes = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            log.addEvent(Record::EventKind::Note, 0, {}, {}, "note " + std::to_string(i));
+        view.refresh();
+        QApplication::processEvents();
+    };
+    QScrollBar *bar = view.eventLog()->verticalScrollBar();
+    notes(200);
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    bar->setValue(0);
+    notes(20);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setValue(bar->maximum());
+    const int before = bar->maximum();
+    notes(20);
+    EXPECT_GT(bar->maximum(), before);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    log.addEvent(Record::EventKind::LinkLost, 0, {}, {},
+                 "Ошибка чтения Holding регистров: нет ответа от аппарата за отведённое время");
+    view.refresh();
+    QApplication::processEvents();
+    const QAbstractItemModel *model = view.eventLog()->model();
+    const QModelIndex lost = model->index(model->rowCount() - 1, 0);
+    EXPECT_GT(view.eventLog()->visualRect(lost).height(),
+              view.eventLog()->fontMetrics().height() * 3 / 2)
+        << "the link-lost line wraps";
 }
 
 // A disk that cannot take the recording: the autosave stops and says so, the recording in memory

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -193,6 +194,110 @@ TEST(ProbePlanner, TimeLeftCountsDownToNothingAndTheWholeSearchIsBounded)
     ProbePlanner whole;
     EXPECT_EQ(whole.remaining(), 44u + 44u * 246u);
     EXPECT_LT(whole.timeLeft(), 20min);
+}
+
+struct Plan
+{
+    std::vector<Probe> likely; // until the first probe away from the likely addresses
+    std::vector<Probe> rest;
+};
+
+// Every probe the planner would make when nothing answers, split where the sweep begins.
+Plan wholePlan(const ProbePlanner::Options &options, const std::set<int> &likely)
+{
+    ProbePlanner planner(options);
+    Plan plan;
+    while (auto p = planner.next())
+        (plan.rest.empty() && likely.count(p->address) ? plan.likely : plan.rest).push_back(*p);
+    EXPECT_EQ(planner.remaining(), 0u);
+    return plan;
+}
+
+TEST(ProbePlanner, TheEnteredAddressIsTriedAtEveryRateBeforeAnySweep)
+{
+    ProbePlanner::Options o;
+    o.entered = line(19200, SerialParity::None, SerialStopBits::Two);
+    o.enteredAddress = 23;
+    ProbePlanner planner(o);
+    EXPECT_EQ(planner.remaining(), 44u * 2u + 44u * 245u);
+    const Plan plan = wholePlan(o, {100, 23});
+    ASSERT_EQ(plan.likely.size(), 88u);
+    // The factory settings first, then the panel's, each at the factory address and the
+    // entered one; then every other rate at both.
+    EXPECT_EQ(framingText(plan.likely[0].line) + " " + std::to_string(plan.likely[0].address),
+              "9600 8N1 100");
+    EXPECT_EQ(plan.likely[1].address, 23);
+    EXPECT_EQ(framingText(plan.likely[2].line), "19200 8N2");
+    EXPECT_EQ(plan.likely[3].address, 23);
+    std::set<int> rates;
+    for (const Probe &p : plan.likely)
+        rates.insert(p.line.baud);
+    EXPECT_EQ(rates.size(), 11u);
+    // The sweep leaves out what was asked already.
+    for (const Probe &p : plan.rest)
+        EXPECT_TRUE(p.address != 100 && p.address != 23) << int(p.address);
+    EXPECT_EQ(plan.rest.size(), 44u * 245u);
+}
+
+TEST(ProbePlanner, AKnownRateAndAnAddressRangeNarrowTheSearch)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<int> rate;
+        bool everyAddress;
+        int first, last;
+        std::size_t likely, rest; // probes
+        int lowest, highest;      // addresses tried
+    };
+    const Case cases[] = {
+        {"rate only", 38400, true, 1, 247, 4 * 2, 4 * 245, 1, 247},
+        {"range without the factory address", {}, true, 20, 30, 44, 44 * 10, 20, 30},
+        {"rate and range", 19200, true, 1, 5, 0, 4 * 5, 1, 5},
+        {"likely addresses at one rate", 9600, false, 1, 247, 4 * 2, 0, 23, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbePlanner::Options o;
+        o.enteredAddress = 23;
+        o.onlyRate = c.rate;
+        o.everyAddress = c.everyAddress;
+        o.firstAddress = c.first;
+        o.lastAddress = c.last;
+        const Plan plan = wholePlan(o, {100, 23});
+        EXPECT_EQ(plan.likely.size(), c.likely);
+        EXPECT_EQ(plan.rest.size(), c.rest);
+        int lowest = 999, highest = 0;
+        std::set<std::string> tried;
+        for (const auto *part : {&plan.likely, &plan.rest})
+            for (const Probe &p : *part) {
+                if (c.rate) {
+                    EXPECT_EQ(p.line.baud, *c.rate);
+                }
+                lowest = std::min<int>(lowest, p.address);
+                highest = std::max<int>(highest, p.address);
+                tried.insert(framingText(p.line) + " " + std::to_string(p.address));
+            }
+        EXPECT_EQ(lowest, c.lowest);
+        EXPECT_EQ(highest, c.highest);
+        EXPECT_EQ(tried.size(), c.likely + c.rest) << "no probe twice";
+    }
+}
+
+TEST(ProbePlanner, AFoundDeviceStillHasTheOtherLikelyAddressAskedAtItsSettings)
+{
+    ProbePlanner::Options o;
+    o.enteredAddress = 23;
+    o.everyAddress = false;
+    ProbePlanner planner(o);
+    const Probe first = *planner.next();
+    EXPECT_EQ(first.address, 100);
+    planner.found(first.line);
+    const auto second = planner.next();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(sameLine(second->line, first.line));
+    EXPECT_EQ(second->address, 23);
+    EXPECT_FALSE(planner.next());
 }
 
 } // namespace

@@ -3,18 +3,29 @@
 
 #include "ui/tools/FinderWindow.h"
 
+#include "ui/tools/WindowFit.h"
+
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Project2 {
 
 namespace {
+
+constexpr int BarSteps = 1000;
+constexpr int ClockTickMs = 250;
 
 // "8N1": the framing without the rate, which the texts give apart.
 QString framing(const LineSettings &line)
@@ -43,7 +54,9 @@ FinderWindow::FinderWindow(QString port, std::function<bool()> releaseLine, Fram
 {
     setWindowTitle(tr("Найти аппарат"));
     buildLayout();
-    resize(560, 380);
+    fitToolWindow(*this, QSize(600, 440));
+    mClockTimer.setInterval(ClockTickMs);
+    connect(&mClockTimer, &QTimer::timeout, this, &FinderWindow::showTime);
 }
 
 FinderWindow::~FinderWindow()
@@ -59,14 +72,40 @@ void FinderWindow::buildLayout()
     mPortLabel->setTextFormat(Qt::PlainText); // the user's path, not markup
     mPortLabel->setText(tr("Порт: %1").arg(mPort));
     layout->addWidget(mPortLabel);
-    mEveryAddress =
-        new QCheckBox(tr("Перебирать все адреса (1…247), не только заводской 100"), this);
+
+    auto *rateRow = new QHBoxLayout;
+    mRate = new QComboBox(this);
+    mRate->addItem(tr("все, самые частые первыми"), 0);
+    for (const int baud : BaudRates)
+        mRate->addItem(QString::number(baud), baud);
+    rateRow->addWidget(new QLabel(tr("Скорость:"), this));
+    rateRow->addWidget(mRate);
+    rateRow->addStretch();
+    layout->addLayout(rateRow);
+
+    auto *addressRow = new QHBoxLayout;
+    mEveryAddress = new QCheckBox(tr("Перебирать адреса с"), this);
     mEveryAddress->setChecked(true);
-    layout->addWidget(mEveryAddress);
+    mFirstAddress = new QSpinBox(this);
+    mLastAddress = new QSpinBox(this);
+    for (QSpinBox *box : {mFirstAddress, mLastAddress})
+        box->setRange(MinSlaveAddress, MaxSlaveAddress);
+    mFirstAddress->setValue(MinSlaveAddress);
+    mLastAddress->setValue(MaxSlaveAddress);
+    addressRow->addWidget(mEveryAddress);
+    addressRow->addWidget(mFirstAddress);
+    addressRow->addWidget(new QLabel(tr("по"), this));
+    addressRow->addWidget(mLastAddress);
+    addressRow->addStretch();
+    layout->addLayout(addressRow);
+    mLikelyHint = new QLabel(this);
+    mLikelyHint->setWordWrap(true);
+    layout->addWidget(mLikelyHint);
+
     mTrying = new QLabel(this);
     layout->addWidget(mTrying);
     mProgress = new QProgressBar(this);
-    mProgress->setRange(0, 1);
+    mProgress->setRange(0, BarSteps);
     mProgress->setValue(0);
     layout->addWidget(mProgress);
     mTimeLeft = new QLabel(this);
@@ -81,23 +120,78 @@ void FinderWindow::buildLayout()
     mStartStop = new QPushButton(tr("Начать поиск"), this);
     mConnect = new QPushButton(tr("Подключиться с этими настройками"), this);
     mConnect->setEnabled(false);
+    mClose = new QPushButton(tr("Закрыть"), this);
     buttons->addWidget(mStartStop);
     buttons->addStretch();
     buttons->addWidget(mConnect);
+    buttons->addWidget(mClose);
     layout->addLayout(buttons);
 
+    mRate->setObjectName(QStringLiteral("comboBoxFinderRate"));
     mEveryAddress->setObjectName(QStringLiteral("checkBoxFinderEveryAddress"));
+    mFirstAddress->setObjectName(QStringLiteral("spinBoxFinderFirstAddress"));
+    mLastAddress->setObjectName(QStringLiteral("spinBoxFinderLastAddress"));
     mStartStop->setObjectName(QStringLiteral("buttonFinderStartStop"));
     mConnect->setObjectName(QStringLiteral("buttonFinderConnect"));
     mResults->setObjectName(QStringLiteral("listFinderResults"));
     mAdvice->setObjectName(QStringLiteral("labelFinderAdvice"));
     mTrying->setObjectName(QStringLiteral("labelFinderTrying"));
     mTimeLeft->setObjectName(QStringLiteral("labelFinderTimeLeft"));
+    mProgress->setObjectName(QStringLiteral("progressFinder"));
     connect(mStartStop, &QPushButton::clicked, this, [this] { mRunning ? stop() : start(); });
     connect(mConnect, &QPushButton::clicked, this, &FinderWindow::connectChosen);
+    connect(mClose, &QPushButton::clicked, this, &FinderWindow::close);
     connect(mResults, &QListWidget::currentRowChanged, this,
             [this](int row) { mConnect->setEnabled(row >= 0 && !mRunning); });
     connect(mResults, &QListWidget::itemDoubleClicked, this, &FinderWindow::connectChosen);
+    connect(mEveryAddress, &QCheckBox::toggled, this, [this](bool on) {
+        mFirstAddress->setEnabled(on && !mRunning);
+        mLastAddress->setEnabled(on && !mRunning);
+        showLikelyHint();
+    });
+    // The range stays a range whichever end the user moves.
+    connect(mFirstAddress, &QSpinBox::valueChanged, this, [this](int first) {
+        if (mLastAddress->value() < first)
+            mLastAddress->setValue(first);
+    });
+    connect(mLastAddress, &QSpinBox::valueChanged, this, [this](int last) {
+        if (mFirstAddress->value() > last)
+            mFirstAddress->setValue(last);
+    });
+    setEntered(mEnteredLine, mEnteredAddress);
+}
+
+void FinderWindow::setEntered(const LineSettings &line, int address)
+{
+    mEnteredLine = line;
+    mEnteredAddress = std::clamp(address, MinSlaveAddress, MaxSlaveAddress);
+    showLikelyHint();
+}
+
+void FinderWindow::showLikelyHint()
+{
+    const QString likely = mEnteredAddress == ProbePlanner::FactoryAddress
+                               ? tr("заводской адрес %1").arg(ProbePlanner::FactoryAddress)
+                               : tr("заводской адрес %1 и адрес %2 с панели")
+                                     .arg(ProbePlanner::FactoryAddress)
+                                     .arg(mEnteredAddress);
+    mLikelyHint->setText(
+        mEveryAddress->isChecked()
+            ? tr("Сначала %1 при каждой скорости, затем остальные адреса.").arg(likely)
+            : tr("Только %1 при каждой скорости.").arg(likely));
+}
+
+ProbePlanner::Options FinderWindow::options() const
+{
+    ProbePlanner::Options o;
+    o.entered = mEnteredLine;
+    o.enteredAddress = static_cast<std::uint8_t>(mEnteredAddress);
+    o.everyAddress = mEveryAddress->isChecked();
+    o.firstAddress = mFirstAddress->value();
+    o.lastAddress = mLastAddress->value();
+    if (const int baud = mRate->currentData().toInt(); baud != 0)
+        o.onlyRate = baud;
+    return o;
 }
 
 QString FinderWindow::foundText(const FoundDevice &d)
@@ -157,11 +251,18 @@ void FinderWindow::start()
     mConnect->setEnabled(false);
     mRunning = true;
     mStartStop->setText(tr("Отмена"));
-    mEveryAddress->setEnabled(false);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{mRate, mEveryAddress, mFirstAddress, mLastAddress})
+        w->setEnabled(false);
     mTrying->setText(tr("Начинаю…"));
+    mBarShown = 0;
+    mProgress->setValue(0);
+    mReportedLeft = std::chrono::milliseconds(0);
+    mSinceStart.start();
+    mSinceReport.start();
+    mClockTimer.start();
 
-    ProbePlanner::Options options;
-    options.everyAddress = mEveryAddress->isChecked();
+    const ProbePlanner::Options options = this->options();
     const std::string port = mPort.toStdString();
     FrameObserver *forward = mForward;
     // The worker reports through queued calls; `this` is only touched on the UI thread.
@@ -192,13 +293,34 @@ void FinderWindow::showProgress(const FinderProgress &p)
 {
     if (!mRunning)
         return;
-    mProgress->setRange(0, static_cast<int>(p.total));
-    mProgress->setValue(static_cast<int>(p.done));
-    mTrying->setText(tr("Пробую: %1, %2, адрес %3")
+    mTrying->setText(tr("Пробую: %1, %2, адрес %3 (проба %4 из %5)")
                          .arg(p.probe.line.baud)
                          .arg(framing(p.probe.line))
-                         .arg(p.probe.address));
-    mTimeLeft->setText(tr("Осталось не больше: %1").arg(durationText(p.timeLeft)));
+                         .arg(p.probe.address)
+                         .arg(p.done + 1)
+                         .arg(p.total));
+    mReportedLeft = p.timeLeft;
+    mSinceReport.start();
+    showTime();
+}
+
+// Between two reports (a probe that waits, a found ballast being read) the time left runs down
+// with the clock; the bar shows the share of the whole time gone by.
+void FinderWindow::showTime()
+{
+    if (!mRunning)
+        return;
+    const auto elapsed = std::chrono::milliseconds(mSinceStart.elapsed());
+    const auto left = std::max(std::chrono::milliseconds(0),
+                               mReportedLeft - std::chrono::milliseconds(mSinceReport.elapsed()));
+    const auto whole = elapsed + left;
+    if (whole.count() > 0) {
+        const auto share = static_cast<int>(elapsed.count() * BarSteps / whole.count());
+        mBarShown = std::clamp(share, mBarShown, BarSteps - 1);
+        mProgress->setValue(mBarShown);
+    }
+    mTimeLeft->setText(
+        tr("Прошло: %1, осталось не больше: %2").arg(durationText(elapsed), durationText(left)));
 }
 
 void FinderWindow::addFound(const FoundDevice &device)
@@ -214,10 +336,14 @@ void FinderWindow::showReport(const FinderReport &report)
     if (mWorker.joinable())
         mWorker.join();
     mRunning = false;
+    mClockTimer.stop();
     mStartStop->setText(tr("Начать поиск"));
+    mRate->setEnabled(true);
     mEveryAddress->setEnabled(true);
-    mProgress->setValue(mProgress->maximum());
-    mTimeLeft->clear();
+    mFirstAddress->setEnabled(mEveryAddress->isChecked());
+    mLastAddress->setEnabled(mEveryAddress->isChecked());
+    mProgress->setValue(report.cancelled ? mBarShown : BarSteps);
+    mTimeLeft->setText(tr("Прошло: %1").arg(durationText(report.elapsed)));
     mTrying->setText(report.cancelled ? tr("Поиск прерван.")
                                       : tr("Поиск окончен: %1 проб.").arg(report.probes));
     mAdvice->setText(adviceText(report));
@@ -230,8 +356,27 @@ void FinderWindow::connectChosen()
     const int row = mResults->currentRow();
     if (mRunning || row < 0 || row >= static_cast<int>(mFound.size()))
         return;
-    emit connectRequested(mFound[static_cast<std::size_t>(row)].line,
-                          mFound[static_cast<std::size_t>(row)].address);
+    const FoundDevice chosen = mFound[static_cast<std::size_t>(row)];
+    // The search is over and its settings are taken: the window has done its work.
+    close();
+    emit connectRequested(chosen.line, chosen.address);
+}
+
+void FinderWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A closed finder must not keep the port: the search stops with the window.
+void FinderWindow::closeEvent(QCloseEvent *event)
+{
+    if (mRunning)
+        stop();
+    QWidget::closeEvent(event);
 }
 
 QString FinderWindow::statusText() const

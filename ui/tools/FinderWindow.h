@@ -5,6 +5,8 @@
 
 #include "link/DeviceFinder.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -13,16 +15,20 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace Project2 {
 
 // «Найти аппарат…»: looks for a ballast on the chosen port over the line settings and addresses,
 // on a thread of its own, and lists what it finds. Only it talks on the port meanwhile: the
-// window disconnects its link before the search starts (`releaseLine`).
+// window disconnects its link before the search starts (`releaseLine`). The rate and the range of
+// addresses can be narrowed to what the user knows; a connect hands the settings over and closes
+// the window, as does Esc (which stops a search first).
 class FinderWindow : public QWidget
 {
     Q_OBJECT
@@ -33,6 +39,10 @@ public:
     FinderWindow(QString port, std::function<bool()> releaseLine, FrameObserver *forward,
                  QWidget *parent = nullptr);
     ~FinderWindow() override;
+
+    // What the connection panel shows: tried first after the factory settings and address.
+    void setEntered(const LineSettings &line, int address);
+    ProbePlanner::Options options() const;
 
     void start();
     void stop();
@@ -56,6 +66,10 @@ private:
     void addFound(const FoundDevice &device);
     void showReport(const FinderReport &report);
     void connectChosen();
+    void showTime();
+    void showLikelyHint();
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
     QString mPort;
     std::function<bool()> mReleaseLine;
@@ -63,9 +77,22 @@ private:
     std::jthread mWorker;
     bool mRunning = false;
     std::vector<FoundDevice> mFound;
+    LineSettings mEnteredLine;
+    int mEnteredAddress = ProbePlanner::FactoryAddress;
+    // The remaining time follows the clock between the worker's reports, and the bar follows
+    // the time: it moves while a slow probe runs and never steps back.
+    QTimer mClockTimer;
+    QElapsedTimer mSinceStart;
+    QElapsedTimer mSinceReport;
+    std::chrono::milliseconds mReportedLeft{0};
+    int mBarShown = 0;
 
     QLabel *mPortLabel = nullptr;
+    QComboBox *mRate = nullptr;
     QCheckBox *mEveryAddress = nullptr;
+    QSpinBox *mFirstAddress = nullptr;
+    QSpinBox *mLastAddress = nullptr;
+    QLabel *mLikelyHint = nullptr;
     QPushButton *mStartStop = nullptr;
     QProgressBar *mProgress = nullptr;
     QLabel *mTrying = nullptr;
@@ -73,6 +100,7 @@ private:
     QListWidget *mResults = nullptr;
     QLabel *mAdvice = nullptr;
     QPushButton *mConnect = nullptr;
+    QPushButton *mClose = nullptr;
 };
 
 } // namespace Project2

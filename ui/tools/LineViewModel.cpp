@@ -4,6 +4,7 @@
 #include "ui/tools/LineViewModel.h"
 
 #include "link/FrameText.h"
+#include "ui/tools/FrameDecoding.h"
 
 #include <QBrush>
 #include <QColor>
@@ -77,14 +78,12 @@ bool LineViewFilter::passes(const LineFrame &f) const
     if (function && f.function != *function)
         return false;
     if (firstRegister || lastRegister) {
-        if (f.slave == 0 || f.function == 0)
+        const auto span = FrameDecoding::registers(f);
+        if (!span)
             return false;
-        const int first = f.address;
-        const int count = f.function == 0x06 ? 1 : std::max<int>(1, f.count);
-        const int last = first + count - 1;
-        if (firstRegister && last < *firstRegister)
+        if (firstRegister && span->last < *firstRegister)
             return false;
-        if (lastRegister && first > *lastRegister)
+        if (lastRegister && span->first > *lastRegister)
             return false;
     }
     return true;
@@ -154,7 +153,7 @@ QVariant LineViewModel::data(const QModelIndex &index, int role) const
     case Hex:
         return QString::fromStdString(frameHex(f));
     case Decoding:
-        return QString::fromStdString(frameSummary(f));
+        return FrameDecoding::text(f);
     case Outcome: {
         QString text = outcomeText(f.outcome);
         if (f.noise && f.outcome != O::Noise)
@@ -247,8 +246,11 @@ void LineViewModel::setFilter(const LineViewFilter &filter)
 QString LineViewModel::rowText(const LineFrame &frame)
 {
     // Saved and copied rows leave the view: the access codes stay behind.
-    return QString::fromStdString(frameLine(frame, Codes::Hidden)) + QStringLiteral("  [") +
-           outcomeText(frame.outcome) + QStringLiteral("]");
+    const QString gap = gapText(frame);
+    return QStringLiteral("%1 %2 %3  %4  | %5  [%6]")
+        .arg(timeText(frame), gap.isEmpty() ? QStringLiteral("—") : tr("+%1 мс").arg(gap),
+             directionText(frame.direction), QString::fromStdString(frameHex(frame, Codes::Hidden)),
+             FrameDecoding::text(frame), outcomeText(frame.outcome));
 }
 
 } // namespace Project2

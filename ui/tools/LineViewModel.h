@@ -18,9 +18,11 @@ namespace Project2 {
 struct LineViewFilter
 {
     bool errorsOnly = false;
-    std::optional<std::uint8_t> function;       // 03, 04, 06
-    std::optional<std::uint16_t> firstRegister; // protocol addresses, both ends included
-    std::optional<std::uint16_t> lastRegister;
+    std::optional<std::uint8_t> function; // 03, 04, 06
+    // Register numbers as the tool says them (30001…, 40001…), both ends included: a frame
+    // passes when any register it reads or writes lies within.
+    std::optional<int> firstRegister;
+    std::optional<int> lastRegister;
 
     bool active() const { return errorsOnly || function || firstRegister || lastRegister; }
     bool passes(const LineFrame &frame) const;
@@ -51,7 +53,8 @@ public:
     const LineViewFilter &filter() const { return mFilter; }
 
     const LineFrame &frameAt(int row) const { return *mShown[static_cast<std::size_t>(row)]; }
-    // One line of text for a row, as copied and saved.
+    // One line of text for a row, as copied and saved: in the window's language, the access
+    // codes' bytes left out.
     static QString rowText(const LineFrame &frame);
     static QString outcomeText(LineFrame::Outcome outcome);
 

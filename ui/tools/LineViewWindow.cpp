@@ -5,6 +5,7 @@
 
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
+#include "ui/tools/WindowFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ LineViewWindow::LineViewWindow(const FrameLog &log, QWidget *parent)
     setWindowTitle(tr("Обмен по линии"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildLayout();
-    resize(1000, 560);
+    fitToolWindow(*this, QSize(1000, 560));
     mBatchTimer.setInterval(BatchIntervalMs);
     connect(&mBatchTimer, &QTimer::timeout, this, &LineViewWindow::refresh);
     mBatchTimer.start();
@@ -55,7 +56,9 @@ LineViewWindow::~LineViewWindow()
 void LineViewWindow::buildLayout()
 {
     auto *layout = new QVBoxLayout(this);
+    // Two short rows rather than one long one: the window may be narrowed to a small screen.
     auto *bar = new QHBoxLayout;
+    auto *filters = new QHBoxLayout;
     mPause = new QPushButton(tr("Пауза"), this);
     mPause->setCheckable(true);
     auto *clear = new QPushButton(tr("Очистить"), this);
@@ -67,19 +70,28 @@ void LineViewWindow::buildLayout()
     mFunction->addItem(tr("03 чтение Holding"), 0x03);
     mFunction->addItem(tr("04 чтение Input"), 0x04);
     mFunction->addItem(tr("06 запись регистра"), 0x06);
-    mRangeOn = new QCheckBox(tr("Адреса с"), this);
+    mRangeOn = new QCheckBox(tr("Регистры с"), this);
     mFirstRegister = new QSpinBox(this);
     mLastRegister = new QSpinBox(this);
-    for (QSpinBox *box : {mFirstRegister, mLastRegister})
-        box->setRange(0, 65535);
-    mLastRegister->setValue(65535);
-    for (QWidget *w : std::initializer_list<QWidget *>{mPause, clear, copy, save, mErrorsOnly,
-                                                       mFunction, mRangeOn, mFirstRegister})
+    for (QSpinBox *box : {mFirstRegister, mLastRegister}) {
+        box->setRange(FirstRegisterNumber, LastRegisterNumber);
+        box->setToolTip(tr("Номера регистров, как их называет окно: Input с 30001, "
+                           "Holding с 40001"));
+    }
+    mFirstRegister->setValue(FirstRegisterNumber);
+    mLastRegister->setValue(LastRegisterNumber);
+    mRangeOn->setToolTip(mFirstRegister->toolTip());
+    for (QWidget *w : std::initializer_list<QWidget *>{mPause, clear, copy, save})
         bar->addWidget(w);
-    bar->addWidget(new QLabel(tr("по"), this));
-    bar->addWidget(mLastRegister);
     bar->addStretch();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{mErrorsOnly, mFunction, mRangeOn, mFirstRegister})
+        filters->addWidget(w);
+    filters->addWidget(new QLabel(tr("по"), this));
+    filters->addWidget(mLastRegister);
+    filters->addStretch();
     layout->addLayout(bar);
+    layout->addLayout(filters);
 
     mTable = new QTableView(this);
     mTable->setModel(&mModel);
@@ -92,7 +104,10 @@ void LineViewWindow::buildLayout()
     mTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     mTable->horizontalHeader()->setStretchLastSection(true);
     mTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {60, 100, 60, 40, 300, 400, 120};
+    // Widths set once: a long row is elided (its whole text is the cell's tooltip) and never
+    // widens the column or the window.
+    mTable->setTextElideMode(Qt::ElideRight);
+    const int widths[] = {60, 100, 60, 40, 220, 400, 110};
     for (int c = 0; c < LineViewModel::ColumnCount; ++c)
         mTable->setColumnWidth(c, widths[c]);
     QFont mono = mTable->font();
@@ -101,12 +116,17 @@ void LineViewWindow::buildLayout()
     mTable->setFont(mono);
     layout->addWidget(mTable, 1);
 
+    // Wrapped, so that it is read whole at any width and never sets the window's width.
     mStatistics = new QLabel(this);
+    mStatistics->setWordWrap(true);
     mStatistics->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(mStatistics);
 
     mErrorsOnly->setObjectName(QStringLiteral("checkBoxLineErrorsOnly"));
     mPause->setObjectName(QStringLiteral("buttonLinePause"));
+    mRangeOn->setObjectName(QStringLiteral("checkBoxLineRegisters"));
+    mFirstRegister->setObjectName(QStringLiteral("spinBoxLineFirstRegister"));
+    mLastRegister->setObjectName(QStringLiteral("spinBoxLineLastRegister"));
     mStatistics->setObjectName(QStringLiteral("labelLineStatistics"));
     connect(clear, &QPushButton::clicked, &mModel, &LineViewModel::clear);
     connect(copy, &QPushButton::clicked, this, &LineViewWindow::copySelected);
@@ -146,7 +166,7 @@ void LineViewWindow::showStatistics()
                                  kept->time_since_epoch())
                                  .count())
                              .toString(QStringLiteral("HH:mm:ss")));
-    mStatistics->setText(
+    const QString text =
         since +
         tr("С подключения: запросов %1, ответов %2, исключений %3, ошибок CRC %4, неполных %5, "
            "не тех ответов %6, шум %7, запоздалых %8, без ответа %9, эхо %10; время ответа: "
@@ -161,7 +181,11 @@ void LineViewWindow::showStatistics()
             .arg(s.late)
             .arg(s.noAnswer)
             .arg(s.echoes)
-            .arg(ms(s.meanResponse()), ms(s.worstResponse)));
+            .arg(ms(s.meanResponse()), ms(s.worstResponse));
+    if (text != mStatistics->text()) {
+        mStatistics->setText(text);
+        mStatistics->setToolTip(text);
+    }
 }
 
 void LineViewWindow::applyFilter()
@@ -171,8 +195,8 @@ void LineViewWindow::applyFilter()
     if (const int fc = mFunction->currentData().toInt(); fc != 0)
         f.function = static_cast<std::uint8_t>(fc);
     if (mRangeOn->isChecked()) {
-        f.firstRegister = static_cast<std::uint16_t>(mFirstRegister->value());
-        f.lastRegister = static_cast<std::uint16_t>(mLastRegister->value());
+        f.firstRegister = mFirstRegister->value();
+        f.lastRegister = mLastRegister->value();
     }
     mModel.setFilter(f);
 }

@@ -27,6 +27,9 @@ class LineViewWindow : public QWidget
 public:
     static constexpr int BatchIntervalMs = 20;
     static constexpr std::size_t BatchLimit = 500;
+    // The register filter's range: input registers from 30001, holding registers to 49999.
+    static constexpr int FirstRegisterNumber = 30001;
+    static constexpr int LastRegisterNumber = 49999;
 
     explicit LineViewWindow(const FrameLog &log, QWidget *parent = nullptr);
     ~LineViewWindow() override;

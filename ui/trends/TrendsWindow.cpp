@@ -6,6 +6,7 @@
 #include "record/CsvFormat.h"
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
+#include "ui/tools/WindowFit.h"
 #include "ui/trends/EventLogModel.h"
 #include "ui/trends/EventText.h"
 #include "ui/trends/TrendPlot.h"
@@ -18,7 +19,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -28,6 +31,33 @@ namespace Project2::Trends {
 namespace {
 
 constexpr int RedrawIntervalMs = 100; // 10 Hz: a redraw per timer tick, never per sample
+
+// A tree view asks its delegate for a row's height without the width the row will have, so a
+// wrapped line would be measured as one line and cut; this measures it at the column's width.
+class WrappingDelegate : public QStyledItemDelegate
+{
+public:
+    explicit WrappingDelegate(QTreeView *view)
+        : QStyledItemDelegate(view)
+        , mView(view)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem measured = option;
+        int depth = 1;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++depth;
+        // The style wraps only within a valid rectangle: the height is not used for measuring.
+        measured.rect =
+            QRect(0, 0, std::max(40, mView->viewport()->width() - depth * mView->indentation()),
+                  std::max(1, option.rect.height()));
+        return QStyledItemDelegate::sizeHint(measured, index);
+    }
+
+private:
+    QTreeView *mView;
+};
 
 } // namespace
 
@@ -60,7 +90,7 @@ TrendsWindow::~TrendsWindow() = default;
 void TrendsWindow::build()
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(1200, 800);
+    fitToolWindow(*this, QSize(1200, 800));
 
     mPlot = new TrendPlot(this);
     mLive = new QPushButton(tr("Live"), this);
@@ -78,10 +108,17 @@ void TrendsWindow::build()
     mReading = new QLabel(this);
     mReading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     mReading->setWordWrap(true);
-    mLog = new QListView(this);
+    mLog = new QTreeView(this);
     mEvents = new EventLogModel(*mRecorder, mLog);
     mLog->setModel(mEvents);
-    mLog->setUniformItemSizes(true);
+    mLog->setHeaderHidden(true);
+    // A long line wraps within the list's width and is never cut; its whole text is its tooltip
+    // too.
+    mLog->setWordWrap(true);
+    mLog->setItemDelegate(new WrappingDelegate(mLog));
+    mLog->setUniformRowHeights(false);
+    mLog->setTextElideMode(Qt::ElideNone);
+    mLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mLog->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mLog->setObjectName(QStringLiteral("eventLog"));
 
@@ -117,7 +154,7 @@ void TrendsWindow::build()
     connect(mLive, &QPushButton::toggled, this, &TrendsWindow::setFollowLive);
     connect(exportButton, &QPushButton::clicked, this, &TrendsWindow::exportImage);
     connect(saveButton, &QPushButton::clicked, this, &TrendsWindow::saveVisibleRange);
-    connect(mLog, &QListView::clicked, this, &TrendsWindow::eventClicked);
+    connect(mLog, &QTreeView::clicked, this, &TrendsWindow::eventClicked);
     connect(mPlot, &TrendPlot::viewMovedByUser, this, [this] {
         mViewFrom = mPlot->viewFromMs();
         mViewTo = mPlot->viewToMs();
@@ -249,9 +286,10 @@ void TrendsWindow::refresh()
 
 void TrendsWindow::appendNewEvents()
 {
-    // The view follows new lines while the user is at the last one or has chosen none.
-    const QModelIndex current = mLog->currentIndex();
-    const bool atBottom = !current.isValid() || current.row() == mEvents->rowCount() - 1;
+    // The view follows new lines while it shows the last one; scrolled up, it stays where the
+    // user put it until they scroll back down.
+    const QScrollBar *bar = mLog->verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
     if (mEvents->update() && atBottom)
         mLog->scrollToBottom();
 }

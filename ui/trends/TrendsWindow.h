@@ -6,10 +6,10 @@
 #include "record/Recorder.h"
 
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <cstdint>
@@ -47,8 +47,9 @@ public:
     void showRange(std::int64_t fromMs, std::int64_t toMs);
     // Puts the cursor at a moment and shows it, as a click on an event line does.
     void placeCursor(std::int64_t timeMs);
-    // The event log: as many lines as the recorder keeps events, the oldest dropped first.
-    QListView *eventLog() const { return mLog; }
+    // The event log: as many events as the recorder keeps, the oldest dropped first; a lamp
+    // start's states are one line, opened to show them.
+    QTreeView *eventLog() const { return mLog; }
     QString cursorReading() const { return mReading->text(); }
     const Record::Recorder &recorder() const { return *mRecorder; }
 
@@ -75,7 +76,7 @@ private:
     QPushButton *mLive = nullptr;
     QToolButton *mSeries = nullptr;
     QLabel *mReading = nullptr;
-    QListView *mLog = nullptr;
+    QTreeView *mLog = nullptr;
     EventLogModel *mEvents = nullptr;
     QTimer mTimer;
     std::int64_t mViewFrom = 0;
