@@ -81,20 +81,23 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
     auto b = poller.ballasts();
     EXPECT_TRUE(b[6].lost) << "lost within two rounds";
     EXPECT_EQ(b[6].snapshot.value(ACVoltage_V), voltageOfSeven) << "its last good values stay";
-    for (const PolledBallast &other : b)
+    for (const PolledBallast &other : b) {
         if (other.snapshot.slave != 7) {
             EXPECT_FALSE(other.lost) << other.snapshot.slave;
             EXPECT_EQ(other.goodReads, 3u) << other.snapshot.slave << " kept its pace";
         }
+    }
 
     // Lost, it is asked every 2nd, 4th, 8th round: far fewer than the others' 20 turns.
     std::size_t turns = 0;
     for (int r = 0; r < 20; ++r)
         turns += poller.round();
     EXPECT_LE(turns, 11u * 20u + 4u);
-    for (const PolledBallast &other : poller.ballasts())
-        if (other.snapshot.slave != 7)
+    for (const PolledBallast &other : poller.ballasts()) {
+        if (other.snapshot.slave != 7) {
             EXPECT_EQ(other.goodReads, 23u) << other.snapshot.slave;
+        }
+    }
 
     ASSERT_EQ(sim.command("@7 silent off"), "ok");
     for (int r = 0; r <= BusPoller::MaxRoundsSkipped && poller.ballasts()[6].lost; ++r)

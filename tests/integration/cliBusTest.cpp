@@ -104,8 +104,9 @@ TEST(CliBus, StatusShowsEveryBallastsFiguresAsTheSimulatorHoldsThem)
         EXPECT_EQ(o["lamp_hours"], a * 2711 % 12000) << "the plant's hours";
         EXPECT_EQ(o["ballast_hours"], simValue(sim, a, 30008));
         EXPECT_EQ(o["type"], "VEXO-" + std::to_string(a));
-        if (simValue(sim, a, 30007) == state[a])
+        if (simValue(sim, a, 30007) == state[a]) {
             EXPECT_EQ(o["state"]["code"], state[a]);
+        }
         if (simValue(sim, a, 30005) == flags[a] && simValue(sim, a, 30006) == captured[a]) {
             EXPECT_EQ(o["flags"].size(), static_cast<std::size_t>(__builtin_popcountl(flags[a])));
             EXPECT_EQ(o["captured_flags"].size(),
@@ -131,6 +132,9 @@ TEST(CliBus, BackupWritesOneFileEachAndCompareNamesWhoDiffersInWhat)
 {
     SimProcess sim({"--plant", "--line-timing"});
     const std::filesystem::path dir = std::filesystem::path(sim.directory()) / "plant";
+    const std::string type = "VEXO-800";
+    for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        ASSERT_EQ(sim.command("@" + std::to_string(a) + " name " + type), "ok");
     ASSERT_EQ(sim.command("@3 name ../evil/VEXO"), "ok");
     const ChildResult backup = bus(sim, {"backup", dir.string()});
     ASSERT_EQ(backup.status, 0) << backup.output;
@@ -139,9 +143,6 @@ TEST(CliBus, BackupWritesOneFileEachAndCompareNamesWhoDiffersInWhat)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 12u) << backup.output;
-    const std::string type = "VEXO-800";
-    for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12})
-        ASSERT_EQ(sim.command("@" + std::to_string(a) + " name " + type), "ok");
     EXPECT_THAT(names[0], testing::MatchesRegex("001_" + type +
                                                 "_20[0-9][0-9]-[01][0-9]-[0-3][0-9]"
                                                 "\\.vexo\\.json"));
@@ -175,8 +176,8 @@ TEST(CliBus, WatchWritesARowPerBallastAndRoundUntilCtrlC)
     SimProcess sim({"--plant", "--line-timing"});
     ASSERT_EQ(sim.command("@2 silent on"), "ok");
     const ChildResult r =
-        runChild({"timeout", "-s", "INT", "3", cliProgram(), "--port", sim.path(), "bus", "watch",
-                  "--csv", "--interval", "200", "--addresses", "1-3"},
+        runChild({"timeout", "--preserve-status", "-s", "INT", "3", cliProgram(), "--port",
+                  sim.path(), "bus", "watch", "--csv", "--interval", "200", "--addresses", "1-3"},
                  30s);
     EXPECT_EQ(r.status, 130) << r.output;
     const auto rows = lines(r.output);
