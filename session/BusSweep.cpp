@@ -74,10 +74,12 @@ std::chrono::microseconds BusSweep::probeTimeout(const Options &o)
 
 std::chrono::microseconds BusSweep::silentCost(const Options &o)
 {
+    // The wait itself is longer than t3.5: the silence the next request needs is kept already.
+    // Behind a gateway our side spends no wire time at all: the request's is in the wait.
     const int bits = o.line.bitsPerCharacter();
-    return Rtu::interFrameGap(o.line.baud, bits) +
-           Rtu::characterTime(o.line.baud, bits) * RequestBytes +
-           std::chrono::milliseconds(toMs(probeTimeout(o)));
+    const auto request = o.network ? std::chrono::microseconds(0)
+                                   : Rtu::characterTime(o.line.baud, bits) * RequestBytes;
+    return request + std::chrono::milliseconds(toMs(probeTimeout(o)));
 }
 
 BusSweep::Heard BusSweep::probe(int address, int timeoutMs, bool &exceptionAnswer,

@@ -61,7 +61,7 @@ public:
         // gateway's own turnaround.
         std::chrono::microseconds answerAllowance{5000};
         bool network = false; // the line is a gateway's address
-        std::chrono::microseconds networkAllowance{10000};
+        std::chrono::microseconds networkAllowance{5000};
         int fullTimeoutMs = 500; // the line's own response timeout
     };
 
@@ -82,7 +82,8 @@ public:
     // turnaround (t3.5), the answer on the wire (a line that hands it over only when complete),
     // and the allowance.
     static std::chrono::microseconds probeTimeout(const Options &options);
-    // What a silent address costs on the wire: t3.5 before the request, the request, the wait.
+    // What a silent address costs: the request on the wire and the wait, which also keeps the
+    // t3.5 of silence before the next request.
     static std::chrono::microseconds silentCost(const Options &options);
 
     // The probe: the smallest request a ballast answers (one input register).

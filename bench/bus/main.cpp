@@ -6,8 +6,8 @@
 //
 //   1. The sweep of all 247 addresses with twelve ballasts at 1-12, at 9600 and 115200 8N1: wall
 //      time (median of the runs), against the wire's own cost of the same probes (every silent
-//      address: t3.5, the request, the wait; every ballast: the answered probe and its two
-//      identity reads at the wire-time limit).
+//      address: the request and the wait, which keeps t3.5 too; every ballast: the probe and its
+//      two identity reads at the wire-time limit).
 //   2. The round-robin reader: one round of N = 1, 12, 32 ballasts (one compact block each, back
 //      to back), median of the rounds, against the sum of the requests' wire-time limits.
 // Every run reads the simulator's count of requests that broke t3.5.
