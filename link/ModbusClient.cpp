@@ -60,6 +60,7 @@ public:
     std::atomic<bool> connected{false};
     // The port or connection failed under a request (adapter unplugged, connection dropped).
     std::atomic<bool> lost{false};
+    std::atomic<std::uint64_t> strayBytes{0};
     // One of each kind, made once: a disconnect from another thread cancels all three without
     // knowing which is in use.
     SerialLine serial;
@@ -151,6 +152,8 @@ void ModbusClient::Private::settle(std::chrono::milliseconds bound)
     Bytes staleBytes;
     Bytes *const keep = tap ? &staleBytes : nullptr;
     const bool stale = line->discardInput(keep) > 0;
+    if (stale)
+        ++strayBytes;
     if (stale || lineSuspect) {
         const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
         const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
@@ -220,6 +223,8 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     for (;;) {
         lastActivity = Clock::now();
         if (auto answer = reply.answerAtEnd()) {
+            if (answer->size() < reply.bytes().size())
+                ++strayBytes;
             if (tap)
                 tapReceived(reply.bytes());
             return Bytes(answer->begin(), answer->end());
@@ -245,8 +250,11 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     }
     if (tap)
         tapReceived(reply.bytes());
-    if (auto answer = reply.latestAnswer())
+    if (auto answer = reply.latestAnswer()) {
+        if (answer->size() < reply.bytes().size())
+            ++strayBytes;
         return Bytes(answer->begin(), answer->end());
+    }
     if (reply.full())
         throw ModbusError(Kind::BadReply, std::to_string(reply.bytes().size()) +
                                               " bytes came without the answer of slave " +
@@ -348,6 +356,11 @@ void ModbusClient::Disconnect()
     d->mbap.clearCancel();
     d->connected = false;
     d->lost = false;
+}
+
+std::uint64_t ModbusClient::StrayBytesHeard() const
+{
+    return d->strayBytes.load();
 }
 
 bool ModbusClient::LineLost() const

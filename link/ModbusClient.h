@@ -110,6 +110,10 @@ public:
         // not the adapter's allowance that follows any other failure.
         bool silenceIsQuiet = false;
     };
+    // How often bytes that were not the answer asked for were heard and passed over since the
+    // client was made: a late reply found before a request, noise in front of an answer. Lets a
+    // caller tell that a slave answered after it had given up on it.
+    std::uint64_t StrayBytesHeard() const;
     // Function 03 or 04, as ReadHoldingRegistersAt / ReadInputRegistersAt.
     std::vector<int> ReadRegistersAt(std::uint8_t function, int slave, int start, int count,
                                      const RequestBounds &bounds);

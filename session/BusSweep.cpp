@@ -146,7 +146,12 @@ SweepReport BusSweep::run(std::stop_token stop, const ProgressHandler &progress,
     auto ask = [&](int address, int timeoutMs) {
         bool exceptionAnswer = false;
         ++report.probes;
-        switch (probe(address, timeoutMs, exceptionAnswer, stop)) {
+        const std::uint64_t strayBefore = mBus.StrayBytesHeard();
+        const Heard heard = probe(address, timeoutMs, exceptionAnswer, stop);
+        // A late answer heard around this probe: the address before may have been too slow.
+        if (mBus.StrayBytesHeard() != strayBefore && previous != 0 && !found.contains(previous))
+            askAgain.insert(previous);
+        switch (heard) {
         case Heard::Answer:
             if (found.insert(address).second) {
                 report.found.push_back(identify(address, exceptionAnswer, stop));

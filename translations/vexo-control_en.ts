@@ -1442,6 +1442,104 @@
         <source>Ответил другой аппарат: неотправленные изменения (%1) отменены</source>
         <translation>Another ballast answered: unsent changes (%1) cancelled</translation>
     </message>
+    <message>
+        <source>&amp;Все аппараты на линии</source>
+        <translation>&amp;All ballasts on the line</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::OverviewModel</name>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Сеть, В</source>
+        <translation>Mains, V</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
+    </message>
+    <message>
+        <source>Ток лампы, А</source>
+        <translation>Lamp current, A</translation>
+    </message>
+    <message>
+        <source>Темп., &apos;C</source>
+        <translation>Temp., &apos;C</translation>
+    </message>
+    <message>
+        <source>Наработка лампы</source>
+        <translation>Lamp hours</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Зафиксированные ошибки</source>
+        <translation>Captured errors</translation>
+    </message>
+    <message>
+        <source>Последний ответ</source>
+        <translation>Last answer</translation>
+    </message>
+    <message>
+        <source>нет ответа с %1</source>
+        <translation>no answer since %1</translation>
+    </message>
+    <message>
+        <source>Код состояния %1</source>
+        <translation>State code %1</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::OverviewWindow</name>
+    <message>
+        <source>Все аппараты на линии</source>
+        <translation>All ballasts on the line</translation>
+    </message>
+    <message>
+        <source>Найти аппараты на линии</source>
+        <translation>Find the ballasts on the line</translation>
+    </message>
+    <message>
+        <source>Только с неисправностями</source>
+        <translation>Only with problems</translation>
+    </message>
+    <message>
+        <source>Нет соединения: откройте линию в форме («Подключить»).</source>
+        <translation>Not connected: open the line in the form (the connect button).</translation>
+    </message>
+    <message>
+        <source>Аппаратов на линии: %1, без ответа: %2. Двойной щелчок или Enter открывает аппарат в форме.</source>
+        <translation>Ballasts on the line: %1, not answering: %2. Double-click or Enter opens a ballast in the form.</translation>
+    </message>
+    <message>
+        <source>Поиск: адрес %1 из %2, найдено %3</source>
+        <translation>Searching: address %1 of %2, %3 found</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: порт закрыт.</source>
+        <translation>Search stopped: the port is closed.</translation>
+    </message>
+    <message>
+        <source>На линии не найдено ни одного аппарата.</source>
+        <translation>No ballast found on the line.</translation>
+    </message>
 </context>
 <context>
     <name>Project2::SettingsCompareModel</name>
