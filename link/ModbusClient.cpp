@@ -61,6 +61,7 @@ public:
     // The port or connection failed under a request (adapter unplugged, connection dropped).
     std::atomic<bool> lost{false};
     std::atomic<std::uint64_t> strayBytes{0};
+    void noteStray() { ++strayBytes; }
     // One of each kind, made once: a disconnect from another thread cancels all three without
     // knowing which is in use.
     SerialLine serial;
@@ -150,10 +151,10 @@ std::chrono::microseconds ModbusClient::Private::frameGap() const
 void ModbusClient::Private::settle(std::chrono::milliseconds bound)
 {
     Bytes staleBytes;
-    Bytes *const keep = tap ? &staleBytes : nullptr;
-    const bool stale = line->discardInput(keep) > 0;
+    const bool stale = line->discardInput(&staleBytes) > 0;
     if (stale)
-        ++strayBytes;
+        noteStray();
+    Bytes *const keep = tap ? &staleBytes : nullptr;
     if (stale || lineSuspect) {
         const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
         const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
@@ -171,7 +172,7 @@ void ModbusClient::Private::settle(std::chrono::milliseconds bound)
         lastActivity = std::max(lastActivity, quietSince);
         lineSuspect = false;
     }
-    if (!staleBytes.empty())
+    if (tap && !staleBytes.empty())
         capture(FrameDecoder::decodeStale(staleBytes), Clock::now());
     line->pauseUntil(lastActivity + frameGap());
 }
@@ -224,7 +225,7 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         lastActivity = Clock::now();
         if (auto answer = reply.answerAtEnd()) {
             if (answer->size() < reply.bytes().size())
-                ++strayBytes;
+                noteStray();
             if (tap)
                 tapReceived(reply.bytes());
             return Bytes(answer->begin(), answer->end());
@@ -252,9 +253,10 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         tapReceived(reply.bytes());
     if (auto answer = reply.latestAnswer()) {
         if (answer->size() < reply.bytes().size())
-            ++strayBytes;
+            noteStray();
         return Bytes(answer->begin(), answer->end());
     }
+    noteStray();
     if (reply.full())
         throw ModbusError(Kind::BadReply, std::to_string(reply.bytes().size()) +
                                               " bytes came without the answer of slave " +

@@ -9,6 +9,7 @@
 #include "model/RegisterMap.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 
 namespace Project2 {
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 // The probe's answer: slave, function, byte count, one register, CRC.
 constexpr int AnswerBytes = 7;
 constexpr int RequestBytes = 8;
+// How many silent addresses back a late answer is looked for.
+constexpr std::size_t RecentSilent = 3;
 // A gateway's own answers for "nobody there": the path to the line, or the slave, did not answer.
 constexpr int GatewayPathUnavailable = 0x0A;
 constexpr int GatewayTargetFailed = 0x0B;
@@ -140,7 +143,7 @@ SweepReport BusSweep::run(std::stop_token stop, const ProgressHandler &progress,
     const int shortWait = std::min(mOptions.fullTimeoutMs, toMs(probeTimeout(mOptions)));
     std::set<int> found;
     std::set<int> askAgain; // heard something other than the answer asked for
-    int previous = 0;
+    std::deque<int> recentSilent;
 
     // False when the sweep must end.
     auto ask = [&](int address, int timeoutMs) {
@@ -148,9 +151,11 @@ SweepReport BusSweep::run(std::stop_token stop, const ProgressHandler &progress,
         ++report.probes;
         const std::uint64_t strayBefore = mBus.StrayBytesHeard();
         const Heard heard = probe(address, timeoutMs, exceptionAnswer, stop);
-        // A late answer heard around this probe: the address before may have been too slow.
-        if (mBus.StrayBytesHeard() != strayBefore && previous != 0 && !found.contains(previous))
-            askAgain.insert(previous);
+        // A late answer heard around this probe: one of the last few silent addresses was too
+        // slow (on a loaded machine an answer may come more than one probe late).
+        if (mBus.StrayBytesHeard() != strayBefore)
+            for (const int late : recentSilent)
+                askAgain.insert(late);
         switch (heard) {
         case Heard::Answer:
             if (found.insert(address).second) {
@@ -161,10 +166,12 @@ SweepReport BusSweep::run(std::stop_token stop, const ProgressHandler &progress,
             askAgain.erase(address);
             return true;
         case Heard::Nothing:
+            recentSilent.push_back(address);
+            if (recentSilent.size() > RecentSilent)
+                recentSilent.pop_front();
             return true;
         case Heard::SomethingElse:
-            if (previous != 0 && !found.contains(previous))
-                askAgain.insert(previous);
+            askAgain.insert(recentSilent.begin(), recentSilent.end());
             askAgain.insert(address);
             return true;
         case Heard::LineClosed:
@@ -184,14 +191,12 @@ SweepReport BusSweep::run(std::stop_token stop, const ProgressHandler &progress,
         const bool full = remembered.contains(address);
         if (!ask(address, full ? mOptions.fullTimeoutMs : shortWait))
             break;
-        previous = address;
     }
     // The late and the garbled, once more with the whole wait.
     if (report.lineError.empty())
         for (const int address : std::vector<int>(askAgain.begin(), askAgain.end())) {
             if (stop.stop_requested() || found.contains(address))
                 continue;
-            previous = 0;
             if (!ask(address, mOptions.fullTimeoutMs))
                 break;
         }

@@ -45,9 +45,9 @@ struct SweepReport
 // readers go on meanwhile. Addresses found on an earlier visit are asked first, with the line's
 // full wait; every other address waits only as long as an answer needs to begin, and a silence
 // costs no more than that. Something heard that is not the answer asked for (a slow ballast's late
-// reply to the address before, noise), before or during a probe, has the address before (and
-// this one, when it did not answer) asked again with the full wait at the end, so a slow ballast
-// is not lost. Each ballast found has its identity read once.
+// reply to an address before, noise), before or during a probe, has the last few silent addresses
+// (and this one, when it did not answer) asked again with the full wait at the end, so a slow
+// ballast is not lost. Each ballast found has its identity read once.
 class BusSweep
 {
 public:

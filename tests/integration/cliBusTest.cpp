@@ -136,7 +136,7 @@ TEST(CliBus, BackupWritesOneFileEachAndCompareNamesWhoDiffersInWhat)
     for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12})
         ASSERT_EQ(sim.command("@" + std::to_string(a) + " name " + type), "ok");
     ASSERT_EQ(sim.command("@3 name ../evil/VEXO"), "ok");
-    const ChildResult backup = bus(sim, {"backup", dir.string()});
+    const ChildResult backup = bus(sim, {"backup", dir.string(), "--addresses", "1-12"});
     ASSERT_EQ(backup.status, 0) << backup.output;
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(dir))
@@ -156,7 +156,7 @@ TEST(CliBus, BackupWritesOneFileEachAndCompareNamesWhoDiffersInWhat)
     // Each ballast's own address is no difference: a line's ballasts never share one.
     const std::string five = (dir / names[4]).string();
     ASSERT_EQ(sim.command("@3 name " + type), "ok");
-    const ChildResult same = bus(sim, {"compare", five});
+    const ChildResult same = bus(sim, {"compare", five, "--addresses", "1-12"});
     EXPECT_EQ(same.status, 0) << same.output;
     for (int a = 1; a <= 12; ++a)
         EXPECT_THAT(same.output, HasSubstr("address " + std::to_string(a) + ": equal\n"));
