@@ -191,6 +191,12 @@ void OverviewWindow::refresh()
     mProgress->setValue(static_cast<int>(progress.done));
     if (poller) {
         mModel->setBallasts(poller->ballasts());
+        // Fitted once the figures are in, not on every refresh: a user's widths stay.
+        if (mModel->rowCount() != mSizedRows && !mModel->ballasts().empty() &&
+            mModel->ballasts().front().lastGood) {
+            mTable->resizeColumnsToContents();
+            mSizedRows = mModel->rowCount();
+        }
         if (!mRemembered) {
             std::vector<int> addresses;
             for (const PolledBallast &b : mModel->ballasts())

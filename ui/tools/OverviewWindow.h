@@ -76,6 +76,7 @@ private:
     std::shared_ptr<Shared> mShared;
     std::jthread mWorker;
     bool mRemembered = false;
+    int mSizedRows = -1; // the row count the columns were last fitted to
     OverviewModel *mModel;
     OverviewFilter *mFilter;
     QLabel *mStatus;
