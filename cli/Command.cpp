@@ -9,7 +9,7 @@ namespace Project2::Cli {
 
 namespace {
 
-const std::array<CommandEntry, 7> Table{{
+const std::array<CommandEntry, 8> Table{{
     {"read", "[--json]",
      "print every register value (a table, or JSON), the state and the flags by name", RunRead},
     {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
@@ -28,6 +28,14 @@ const std::array<CommandEntry, 7> Table{{
      "look for the ballast over every rate, framing and address; print the options that reach "
      "it (--all: every ballast at those settings)",
      RunFind},
+    {"bus",
+     "scan | status [--json] | backup DIR | compare FILE [--any-device] [--newer-schema] | "
+     "watch [--csv] [--interval MS]  [--addresses LIST]",
+     "every ballast on the line at its settings: scan finds them (1-247); status prints one line "
+     "(or JSON object) each; backup writes one settings file each into DIR; compare names who "
+     "differs from FILE and in what (exit 0 all equal, 1 any differs); watch polls them in turn "
+     "until Ctrl-C. Without --addresses (1-12,15) a scan picks the ballasts first",
+     RunBus},
 }};
 
 } // namespace

@@ -45,5 +45,6 @@ int RunRestore(CommandContext &context);
 int RunWatch(CommandContext &context);
 int RunWrite(CommandContext &context);
 int RunFind(CommandContext &context);
+int RunBus(CommandContext &context);
 
 } // namespace Project2::Cli

@@ -3,6 +3,7 @@
 
 #include "link/Bus.h"
 
+#include "link/RtuCodec.h"
 #include "model/RegisterMap.h"
 
 #include <stdexcept>
@@ -26,6 +27,10 @@ RequestOutcome outcomeOf(const ModbusError &error)
     case ModbusError::Kind::NotConnected:
     case ModbusError::Kind::Open:
         outcome.result = RequestOutcome::Result::NotConnected;
+        break;
+    case ModbusError::Kind::Timeout:
+        outcome.result = RequestOutcome::Result::LineFault;
+        outcome.noAnswer = true;
         break;
     default:
         outcome.result = RequestOutcome::Result::LineFault;
@@ -85,15 +90,25 @@ RequestOutcome Bus::writeRegister(int slave, std::uint16_t number, std::uint16_t
 RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
                                   std::vector<std::uint16_t> &values, std::stop_token stop)
 {
+    RequestBounds bounds;
+    bounds.timeoutMs = ConnectionTimeout;
+    bounds.retries = NumberOfRetries;
+    return readRegisters(slave, first, count, values, bounds, std::move(stop));
+}
+
+RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
+                                  std::vector<std::uint16_t> &values, const RequestBounds &bounds,
+                                  std::stop_token stop)
+{
     RequestOutcome outcome;
     values.clear();
-    std::vector<int> (ModbusClient::*request)(int, int, int) = nullptr;
+    std::uint8_t function = 0;
     int address = 0;
     if (RegisterMap::IsInputRegister(first)) {
-        request = &ModbusClient::ReadInputRegistersAt;
+        function = Rtu::ReadInputRegisters;
         address = first - RegisterMap::FirstInputRegister;
     } else if (RegisterMap::IsHoldingRegister(first)) {
-        request = &ModbusClient::ReadHoldingRegistersAt;
+        function = Rtu::ReadHoldingRegisters;
         address = first - RegisterMap::FirstHoldingRegister;
     } else {
         outcome.result = RequestOutcome::Result::Refused;
@@ -103,7 +118,8 @@ RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
     underBusLock(stop, [&] {
         outcome = attempt([&] {
             countRequest();
-            const std::vector<int> answer = (this->*request)(slave, address, count);
+            const std::vector<int> answer =
+                ReadRegistersAt(function, slave, address, count, bounds);
             if (answer.size() != static_cast<std::size_t>(count))
                 throw ModbusError(ModbusError::Kind::BadReply,
                                   "answer with " + std::to_string(answer.size()) + " registers, " +

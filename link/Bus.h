@@ -30,6 +30,7 @@ struct RequestOutcome
     };
     Result result = Result::Stopped;
     int exceptionCode = 0; // for Refused
+    bool noAnswer = false; // a LineFault in which not one byte came back within the wait
     std::string detail;    // what the client said
 
     bool done() const { return result == Result::Done; }
@@ -52,6 +53,11 @@ public:
                                  std::stop_token stop = {});
     RequestOutcome readRegisters(int slave, std::uint16_t first, int count,
                                  std::vector<std::uint16_t> &values, std::stop_token stop = {});
+    // The same with this request's own wait and retries instead of the line's.
+    RequestOutcome readRegisters(int slave, std::uint16_t first, int count,
+                                 std::vector<std::uint16_t> &values,
+                                 const ModbusClient::RequestBounds &bounds,
+                                 std::stop_token stop = {});
 
     // Requests started and answers received on the line since the last connect; they wrap at
     // 2^32.

@@ -60,6 +60,8 @@ public:
     std::atomic<bool> connected{false};
     // The port or connection failed under a request (adapter unplugged, connection dropped).
     std::atomic<bool> lost{false};
+    std::atomic<std::uint64_t> strayBytes{0};
+    void noteStray() { ++strayBytes; }
     // One of each kind, made once: a disconnect from another thread cancels all three without
     // knowing which is in use.
     SerialLine serial;
@@ -72,6 +74,7 @@ public:
 
     // Owned by the holder of `transaction`.
     bool lineSuspect = false;         // a failure may have left bytes on their way to us
+    bool heardNothing = false;        // the last timeout came without a single byte
     Clock::time_point lastActivity{}; // the last byte we sent or received
 
     // The frame tap: null unless somebody watches the line, and then the only cost.
@@ -83,9 +86,9 @@ public:
 
     // Sends the request and returns the checked answer's register values (none for a write).
     std::vector<std::uint16_t> transact(const Bytes &request, const Expectation &e, int timeoutMs,
-                                        int retries);
+                                        int retries, bool silenceIsQuiet = false);
     std::vector<int> readRegisters(std::uint8_t function, int unit, int start, int count,
-                                   int timeoutMs, int retries);
+                                   int timeoutMs, int retries, bool silenceIsQuiet = false);
 
     // Where Connect() goes: a serial port's path, or a gateway with its host's addresses.
     struct Destination
@@ -148,8 +151,10 @@ std::chrono::microseconds ModbusClient::Private::frameGap() const
 void ModbusClient::Private::settle(std::chrono::milliseconds bound)
 {
     Bytes staleBytes;
+    const bool stale = line->discardInput(&staleBytes) > 0;
+    if (stale)
+        noteStray();
     Bytes *const keep = tap ? &staleBytes : nullptr;
-    const bool stale = line->discardInput(keep) > 0;
     if (stale || lineSuspect) {
         const auto silence = std::max<Clock::duration>(frameGap(), AdapterLatencyAllowance);
         const auto giveUp = Clock::now() + std::max<Clock::duration>(bound, MinSettleBound);
@@ -167,7 +172,7 @@ void ModbusClient::Private::settle(std::chrono::milliseconds bound)
         lastActivity = std::max(lastActivity, quietSince);
         lineSuspect = false;
     }
-    if (!staleBytes.empty())
+    if (tap && !staleBytes.empty())
         capture(FrameDecoder::decodeStale(staleBytes), Clock::now());
     line->pauseUntil(lastActivity + frameGap());
 }
@@ -205,8 +210,10 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
         line->readAvailable(chunk);
         reply.append(chunk);
     };
+    heardNothing = false;
     while (reply.empty()) {
         if (!line->waitForInput(firstByteDeadline)) {
+            heardNothing = true;
             if (tap)
                 capture(FrameDecoder::noAnswer(tappedRequest), Clock::now());
             throw ModbusError(Kind::Timeout, "no answer from slave " + std::to_string(e.slave) +
@@ -217,6 +224,8 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     for (;;) {
         lastActivity = Clock::now();
         if (auto answer = reply.answerAtEnd()) {
+            if (answer->size() < reply.bytes().size())
+                noteStray();
             if (tap)
                 tapReceived(reply.bytes());
             return Bytes(answer->begin(), answer->end());
@@ -242,8 +251,12 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
     }
     if (tap)
         tapReceived(reply.bytes());
-    if (auto answer = reply.latestAnswer())
+    if (auto answer = reply.latestAnswer()) {
+        if (answer->size() < reply.bytes().size())
+            noteStray();
         return Bytes(answer->begin(), answer->end());
+    }
+    noteStray();
     if (reply.full())
         throw ModbusError(Kind::BadReply, std::to_string(reply.bytes().size()) +
                                               " bytes came without the answer of slave " +
@@ -254,7 +267,7 @@ Bytes ModbusClient::Private::receive(const Expectation &e, Clock::time_point fir
 
 std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
                                                            const Expectation &e, int timeoutMs,
-                                                           int retries)
+                                                           int retries, bool silenceIsQuiet)
 {
     usePreciseTimersOnThisThread();
     tap = observer.load(std::memory_order_acquire);
@@ -272,7 +285,8 @@ std::vector<std::uint16_t> ModbusClient::Private::transact(const Bytes &request,
         } catch (const ModbusError &error) {
             // An exception reply was a whole, valid frame; after anything else more bytes may
             // still be on their way.
-            if (error.kind() != Kind::Exception && error.kind() != Kind::Cancelled)
+            if (error.kind() != Kind::Exception && error.kind() != Kind::Cancelled &&
+                !(silenceIsQuiet && error.kind() == Kind::Timeout && heardNothing))
                 lineSuspect = true;
             if (error.kind() == Kind::Io)
                 lost = true;
@@ -346,6 +360,11 @@ void ModbusClient::Disconnect()
     d->lost = false;
 }
 
+std::uint64_t ModbusClient::StrayBytesHeard() const
+{
+    return d->strayBytes.load();
+}
+
 bool ModbusClient::LineLost() const
 {
     return d->lost.load();
@@ -400,7 +419,8 @@ bool ModbusClient::Connected() const
 }
 
 std::vector<int> ModbusClient::Private::readRegisters(std::uint8_t function, int unit, int start,
-                                                      int count, int timeoutMs, int retries)
+                                                      int count, int timeoutMs, int retries,
+                                                      bool silenceIsQuiet)
 {
     if (count < 1 || count > Rtu::MaxReadCount)
         throw std::invalid_argument("register count " + std::to_string(count) +
@@ -409,7 +429,7 @@ std::vector<int> ModbusClient::Private::readRegisters(std::uint8_t function, int
                         static_cast<std::uint16_t>(count)};
     toRegisterAddress(start + count - 1, "last register address");
     const auto values = transact(Rtu::buildReadRequest(e.slave, function, e.first, e.second), e,
-                                 timeoutMs, retries);
+                                 timeoutMs, retries, silenceIsQuiet);
     return std::vector<int>(values.begin(), values.end());
 }
 
@@ -444,6 +464,18 @@ std::vector<int> ModbusClient::ReadHoldingRegistersAt(int slave, int start, int 
         throw ModbusError(Kind::NotConnected, "the port is not open");
     return d->readRegisters(Rtu::ReadHoldingRegisters, slave, start, count, ConnectionTimeout,
                             NumberOfRetries);
+}
+
+std::vector<int> ModbusClient::ReadRegistersAt(std::uint8_t function, int slave, int start,
+                                               int count, const RequestBounds &bounds)
+{
+    if (function != Rtu::ReadInputRegisters && function != Rtu::ReadHoldingRegisters)
+        throw std::invalid_argument("function " + std::to_string(function) + " is not a read");
+    std::lock_guard lock(d->transaction);
+    if (!d->connected)
+        throw ModbusError(Kind::NotConnected, "the port is not open");
+    return d->readRegisters(function, slave, start, count, bounds.timeoutMs, bounds.retries,
+                            bounds.silenceIsQuiet);
 }
 
 void ModbusClient::WriteSingleRegisterAt(int slave, int address, int value)

@@ -100,6 +100,24 @@ public:
     std::vector<int> ReadHoldingRegistersAt(int slave, int start, int count);
     void WriteSingleRegisterAt(int slave, int address, int value);
 
+    // One request's own wait, for a user of a shared line who must not change it for the others
+    // (a sweep of addresses waits only as long as an answer needs to begin).
+    struct RequestBounds
+    {
+        int timeoutMs = 500; // for the answer's first byte, from the request's end on the wire
+        int retries = 0;
+        // When nothing at all came back, the line is quiet: the next request keeps t3.5 only,
+        // not the adapter's allowance that follows any other failure.
+        bool silenceIsQuiet = false;
+    };
+    // How often bytes that were not the answer asked for were heard and passed over since the
+    // client was made: a late reply found before a request, noise in front of an answer. Lets a
+    // caller tell that a slave answered after it had given up on it.
+    std::uint64_t StrayBytesHeard() const;
+    // Function 03 or 04, as ReadHoldingRegistersAt / ReadInputRegistersAt.
+    std::vector<int> ReadRegistersAt(std::uint8_t function, int slave, int start, int count,
+                                     const RequestBounds &bounds);
+
     // How host names of network addresses are looked up (getaddrinfo() unless told otherwise).
     // For the next Connect().
     void setHostResolver(HostResolver resolver);

@@ -1098,18 +1098,6 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>Пробую: %1, %2, адрес %3 (проба %4 из %5)</source>
-        <translation>Trying: %1, %2, address %3 (probe %4 of %5)</translation>
-    </message>
-    <message>
-        <source>Прошло: %1, осталось не больше: %2</source>
-        <translation>Elapsed: %1, at most %2 left</translation>
-    </message>
-    <message>
-        <source>Прошло: %1</source>
-        <translation>Elapsed: %1</translation>
-    </message>
-    <message>
         <source>заводской адрес %1</source>
         <translation>the factory address %1</translation>
     </message>
@@ -1124,6 +1112,18 @@
     <message>
         <source>Только %1 при каждой скорости.</source>
         <translation>Only %1 at every rate.</translation>
+    </message>
+    <message>
+        <source>Пробую: %1, %2, адрес %3 (проба %4 из %5)</source>
+        <translation>Trying: %1, %2, address %3 (probe %4 of %5)</translation>
+    </message>
+    <message>
+        <source>Прошло: %1, осталось не больше: %2</source>
+        <translation>Elapsed: %1, at most %2 left</translation>
+    </message>
+    <message>
+        <source>Прошло: %1</source>
+        <translation>Elapsed: %1</translation>
     </message>
 </context>
 <context>
@@ -1590,6 +1590,10 @@
         <translation>Another ballast answered: unsent changes (%1) cancelled</translation>
     </message>
     <message>
+        <source>&amp;Все аппараты на линии</source>
+        <translation>&amp;All ballasts on the line</translation>
+    </message>
+    <message>
         <source>Наработка лампы %1 будет обнулена, вернуть ее будет нельзя.
 
 Сбросить ресурс лампы?</source>
@@ -1599,7 +1603,7 @@ Reset the lamp operating time?</translation>
     </message>
     <message>
         <source>Сбросить ресурс лампы</source>
-        <translation>Reset lamp operating time</translation>
+        <translation>Reset lamp hours</translation>
     </message>
     <message>
         <source>Будут стерты метки: максимальная температура %1 °C (%2), максимальное напряжение %3 В (%4). Вернуть их будет нельзя.
@@ -1616,6 +1620,100 @@ Reset the marks?</translation>
     <message>
         <source>%1 ч %2 мин</source>
         <translation>%1 h %2 min</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::OverviewModel</name>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Сеть, В</source>
+        <translation>Mains, V</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
+    </message>
+    <message>
+        <source>Ток лампы, А</source>
+        <translation>Lamp current, A</translation>
+    </message>
+    <message>
+        <source>Темп., &apos;C</source>
+        <translation>Temp., &apos;C</translation>
+    </message>
+    <message>
+        <source>Наработка лампы</source>
+        <translation>Lamp hours</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Зафиксированные ошибки</source>
+        <translation>Captured errors</translation>
+    </message>
+    <message>
+        <source>Последний ответ</source>
+        <translation>Last answer</translation>
+    </message>
+    <message>
+        <source>нет ответа с %1</source>
+        <translation>no answer since %1</translation>
+    </message>
+    <message>
+        <source>Код состояния %1</source>
+        <translation>State code %1</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::OverviewWindow</name>
+    <message>
+        <source>Все аппараты на линии</source>
+        <translation>All ballasts on the line</translation>
+    </message>
+    <message>
+        <source>Найти аппараты на линии</source>
+        <translation>Find the ballasts on the line</translation>
+    </message>
+    <message>
+        <source>Только с неисправностями</source>
+        <translation>Only with problems</translation>
+    </message>
+    <message>
+        <source>Нет соединения: откройте линию в форме («Подключить»).</source>
+        <translation>Not connected: open the line in the form (the connect button).</translation>
+    </message>
+    <message>
+        <source>Аппаратов на линии: %1, без ответа: %2. Двойной щелчок или Enter открывает аппарат в форме.</source>
+        <translation>Ballasts on the line: %1, not answering: %2. Double-click or Enter opens a ballast in the form.</translation>
+    </message>
+    <message>
+        <source>Поиск: адрес %1 из %2, найдено %3</source>
+        <translation>Searching: address %1 of %2, %3 found</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: порт закрыт.</source>
+        <translation>Search stopped: the port is closed.</translation>
+    </message>
+    <message>
+        <source>На линии не найдено ни одного аппарата.</source>
+        <translation>No ballast found on the line.</translation>
     </message>
 </context>
 <context>
@@ -1760,12 +1858,12 @@ Reset the marks?</translation>
         <translation>The ballast&apos;s Modbus settings were kept as they were.</translation>
     </message>
     <message>
-        <source>После сравнения аппарат был переподключен или сменился (адрес %1, «%2»). Ничего не записано: проверьте сравнение с этим аппаратом и нажмите «Записать в аппарат» снова.</source>
-        <translation>The ballast was reconnected or replaced since the comparison (address %1, “%2”). Nothing was written: check the comparison with this ballast and press “Write to ballast” again.</translation>
-    </message>
-    <message>
         <source>Остановить запись</source>
         <translation>Stop writing</translation>
+    </message>
+    <message>
+        <source>После сравнения аппарат был переподключен или сменился (адрес %1, «%2»). Ничего не записано: проверьте сравнение с этим аппаратом и нажмите «Записать в аппарат» снова.</source>
+        <translation>The ballast was reconnected or replaced since the comparison (address %1, “%2”). Nothing was written: check the comparison with this ballast and press “Write to ballast” again.</translation>
     </message>
     <message>
         <source>Запись в аппарат…</source>

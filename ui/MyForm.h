@@ -55,6 +55,7 @@ class UserSpinBox;
 class DisplayCheckBox;
 class FinderWindow;
 class LineViewWindow;
+class OverviewWindow;
 class SettingsCompareWindow;
 
 // The form's own pace. Every user sees the defaults; a test passes shorter ones so that what it
@@ -137,6 +138,10 @@ public:
     FinderWindow *openFinder();
     // «Вид» → «Обмен по линии»
     LineViewWindow *openLineView();
+    // «Вид» → «Все аппараты на линии»
+    OverviewWindow *openOverview();
+    // The form follows another ballast of the same line (the overview's double-click).
+    void showBallastInForm(int address);
     // --- MyForm_Recorder.cpp: what the menu offers -------------------------------------------
     Trends::TrendsWindow *showTrends();
     void saveRecordingAs();
@@ -362,6 +367,7 @@ private:
     QAction *actionExit = nullptr;
     QAction *actionShowToolTips = nullptr;
     QAction *actionLineView = nullptr; // «Вид» → «Обмен по линии» (MyForm_Tools.cpp)
+    QAction *actionOverview = nullptr; // «Вид» → «Все аппараты на линии» (MyForm_Tools.cpp)
     QAction *actionFindDevice = nullptr; // «Сервис» → «Найти аппарат…»
     QAction *actionUserManual = nullptr;
     QAction *actionAbout = nullptr;
@@ -380,6 +386,7 @@ private:
     void closeTools();
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
+    QPointer<OverviewWindow> overviewWindow;
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
     Endpoint connectionForFile() const;
     bool linkGoodForFile();

@@ -84,6 +84,8 @@ void MyForm::buildMenuBar()
     actionTrends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     actionLineView = menuView->addAction(tr("&Обмен по линии"), this, &MyForm::openLineView);
     actionLineView->setObjectName(QStringLiteral("actionLineView"));
+    actionOverview = menuView->addAction(tr("&Все аппараты на линии"), this, &MyForm::openOverview);
+    actionOverview->setObjectName(QStringLiteral("actionOverview"));
 
     menuService = menuBar->addMenu(tr("С&ервис"));
     menuService->setObjectName(QStringLiteral("menuService"));

@@ -6,6 +6,7 @@
 #include "ui/MyForm.h"
 #include "ui/tools/FinderWindow.h"
 #include "ui/tools/LineViewWindow.h"
+#include "ui/tools/OverviewWindow.h"
 #include "ui_MyForm.h"
 
 #include <QFile>
@@ -53,6 +54,32 @@ LineViewWindow *MyForm::openLineView()
     return lineViewWindow;
 }
 
+// The overview reads the other ballasts through the form's open line, between its requests.
+OverviewWindow *MyForm::openOverview()
+{
+    if (!overviewWindow) {
+        overviewWindow = new OverviewWindow(*deviceSession, this);
+        connect(overviewWindow, &OverviewWindow::openBallast, this, &MyForm::showBallastInForm);
+    }
+    overviewWindow->show();
+    overviewWindow->raise();
+    overviewWindow->activateWindow();
+    if (!overviewWindow->busy())
+        overviewWindow->sweep();
+    return overviewWindow;
+}
+
+// As the address box does: writes pending for the old ballast are dropped, and the new one is
+// identified before anything is written to it.
+void MyForm::showBallastInForm(int address)
+{
+    ui->numericUpDownMbAdr->setValueSilently(address);
+    deviceSession->setSlave(address);
+    DisplayCOMPortSetting();
+    raise();
+    activateWindow();
+}
+
 // The exchange thread sends nothing while the link is closed, so closing it leaves the line to
 // the finder alone; the port is opened exclusively, so nothing else can take it meanwhile.
 bool MyForm::releaseLineForFinder()
@@ -79,6 +106,7 @@ void MyForm::closeTools()
 {
     delete finderWindow;
     delete lineViewWindow;
+    delete overviewWindow; // its reader ends before the link goes
 }
 
 } // namespace Project2

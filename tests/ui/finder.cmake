@@ -11,3 +11,12 @@ vexo_add_gtest(finder_window_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
+
+# «Все аппараты на линии» against a simulated plant.
+vexo_add_gtest(overview_window_tests
+    SOURCES ui/support/QtGTestMain.cpp ui/toolsOverviewTest.cpp
+    LIBS vexo_ui_test_support
+    LABELS ui bus
+    ENV QT_QPA_PLATFORM=offscreen
+    TIMEOUT 180
+    NEEDS_SIM)

@@ -1,0 +1,174 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// vexo-bench-bus: every ballast on one line, against vexo-sim --line-timing on a pseudo-terminal
+// (and behind both kinds of gateway on loopback).
+//
+//   1. The sweep of all 247 addresses with twelve ballasts at 1-12, at 9600 and 115200 8N1: wall
+//      time (median of the runs), against the wire's own cost of the same probes (every silent
+//      address: the request and the wait, which keeps t3.5 too; every ballast: the probe and its
+//      two identity reads at the wire-time limit).
+//   2. The round-robin reader: one round of N = 1, 12, 32 ballasts (one compact block each, back
+//      to back), median of the rounds, against the sum of the requests' wire-time limits.
+// Every run reads the simulator's count of requests that broke t3.5.
+//
+//   vexo-bench-bus [--quick]
+//
+// Rows of the benchmark table on standard output (bench/run --only bus), details on standard
+// error.
+#include "bench/support/SimStats.h"
+#include "bench/support/Stats.h"
+#include "bench/support/Table.h"
+#include "bench/support/WireTime.h"
+#include "link/LinkTiming.h"
+#include "link/VexoModbusClass.h"
+#include "session/BusPoller.h"
+#include "session/BusSweep.h"
+#include "tests/support/SimProcess.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Project2;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string seconds(double ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", ms / 1000.0);
+    return text;
+}
+
+std::vector<std::string> simArgs(int baud, const std::string &addresses)
+{
+    return {"--address", addresses, "--line-timing", "--no-jitter", "--baud", std::to_string(baud)};
+}
+
+void open(VexoModbusClass &bus, const std::string &port, int baud)
+{
+    bus.SerialPort = port;
+    bus.Baudrate = baud;
+    bus.ConnectionTimeout = ModbusClient::IsNetworkPort(port)
+                                ? NetworkResponseTimeoutMs
+                                : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(baud));
+    bus.Connect();
+}
+
+void sweepRows(int baud, Test::SimLine kind, int runs, std::uint64_t &violations)
+{
+    const Bench::WireTime wire{baud, 10};
+    std::vector<double> times;
+    std::size_t found = 0;
+    BusSweep::Options options;
+    options.line.baud = baud;
+    options.network = kind != Test::SimLine::Pty;
+    // What the sweep cannot go below: each silent address's t3.5, request and wait; each
+    // ballast's probe and identity reads at the limit.
+    const double silent =
+        std::chrono::duration<double, std::milli>(BusSweep::silentCost(options)).count();
+    const double answered =
+        wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(1)) +
+        wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(16)) +
+        wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(20));
+    const double bound = silent * (247 - 12) + answered * 12;
+    for (int r = 0; r < runs; ++r) {
+        Test::SimProcess sim(kind, simArgs(baud, "1-12"));
+        VexoModbusClass bus;
+        open(bus, sim.path(), baud);
+        options.fullTimeoutMs = bus.ConnectionTimeout;
+        const auto start = Clock::now();
+        const SweepReport report = BusSweep(bus, options).run({});
+        times.push_back(msSince(start));
+        found = report.found.size();
+        const auto c = Bench::readSimCounters(sim);
+        violations += c.gapViolations;
+        std::fprintf(stderr, "   sweep %s %d: %zu found in %.0f ms, %zu probes, t3.5 broken %llu\n",
+                     Test::simLineName(kind), baud, found, times.back(), report.probes,
+                     static_cast<unsigned long long>(c.gapViolations));
+    }
+    const double m = Bench::median(times);
+    const double target = baud >= 115200 ? 3000 : 8000;
+    std::string where = kind == Test::SimLine::Pty ? "pty" : std::string(Test::simLineName(kind));
+    Bench::printRow({"bus",
+                     "sweep of 247 addresses, 12 ballasts, " + std::to_string(baud) + " 8N1, " +
+                         where + ", median of " + std::to_string(runs),
+                     seconds(m),
+                     "wire " + seconds(bound) + " (" + Bench::formatMs(silent) +
+                         " a silent address); " + std::to_string(found) + " found",
+                     Bench::formatRatio(m / bound), "<= " + seconds(target),
+                     Bench::verdict(m <= target && found == 12)});
+}
+
+void roundRows(int baud, int n, int rounds, std::uint64_t &violations)
+{
+    const Bench::WireTime wire{baud, 10};
+    Test::SimProcess sim(simArgs(baud, "1-" + std::to_string(n)));
+    VexoModbusClass bus;
+    open(bus, sim.path(), baud);
+    std::vector<int> addresses;
+    for (int a = 1; a <= n; ++a)
+        addresses.push_back(a);
+    BusPoller poller(bus, addresses, {bus.ConnectionTimeout});
+    poller.round(); // identities
+    const auto before = Bench::readSimCounters(sim);
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        poller.round();
+        times.push_back(msSince(start));
+    }
+    const auto c = Bench::readSimCounters(sim) - before;
+    violations += c.gapViolations;
+    // A round's first request follows the last one's reply as any other does: every request
+    // carries its t3.5.
+    const double limit =
+        n * wire.exchangeLimitMs(Bench::ReadRequestBytes,
+                                 Bench::readReplyBytes(BusPoller::CompactBlock.count));
+    const double m = Bench::median(times);
+    std::fprintf(stderr,
+                 "   round %d x%d: median %.2f ms (limit %.2f ms), p90 %.2f, t3.5 broken %llu\n",
+                 baud, n, m, limit, Bench::percentile(times, 90),
+                 static_cast<unsigned long long>(c.gapViolations));
+    Bench::printRow(
+        {"bus",
+         "round of " + std::to_string(n) + " ballasts, 04x" +
+             std::to_string(BusPoller::CompactBlock.count) + " each, " + std::to_string(baud) +
+             " 8N1, median of " + std::to_string(rounds),
+         Bench::formatMs(m),
+         "sum of limits " + Bench::formatMs(limit) + " (" + Bench::formatDeltaMs(m - limit) + ")",
+         Bench::formatRatio(m / limit), "<= 1.05",
+         Bench::verdict(Bench::ratioMeets(m / limit, 1.05))});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
+    std::uint64_t violations = 0;
+    std::fprintf(stderr, "1. the sweep of 247 addresses\n");
+    for (const int baud : {9600, 115200})
+        sweepRows(baud, Test::SimLine::Pty, quick ? 1 : 3, violations);
+    if (!quick)
+        for (const auto kind : {Test::SimLine::Tcp, Test::SimLine::Mbap})
+            sweepRows(9600, kind, 1, violations);
+    std::fprintf(stderr, "2. rounds of the round-robin reader\n");
+    for (const int baud : {9600, 115200})
+        for (const int n : {1, 12, 32})
+            roundRows(baud, n, quick ? 3 : (baud == 9600 && n == 32 ? 10 : 30), violations);
+    Bench::printRow({"bus", "requests less than t3.5 after a reply, all runs",
+                     std::to_string(violations), "the simulator's count", "-", "0",
+                     Bench::verdict(violations == 0)});
+    return 0;
+}

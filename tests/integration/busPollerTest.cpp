@@ -1,0 +1,139 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The round-robin reader of many ballasts on one line, against twelve simulated ballasts timed as
+// a real line: each ballast's own values, a ballast that falls silent lost within two rounds
+// while the others keep their pace, asked less often while silent and back once it answers, no
+// t3.5 broken; and beside a session whose exchange goes on.
+#include "session/BusPoller.h"
+#include "session/DeviceSession.h"
+#include "tests/support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace Project2::Test {
+namespace {
+
+long long figure(const std::string &reply, const std::string &name)
+{
+    const auto at = reply.find(" " + name + "=");
+    return at == std::string::npos ? -1 : std::stoll(reply.substr(at + name.size() + 2));
+}
+
+std::vector<int> oneTo(int n)
+{
+    std::vector<int> v;
+    for (int a = 1; a <= n; ++a)
+        v.push_back(a);
+    return v;
+}
+
+struct Line
+{
+    explicit Line(const std::string &port)
+    {
+        bus.SerialPort = port;
+        bus.ConnectionTimeout = 200;
+        bus.Connect();
+    }
+    VexoModbusClass bus;
+};
+
+TEST(Poller, ReadsEachBallastsOwnValuesAndIdentity)
+{
+    SimProcess sim({"--address", "1-12", "--line-timing"});
+    for (int a = 1; a <= 12; ++a) {
+        ASSERT_EQ(sim.command("@" + std::to_string(a) + " set 30001 " + std::to_string(200 + a)),
+                  "ok");
+        ASSERT_EQ(sim.command("@" + std::to_string(a) + " set LampResource_Hours " +
+                              std::to_string(1000 * a)),
+                  "ok");
+    }
+    ASSERT_EQ(sim.command("@3 name VEXO-THREE"), "ok");
+    Line line(sim.path());
+    BusPoller poller(line.bus, oneTo(12), {200});
+    EXPECT_EQ(poller.round(), 12u);
+    for (const PolledBallast &b : poller.ballasts()) {
+        const int a = b.snapshot.slave;
+        EXPECT_TRUE(b.lastGood) << a;
+        EXPECT_FALSE(b.lost) << a;
+        EXPECT_EQ(b.snapshot.value(ACVoltage_V), 200 + a);
+        EXPECT_EQ(b.snapshot.value(LampResource_Hours), 1000 * a);
+        EXPECT_TRUE(b.snapshot.identityRead) << a;
+        EXPECT_EQ(b.snapshot.value(DischargeFrequency_kHz), std::nullopt)
+            << "only the compact block is read";
+    }
+    EXPECT_EQ(poller.ballasts()[2].snapshot.deviceName, "VEXO-THREE");
+}
+
+TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswers)
+{
+    SimProcess sim({"--address", "1-12", "--line-timing"});
+    Line line(sim.path());
+    BusPoller poller(line.bus, oneTo(12), {200});
+    poller.round();
+    const std::uint16_t voltageOfSeven = poller.ballasts()[6].snapshot.value(ACVoltage_V).value();
+
+    ASSERT_EQ(sim.command("@7 silent on"), "ok");
+    std::vector<std::size_t> asked;
+    for (int r = 0; r < 2; ++r)
+        asked.push_back(poller.round());
+    auto b = poller.ballasts();
+    EXPECT_TRUE(b[6].lost) << "lost within two rounds";
+    EXPECT_EQ(b[6].snapshot.value(ACVoltage_V), voltageOfSeven) << "its last good values stay";
+    for (const PolledBallast &other : b) {
+        if (other.snapshot.slave != 7) {
+            EXPECT_FALSE(other.lost) << other.snapshot.slave;
+            EXPECT_EQ(other.goodReads, 3u) << other.snapshot.slave << " kept its pace";
+        }
+    }
+
+    // Lost, it is asked every 2nd, 4th, 8th round: far fewer than the others' 20 turns.
+    std::size_t turns = 0;
+    for (int r = 0; r < 20; ++r)
+        turns += poller.round();
+    EXPECT_LE(turns, 11u * 20u + 4u);
+    for (const PolledBallast &other : poller.ballasts()) {
+        if (other.snapshot.slave != 7) {
+            EXPECT_EQ(other.goodReads, 23u) << other.snapshot.slave;
+        }
+    }
+
+    ASSERT_EQ(sim.command("@7 silent off"), "ok");
+    for (int r = 0; r <= BusPoller::MaxRoundsSkipped && poller.ballasts()[6].lost; ++r)
+        poller.round();
+    EXPECT_FALSE(poller.ballasts()[6].lost) << "back within the longest back-off";
+
+    const std::string stats = sim.command("stats");
+    EXPECT_EQ(figure(stats, "gap-violations"), 0) << stats;
+}
+
+TEST(Poller, SharesTheLineWithASessionAtOneOfTheAddresses)
+{
+    SimProcess sim({"--address", "1-12", "--line-timing", "--baud", "115200"});
+    DeviceSession session("bus poller test");
+    session.start();
+    LineEndpoint endpoint;
+    endpoint.port = sim.path();
+    endpoint.baud = 115200;
+    endpoint.address = 4;
+    endpoint.responseTimeoutMs = 250;
+    ASSERT_TRUE(session.connectNow(endpoint).connected);
+
+    BusPoller poller(session.VexoModbus, oneTo(12), {250});
+    const std::uint64_t passesBefore = session.completedPasses();
+    for (int r = 0; r < 20; ++r)
+        poller.round();
+    session.poll();
+    for (const PolledBallast &b : poller.ballasts())
+        EXPECT_EQ(b.goodReads, 20u) << b.snapshot.slave;
+    EXPECT_GT(session.completedPasses(), passesBefore + 3);
+    EXPECT_EQ(session.state(), SessionState::Live);
+    const std::string stats = sim.command("stats");
+    EXPECT_EQ(figure(stats, "gap-violations"), 0) << stats;
+    EXPECT_EQ(figure(stats, "collisions"), 0) << stats;
+    session.shutDown();
+}
+
+} // namespace
+} // namespace Project2::Test

@@ -1,0 +1,138 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// «Все аппараты на линии» in the real window against a simulated plant: the sweep fills the
+// table, each row shows its own ballast's figures, a ballast that falls silent turns its row red
+// while the others stay live, the filter keeps the rows with problems, and Enter opens a ballast
+// in the form, which follows its address while the overview goes on.
+#include "tests/ui/support/WindowWithSim.h"
+#include "ui/tools/OverviewModel.h"
+#include "ui/tools/OverviewWindow.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Project2;
+using namespace Project2::Test;
+
+namespace {
+
+// The plant's eleven ballasts at 1-11 and the form's at its factory address 100.
+class OverviewTest : public WindowWithSim
+{
+protected:
+    OverviewTest()
+        : WindowWithSim({"--plant", "--address", "1-11,100"})
+    {}
+
+    void SetUp() override
+    {
+        WindowWithSim::SetUp();
+        for (int a : Addresses) {
+            const std::string at = "@" + std::to_string(a) + " ";
+            ASSERT_EQ(sim.command(at + "set 30001 " + std::to_string(200 + a % 50)), "ok");
+            ASSERT_EQ(sim.command(at + "name VEXO-" + std::to_string(a)), "ok");
+        }
+    }
+
+    const PolledBallast *row(const OverviewModel &model, int address) const
+    {
+        for (const PolledBallast &b : model.ballasts())
+            if (b.snapshot.slave == address)
+                return &b;
+        return nullptr;
+    }
+
+    static constexpr int Addresses[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 100};
+};
+
+TEST_F(OverviewTest, ShowsEveryBallastAndARedRowForOneThatFallsSilentWhileTheOthersGoOn)
+{
+    connectToSim();
+    OverviewWindow *overview = window->openOverview();
+    ASSERT_NE(overview, nullptr);
+    const OverviewModel &model = overview->model();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            if (model.rowCount() != 12)
+                return false;
+            for (const PolledBallast &b : model.ballasts())
+                if (!b.lastGood)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(60)));
+
+    for (int a : Addresses) {
+        SCOPED_TRACE(a);
+        const PolledBallast *b = row(model, a);
+        ASSERT_NE(b, nullptr);
+        const int r = static_cast<int>(b - model.ballasts().data());
+        auto cell = [&](int column) { return model.index(r, column).data().toString(); };
+        EXPECT_EQ(cell(OverviewModel::Address), QString::number(a));
+        EXPECT_EQ(cell(OverviewModel::Type), QStringLiteral("VEXO-%1").arg(a));
+        EXPECT_EQ(cell(OverviewModel::MainsVoltage), QString::number(200 + a % 50));
+        if (a != 100) {
+            const int hours = a * 2711 % 12000;
+            EXPECT_TRUE(cell(OverviewModel::LampHours).startsWith(QStringLiteral("%1ч").arg(hours)))
+                << cell(OverviewModel::LampHours).toStdString();
+        }
+        EXPECT_FALSE(cell(OverviewModel::State).isEmpty());
+    }
+
+    ASSERT_EQ(sim.command("@7 silent on"), "ok");
+    const auto goodBefore = row(model, 8)->goodReads;
+    ASSERT_TRUE(pumpUntil([&] { return row(model, 7)->lost; }, std::chrono::seconds(15)));
+    const int seven = static_cast<int>(row(model, 7) - model.ballasts().data());
+    EXPECT_TRUE(model.index(seven, OverviewModel::Address).data(Qt::BackgroundRole).isValid())
+        << "its row is red";
+    EXPECT_TRUE(pumpUntil([&] { return row(model, 8)->goodReads >= goodBefore + 2; }))
+        << "the others keep their pace";
+
+    // Only the rows with problems: the silent one among them, none without a problem.
+    overview->findChild<QCheckBox *>(QStringLiteral("overviewProblemsOnly"))->setChecked(true);
+    QAbstractItemModel *shown = overview->table()->model();
+    bool sevenShown = false;
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        EXPECT_TRUE(shown->index(r, 0).data(OverviewModel::ProblemRole).toBool());
+        sevenShown = sevenShown || shown->index(r, 0).data().toInt() == 7;
+    }
+    EXPECT_TRUE(sevenShown);
+    EXPECT_LT(shown->rowCount(), 12);
+    overview->findChild<QCheckBox *>(QStringLiteral("overviewProblemsOnly"))->setChecked(false);
+
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        overview->resize(1366, 500);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(600));
+        overview->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
+    }
+}
+
+TEST_F(OverviewTest, EnterOpensTheBallastInTheFormWhichFollowsItsAddress)
+{
+    connectToSim();
+    OverviewWindow *overview = window->openOverview();
+    const OverviewModel &model = overview->model();
+    ASSERT_TRUE(pumpUntil([&] { return row(model, 5) && row(model, 5)->lastGood; },
+                          std::chrono::seconds(60)));
+    QTableView *table = overview->table();
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        if (table->model()->index(r, 0).data().toInt() == 5)
+            table->setCurrentIndex(table->model()->index(r, 0));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
+
+    EXPECT_EQ(window->session().endpoint().address, 5);
+    EXPECT_EQ(qRound(window->findChild<QDoubleSpinBox *>("numericUpDownMbAdr")->value()), 5);
+    EXPECT_TRUE(pumpUntil([&] { return window->VexoModbus.sDeviceName() == "VEXO-5"; },
+                          std::chrono::seconds(10)));
+    const auto reads = row(model, 9)->goodReads;
+    EXPECT_TRUE(pumpUntil([&] { return row(model, 9)->goodReads > reads; }))
+        << "the overview stays live";
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/tools/OverviewModel.h"
+
+#include "model/StateNames.h"
+#include "ui/DisplayFormat.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QDateTime>
+#include <QLocale>
+#include <QPalette>
+
+namespace Project2 {
+
+namespace {
+
+const QColor ProblemRow(255, 205, 205);
+
+std::uint16_t reg(const PolledBallast &b, const VexoDataClass &cell)
+{
+    return b.snapshot.value(cell).value_or(0);
+}
+
+bool answered(const PolledBallast &b)
+{
+    return b.lastGood.has_value();
+}
+
+QString flagNames(std::uint16_t word)
+{
+    QStringList names;
+    for (const std::string_view name : StateNames::SetFlagNames(word))
+        names << QString::fromLatin1(name.data(), static_cast<int>(name.size()));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+OverviewModel::OverviewModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
+
+bool OverviewModel::hasProblem(const PolledBallast &b)
+{
+    return b.lost || (answered(b) && (reg(b, ErrorsFlags) != 0 || reg(b, CaptureErrorsFlags) != 0));
+}
+
+void OverviewModel::setBallasts(std::vector<PolledBallast> ballasts)
+{
+    const bool sameRows = ballasts.size() == mRows.size() &&
+                          std::equal(ballasts.begin(), ballasts.end(), mRows.begin(),
+                                     [](const auto &a, const auto &b) {
+                                         return a.snapshot.slave == b.snapshot.slave;
+                                     });
+    if (!sameRows) {
+        beginResetModel();
+        mRows = std::move(ballasts);
+        endResetModel();
+        return;
+    }
+    mRows = std::move(ballasts);
+    if (!mRows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+int OverviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(mRows.size());
+}
+
+int OverviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Address:
+        return tr("Адрес");
+    case Type:
+        return tr("Тип");
+    case Firmware:
+        return tr("Версия ПО");
+    case State:
+        return tr("Состояние");
+    case MainsVoltage:
+        return tr("Сеть, В");
+    case Power:
+        return tr("Мощность, Вт");
+    case LampCurrent:
+        return tr("Ток лампы, А");
+    case Temperature:
+        return tr("Темп., 'C");
+    case LampHours:
+        return tr("Наработка лампы");
+    case Flags:
+        return tr("Ошибки");
+    case CapturedFlags:
+        return tr("Зафиксированные ошибки");
+    case LastGood:
+        return tr("Последний ответ");
+    default:
+        return {};
+    }
+}
+
+QVariant OverviewModel::display(const PolledBallast &b, int column) const
+{
+    if (column == Address)
+        return b.snapshot.slave;
+    if (column == Type)
+        return QString::fromStdString(b.snapshot.deviceName);
+    if (column == Firmware)
+        return QString::fromStdString(b.snapshot.softVersion);
+    if (column == LastGood)
+        return b.lost ? tr("нет ответа с %1")
+                            .arg(b.lastGood ? QDateTime::fromSecsSinceEpoch(
+                                                  std::chrono::system_clock::to_time_t(*b.lastGood))
+                                                  .toString(QStringLiteral("HH:mm:ss"))
+                                            : QStringLiteral("—"))
+               : b.lastGood ? QDateTime::fromSecsSinceEpoch(
+                                  std::chrono::system_clock::to_time_t(*b.lastGood))
+                                  .toString(QStringLiteral("HH:mm:ss"))
+                            : QString();
+    if (!answered(b))
+        return {};
+    switch (column) {
+    case State: {
+        const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
+                                                         reg(b, SystemState));
+        return look ? look->text : tr("Код состояния %1").arg(reg(b, SystemState));
+    }
+    case MainsVoltage:
+        return DisplayFormat::unsignedText(reg(b, ACVoltage_V));
+    case Power:
+        return DisplayFormat::unsignedText(reg(b, LoadACPower_Wt));
+    case LampCurrent:
+        return DisplayFormat::amperesText(reg(b, LampCurrent_mA), QLocale());
+    case Temperature:
+        return DisplayFormat::signedText(reg(b, Temperature_Deg));
+    case LampHours:
+        return DisplayFormat::timeText(reg(b, LampResource_Hours), reg(b, LampResource_Minutes));
+    case Flags:
+        return flagNames(reg(b, ErrorsFlags));
+    case CapturedFlags:
+        return flagNames(reg(b, CaptureErrorsFlags));
+    default:
+        return {};
+    }
+}
+
+QVariant OverviewModel::sortValue(const PolledBallast &b, int column) const
+{
+    switch (column) {
+    case Address:
+        return b.snapshot.slave;
+    case MainsVoltage:
+        return reg(b, ACVoltage_V);
+    case Power:
+        return reg(b, LoadACPower_Wt);
+    case LampCurrent:
+        return reg(b, LampCurrent_mA);
+    case Temperature:
+        return static_cast<int>(static_cast<std::int16_t>(reg(b, Temperature_Deg)));
+    case LampHours:
+        return reg(b, LampResource_Hours) * 60 + reg(b, LampResource_Minutes);
+    case Flags:
+        return reg(b, ErrorsFlags);
+    case CapturedFlags:
+        return reg(b, CaptureErrorsFlags);
+    case LastGood:
+        return b.lastGood ? static_cast<qlonglong>(b.lastGood->time_since_epoch().count()) : 0;
+    default:
+        return display(b, column);
+    }
+}
+
+QVariant OverviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PolledBallast &b = mRows[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(b, index.column());
+    case SortRole:
+        return sortValue(b, index.column());
+    case ProblemRole:
+        return hasProblem(b);
+    case Qt::BackgroundRole:
+        return hasProblem(b) ? QBrush(ProblemRow) : QVariant();
+    case Qt::ForegroundRole:
+        if (index.column() == State && answered(b)) {
+            const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
+                                                             reg(b, SystemState));
+            if (look)
+                return QBrush(DisplayFormat::colourOf(look->colour, QApplication::palette()));
+        }
+        return hasProblem(b) ? QBrush(Qt::black) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() >= MainsVoltage && index.column() <= LampHours
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
+    default:
+        return {};
+    }
+}
+
+void OverviewFilter::setProblemsOnly(bool on)
+{
+    if (on == mProblemsOnly)
+        return;
+    mProblemsOnly = on;
+    invalidateFilter();
+}
+
+bool OverviewFilter::filterAcceptsRow(int row, const QModelIndex &parent) const
+{
+    if (!mProblemsOnly)
+        return true;
+    return sourceModel()->index(row, 0, parent).data(OverviewModel::ProblemRole).toBool();
+}
+
+} // namespace Project2

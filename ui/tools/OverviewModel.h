@@ -1,0 +1,78 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "session/BusPoller.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+#include <vector>
+
+namespace Project2 {
+
+// The ballasts of one line as the overview's table shows them: one row each, in the order they
+// were found. The state in the form's words and colour; a row with a flag, or of a ballast that
+// no longer answers, is red. Sorting goes by the figures (SortRole), not by their texts.
+class OverviewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        Address,
+        Type,
+        Firmware,
+        State,
+        MainsVoltage,
+        Power,
+        LampCurrent,
+        Temperature,
+        LampHours,
+        Flags,
+        CapturedFlags,
+        LastGood,
+        ColumnCount
+    };
+    static constexpr int SortRole = Qt::UserRole;
+    static constexpr int ProblemRole = Qt::UserRole + 1;
+
+    explicit OverviewModel(QObject *parent = nullptr);
+
+    // The rows as the poller (or the sweep) has them now; rows of the same addresses are updated
+    // in place, so the view keeps its selection.
+    void setBallasts(std::vector<PolledBallast> ballasts);
+    const std::vector<PolledBallast> &ballasts() const { return mRows; }
+    // A flag shows, or the ballast is lost.
+    static bool hasProblem(const PolledBallast &b);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QVariant display(const PolledBallast &b, int column) const;
+    QVariant sortValue(const PolledBallast &b, int column) const;
+
+    std::vector<PolledBallast> mRows;
+};
+
+// «Только с неисправностями»: the rows with a flag or of a lost ballast.
+class OverviewFilter : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setProblemsOnly(bool on);
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
+
+private:
+    bool mProblemsOnly = false;
+};
+
+} // namespace Project2

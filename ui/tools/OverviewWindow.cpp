@@ -1,0 +1,278 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/tools/OverviewWindow.h"
+
+#include "link/LinkTiming.h"
+#include "session/DeviceSession.h"
+#include "ui/tools/OverviewModel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Project2 {
+
+namespace {
+
+QString settingsKey(const std::string &port)
+{
+    // A port's path as one key: its slashes would make groups.
+    return QStringLiteral("overview/addresses/") +
+           QString::fromStdString(port).replace(QLatin1Char('/'), QLatin1Char('|'));
+}
+
+} // namespace
+
+OverviewWindow::OverviewWindow(DeviceSession &session, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , mSession(session)
+    , mShared(std::make_shared<Shared>())
+    , mModel(new OverviewModel(this))
+    , mFilter(new OverviewFilter(this))
+{
+    setObjectName(QStringLiteral("overviewWindow"));
+    setWindowTitle(tr("Все аппараты на линии"));
+    mFilter->setSourceModel(mModel);
+    mFilter->setSortRole(OverviewModel::SortRole);
+    buildLayout();
+    mTimer = new QTimer(this);
+    mTimer->setInterval(250);
+    connect(mTimer, &QTimer::timeout, this, &OverviewWindow::refresh);
+    mTimer->start();
+    resize(1100, 420);
+}
+
+OverviewWindow::~OverviewWindow()
+{
+    stopWorker();
+}
+
+void OverviewWindow::buildLayout()
+{
+    mSweepButton = new QPushButton(tr("Найти аппараты на линии"), this);
+    mSweepButton->setObjectName(QStringLiteral("overviewSweepButton"));
+    connect(mSweepButton, &QPushButton::clicked, this, &OverviewWindow::sweep);
+    mProgress = new QProgressBar(this);
+    mProgress->setRange(0, MaxSlaveAddress);
+    mProgress->setMaximumWidth(260);
+    mProblemsOnly = new QCheckBox(tr("Только с неисправностями"), this);
+    mProblemsOnly->setObjectName(QStringLiteral("overviewProblemsOnly"));
+    connect(mProblemsOnly, &QCheckBox::toggled, mFilter, &OverviewFilter::setProblemsOnly);
+    mStatus = new QLabel(this);
+    mStatus->setObjectName(QStringLiteral("overviewStatus"));
+
+    mTable = new QTableView(this);
+    mTable->setObjectName(QStringLiteral("overviewTable"));
+    mTable->setModel(mFilter);
+    mTable->setSortingEnabled(true);
+    mTable->sortByColumn(OverviewModel::Address, Qt::AscendingOrder);
+    mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mTable->verticalHeader()->hide();
+    mTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    mTable->horizontalHeader()->setStretchLastSection(true);
+    connect(mTable, &QTableView::activated, this, &OverviewWindow::activated);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(mSweepButton);
+    top->addWidget(mProgress);
+    top->addWidget(mProblemsOnly);
+    top->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(mTable);
+    layout->addWidget(mStatus);
+}
+
+bool OverviewWindow::busy() const
+{
+    return mWorker.joinable();
+}
+
+void OverviewWindow::sweep()
+{
+    if (!mSession.VexoModbus.Connected()) {
+        mStatus->setText(tr("Нет соединения: откройте линию в форме («Подключить»)."));
+        return;
+    }
+    stopWorker();
+    const LineEndpoint &endpoint = mSession.endpoint();
+    mPort = endpoint.port;
+    BusSweep::Options options;
+    options.line = LineSettings{endpoint.baud, endpoint.parity, endpoint.stopBits};
+    options.network = endpoint.network();
+    options.fullTimeoutMs = endpoint.responseTimeoutMs;
+    options.remembered = rememberedAddresses();
+    mRemembered = false;
+    {
+        const std::lock_guard lock(mShared->lock);
+        mShared->found.clear();
+        mShared->poller.reset();
+        mShared->lineError.clear();
+        mShared->sweeping = true;
+    }
+    mModel->setBallasts({});
+    mWorker = std::jthread([this, options](std::stop_token stop) { work(stop, options); });
+    refresh();
+}
+
+// The worker thread: the sweep, then the reading in turn until stopped. Everything it tells the
+// window goes through `mShared`.
+void OverviewWindow::work(std::stop_token stop, BusSweep::Options options)
+{
+    const std::shared_ptr<Shared> shared = mShared;
+    Bus &bus = mSession.VexoModbus;
+    BusSweep sweep(bus, options);
+    const SweepReport report = sweep.run(
+        stop,
+        [&](const SweepProgress &p) {
+            const std::lock_guard lock(shared->lock);
+            shared->progress = p;
+        },
+        [&](const SweptBallast &b) {
+            const std::lock_guard lock(shared->lock);
+            shared->found.push_back(b);
+        });
+    std::vector<int> addresses;
+    for (const SweptBallast &b : report.found)
+        addresses.push_back(b.address);
+    std::sort(addresses.begin(), addresses.end());
+    BusPoller::Options pollerOptions;
+    pollerOptions.timeoutMs = options.fullTimeoutMs;
+    pollerOptions.roundPeriod = std::chrono::milliseconds(500);
+    auto poller = std::make_shared<BusPoller>(bus, addresses, pollerOptions);
+    {
+        const std::lock_guard lock(shared->lock);
+        shared->sweeping = false;
+        shared->lineError = report.lineError;
+        shared->poller = addresses.empty() || !report.lineError.empty() ? nullptr : poller;
+    }
+    if (addresses.empty() || !report.lineError.empty())
+        return;
+    poller->run(stop);
+}
+
+void OverviewWindow::stopWorker()
+{
+    if (mWorker.joinable()) {
+        mWorker.request_stop();
+        mWorker.join();
+    }
+    mWorker = std::jthread();
+}
+
+void OverviewWindow::refresh()
+{
+    std::vector<SweptBallast> found;
+    SweepProgress progress;
+    bool sweeping = false;
+    std::string lineError;
+    std::shared_ptr<BusPoller> poller;
+    {
+        const std::lock_guard lock(mShared->lock);
+        found = mShared->found;
+        progress = mShared->progress;
+        sweeping = mShared->sweeping;
+        lineError = mShared->lineError;
+        poller = mShared->poller;
+    }
+    mSweepButton->setEnabled(!sweeping);
+    mProgress->setVisible(sweeping);
+    mProgress->setValue(static_cast<int>(progress.done));
+    if (poller) {
+        mModel->setBallasts(poller->ballasts());
+        // Fitted once the figures are in, not on every refresh: a user's widths stay.
+        if (mModel->rowCount() != mSizedRows && !mModel->ballasts().empty() &&
+            mModel->ballasts().front().lastGood) {
+            mTable->resizeColumnsToContents();
+            mSizedRows = mModel->rowCount();
+        }
+        if (!mRemembered) {
+            std::vector<int> addresses;
+            for (const PolledBallast &b : mModel->ballasts())
+                addresses.push_back(b.snapshot.slave);
+            rememberAddresses(addresses);
+            mRemembered = true;
+        }
+        int lost = 0;
+        for (const PolledBallast &b : mModel->ballasts())
+            lost += b.lost ? 1 : 0;
+        mStatus->setText(tr("Аппаратов на линии: %1, без ответа: %2. Двойной щелчок или Enter "
+                            "открывает аппарат в форме.")
+                             .arg(mModel->rowCount())
+                             .arg(lost));
+        return;
+    }
+    if (sweeping) {
+        std::vector<PolledBallast> rows;
+        for (const SweptBallast &b : found) {
+            PolledBallast row;
+            row.snapshot.slave = b.address;
+            row.snapshot.deviceName = b.deviceType;
+            row.snapshot.softVersion = b.firmware;
+            rows.push_back(row);
+        }
+        mModel->setBallasts(rows);
+        mStatus->setText(tr("Поиск: адрес %1 из %2, найдено %3")
+                             .arg(progress.address)
+                             .arg(progress.total)
+                             .arg(found.size()));
+        return;
+    }
+    if (!lineError.empty())
+        mStatus->setText(tr("Поиск прерван: порт закрыт."));
+    else if (busy())
+        mStatus->setText(tr("На линии не найдено ни одного аппарата."));
+}
+
+void OverviewWindow::activated(const QModelIndex &index)
+{
+    const QModelIndex source = mFilter->mapToSource(index);
+    if (source.isValid())
+        emit openBallast(mModel->ballasts()[static_cast<std::size_t>(source.row())].snapshot.slave);
+}
+
+std::vector<int> OverviewWindow::rememberedAddresses() const
+{
+    std::vector<int> out;
+    const QStringList list =
+        QSettings().value(settingsKey(mSession.endpoint().port)).toStringList();
+    for (const QString &text : list) {
+        bool ok = false;
+        const int a = text.toInt(&ok);
+        if (ok && a >= MinSlaveAddress && a <= MaxSlaveAddress)
+            out.push_back(a);
+    }
+    return out;
+}
+
+void OverviewWindow::rememberAddresses(const std::vector<int> &addresses)
+{
+    QStringList list;
+    for (const int a : addresses)
+        list << QString::number(a);
+    QSettings().setValue(settingsKey(mPort), list);
+}
+
+void OverviewWindow::closeEvent(QCloseEvent *event)
+{
+    stopWorker();
+    {
+        const std::lock_guard lock(mShared->lock);
+        mShared->poller.reset();
+        mShared->sweeping = false;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace Project2
