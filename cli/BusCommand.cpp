@@ -50,13 +50,19 @@ std::vector<int> parseAddresses(const std::string &text)
     return {out.begin(), out.end()};
 }
 
-BusSweep::Options sweepOptions(Session &session)
+// `answerWait`: --answer-wait, the extra wait for each silent address on a line that answers
+// late (an adapter's long latency timer, a radio link, a busy gateway).
+BusSweep::Options sweepOptions(Session &session, std::optional<long> answerWait)
 {
     BusSweep::Options o;
     const LineOptions &line = session.line();
     o.line = LineSettings{line.baud, line.parity, line.stopBits};
     o.network = ModbusClient::IsNetworkPort(line.port);
     o.fullTimeoutMs = session.link().ConnectionTimeout;
+    if (const long wait = answerWait.value_or(-1); wait >= 0) {
+        o.answerAllowance = std::chrono::milliseconds(wait);
+        o.networkAllowance = std::chrono::milliseconds(wait);
+    }
     return o;
 }
 
@@ -81,14 +87,15 @@ struct Targets
     int exit = ExitOk; // not ExitOk: stop with it
 };
 
-Targets targets(CommandContext &c, Session &session, const std::optional<std::string> &given)
+Targets targets(CommandContext &c, Session &session, const std::optional<std::string> &given,
+                std::optional<long> answerWait)
 {
     Targets t;
     if (given) {
         t.addresses = parseAddresses(*given);
         return t;
     }
-    BusSweep sweep(session.link(), sweepOptions(session));
+    BusSweep sweep(session.link(), sweepOptions(session, answerWait));
     const SweepReport report = sweep.run(c.stop);
     if (report.cancelled) {
         t.exit = ExitInterrupted;
@@ -186,9 +193,9 @@ std::string statusLine(const PolledBallast &b)
            " captured=" + flagText(reg(b, CaptureErrorsFlags));
 }
 
-int runScan(CommandContext &c, Session &session)
+int runScan(CommandContext &c, Session &session, std::optional<long> answerWait)
 {
-    BusSweep sweep(session.link(), sweepOptions(session));
+    BusSweep sweep(session.link(), sweepOptions(session, answerWait));
     const SweepReport report =
         sweep.run(c.stop, {}, [&](const SweptBallast &b) { c.out << foundLine(b) << std::endl; });
     if (report.cancelled)
@@ -421,12 +428,16 @@ int RunBus(CommandContext &c)
     std::optional<long> interval = 1000;
     if (const auto text = c.args.option("--interval"))
         interval = ParseInteger(*text, 0, 3600000);
+    const std::optional<std::string> answerWaitText = c.args.option("--answer-wait");
+    const std::optional<long> answerWait =
+        answerWaitText ? ParseInteger(*answerWaitText, 0, 1000) : std::nullopt;
     std::optional<std::string> path;
     if (what && (*what == "backup" || *what == "compare"))
         path = c.args.positional();
     const std::string bad = c.args.leftOver();
     const bool known = what && (*what == "scan" || *what == "status" || *what == "watch" || path);
-    if (!known || !bad.empty() || !interval || (given && parseAddresses(*given).empty())) {
+    if (!known || !bad.empty() || !interval || (answerWaitText && !answerWait) ||
+        (given && parseAddresses(*given).empty())) {
         c.err << "vexo-cli: bus: "
               << (!what ? "needs scan, status, backup DIR, compare FILE or watch"
                   : !known && (*what == "backup" || *what == "compare")
@@ -434,7 +445,9 @@ int RunBus(CommandContext &c)
                   : !known       ? "unknown: " + *what
                   : !bad.empty() ? bad
                   : !interval    ? std::string("--interval must be 0..3600000 ms")
-                                 : "--addresses takes 1..247, a range or a list (1-12,15)")
+                  : answerWaitText && !answerWait
+                      ? std::string("--answer-wait must be 0..1000 ms")
+                      : "--addresses takes 1..247, a range or a list (1-12,15)")
               << "\n";
         return ExitUsage;
     }
@@ -444,8 +457,8 @@ int RunBus(CommandContext &c)
         return ExitLine;
     }
     if (*what == "scan")
-        return runScan(c, session);
-    const Targets t = targets(c, session, given);
+        return runScan(c, session, answerWait);
+    const Targets t = targets(c, session, given, answerWait);
     if (t.exit != ExitOk)
         return t.exit;
     if (*what == "status")

@@ -30,7 +30,7 @@ const std::array<CommandEntry, 8> Table{{
      RunFind},
     {"bus",
      "scan | status [--json] | backup DIR | compare FILE [--any-device] [--newer-schema] | "
-     "watch [--csv] [--interval MS]  [--addresses LIST]",
+     "watch [--csv] [--interval MS]  [--addresses LIST] [--answer-wait MS]",
      "every ballast on the line at its settings: scan finds them (1-247); status prints one line "
      "(or JSON object) each; backup writes one settings file each into DIR; compare names who "
      "differs from FILE and in what (exit 0 all equal, 1 any differs); watch polls them in turn "

@@ -52,6 +52,10 @@ struct OpenLine
         bus.Connect();
         options.network = network;
         options.fullTimeoutMs = bus.ConnectionTimeout;
+        // What the sweep finds is tested here, its pace in the benchmark (bench/run --only bus):
+        // a loaded machine may hand an answer over later than a ballast would send it.
+        options.answerAllowance = std::chrono::milliseconds(30);
+        options.networkAllowance = std::chrono::milliseconds(30);
     }
     VexoModbusClass bus;
     BusSweep::Options options;
@@ -124,6 +128,7 @@ TEST(SweepLate, ASlowBallastsLateAnswerIsAskedAgainWithTheWholeWait)
     // Its answer to the sweep's short wait comes 25 ms late, in the wait for address 6.
     ASSERT_EQ(sim.command("@5 fault late next 1 25"), "ok");
     OpenLine line(sim.path(), false);
+    line.options.answerAllowance = BusSweep::Options{}.answerAllowance; // the real short wait
     line.options.last = 30;
     const SweepReport report = BusSweep(line.bus, line.options).run({});
     EXPECT_EQ(sorted(addressesOf(report)), (std::vector<int>{5, 20}));
@@ -161,6 +166,7 @@ TEST(SweepShared, RunsBesideASessionWhoseExchangeGoesOnUndisturbed)
     BusSweep::Options options;
     options.line.baud = 115200;
     options.fullTimeoutMs = 250;
+    options.answerAllowance = std::chrono::milliseconds(30); // as OpenLine's, for a busy machine
     const std::uint64_t passesBefore = session.completedPasses();
     const SweepReport report = BusSweep(session.VexoModbus, options).run({});
     session.poll();

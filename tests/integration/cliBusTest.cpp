@@ -54,7 +54,9 @@ TEST(CliBus, ScanListsEachBallastOfThePlantWithItsIdentity)
 {
     SimProcess sim({"--plant", "--line-timing"});
     ASSERT_EQ(sim.command("@11 name VEXO-ELEVEN"), "ok");
-    const ChildResult r = bus(sim, {"scan"});
+    // A generous wait per address: the test is about what the scan finds, its pace is the
+    // benchmark's (bench/run --only bus), and a busy machine may answer late.
+    const ChildResult r = bus(sim, {"scan", "--answer-wait", "30"});
     EXPECT_EQ(r.status, 0) << r.output;
     for (int a = 1; a <= 12; ++a)
         EXPECT_THAT(r.output, HasSubstr("address " + std::to_string(a) + ": \"")) << a;
