@@ -50,18 +50,18 @@ std::vector<int> parseAddresses(const std::string &text)
     return {out.begin(), out.end()};
 }
 
-// `answerWait`: --answer-wait, the extra wait for each silent address on a line that answers
-// late (an adapter's long latency timer, a radio link, a busy gateway).
-BusSweep::Options sweepOptions(Session &session, std::optional<long> answerWait)
+// `answerWaitMs`: --answer-wait (negative when not given), the extra wait for each silent address
+// on a line that answers late (an adapter's long latency timer, a radio link, a busy gateway).
+BusSweep::Options sweepOptions(Session &session, long answerWaitMs)
 {
     BusSweep::Options o;
     const LineOptions &line = session.line();
     o.line = LineSettings{line.baud, line.parity, line.stopBits};
     o.network = ModbusClient::IsNetworkPort(line.port);
     o.fullTimeoutMs = session.link().ConnectionTimeout;
-    if (const long wait = answerWait.value_or(-1); wait >= 0) {
-        o.answerAllowance = std::chrono::milliseconds(wait);
-        o.networkAllowance = std::chrono::milliseconds(wait);
+    if (answerWaitMs >= 0) {
+        o.answerAllowance = std::chrono::milliseconds(answerWaitMs);
+        o.networkAllowance = std::chrono::milliseconds(answerWaitMs);
     }
     return o;
 }
@@ -88,14 +88,14 @@ struct Targets
 };
 
 Targets targets(CommandContext &c, Session &session, const std::optional<std::string> &given,
-                std::optional<long> answerWait)
+                long answerWaitMs)
 {
     Targets t;
     if (given) {
         t.addresses = parseAddresses(*given);
         return t;
     }
-    BusSweep sweep(session.link(), sweepOptions(session, answerWait));
+    BusSweep sweep(session.link(), sweepOptions(session, answerWaitMs));
     const SweepReport report = sweep.run(c.stop);
     if (report.cancelled) {
         t.exit = ExitInterrupted;
@@ -193,9 +193,9 @@ std::string statusLine(const PolledBallast &b)
            " captured=" + flagText(reg(b, CaptureErrorsFlags));
 }
 
-int runScan(CommandContext &c, Session &session, std::optional<long> answerWait)
+int runScan(CommandContext &c, Session &session, long answerWaitMs)
 {
-    BusSweep sweep(session.link(), sweepOptions(session, answerWait));
+    BusSweep sweep(session.link(), sweepOptions(session, answerWaitMs));
     const SweepReport report =
         sweep.run(c.stop, {}, [&](const SweptBallast &b) { c.out << foundLine(b) << std::endl; });
     if (report.cancelled)
@@ -457,8 +457,8 @@ int RunBus(CommandContext &c)
         return ExitLine;
     }
     if (*what == "scan")
-        return runScan(c, session, answerWait);
-    const Targets t = targets(c, session, given, answerWait);
+        return runScan(c, session, answerWait.value_or(-1));
+    const Targets t = targets(c, session, given, answerWait.value_or(-1));
     if (t.exit != ExitOk)
         return t.exit;
     if (*what == "status")
