@@ -428,26 +428,29 @@ int RunBus(CommandContext &c)
     std::optional<long> interval = 1000;
     if (const auto text = c.args.option("--interval"))
         interval = ParseInteger(*text, 0, 3600000);
-    const std::optional<std::string> answerWaitText = c.args.option("--answer-wait");
-    const std::optional<long> answerWait =
-        answerWaitText ? ParseInteger(*answerWaitText, 0, 1000) : std::nullopt;
+    long answerWaitMs = -1; // not given
+    bool answerWaitBad = false;
+    if (const auto text = c.args.option("--answer-wait")) {
+        const auto parsed = ParseInteger(*text, 0, 1000);
+        answerWaitBad = !parsed;
+        answerWaitMs = parsed.value_or(-1);
+    }
     std::optional<std::string> path;
     if (what && (*what == "backup" || *what == "compare"))
         path = c.args.positional();
     const std::string bad = c.args.leftOver();
     const bool known = what && (*what == "scan" || *what == "status" || *what == "watch" || path);
-    if (!known || !bad.empty() || !interval || (answerWaitText && !answerWait) ||
+    if (!known || !bad.empty() || !interval || answerWaitBad ||
         (given && parseAddresses(*given).empty())) {
         c.err << "vexo-cli: bus: "
               << (!what ? "needs scan, status, backup DIR, compare FILE or watch"
                   : !known && (*what == "backup" || *what == "compare")
                       ? "needs the " + std::string(*what == "backup" ? "DIR" : "FILE")
-                  : !known       ? "unknown: " + *what
-                  : !bad.empty() ? bad
-                  : !interval    ? std::string("--interval must be 0..3600000 ms")
-                  : answerWaitText && !answerWait
-                      ? std::string("--answer-wait must be 0..1000 ms")
-                      : "--addresses takes 1..247, a range or a list (1-12,15)")
+                  : !known        ? "unknown: " + *what
+                  : !bad.empty()  ? bad
+                  : !interval     ? std::string("--interval must be 0..3600000 ms")
+                  : answerWaitBad ? std::string("--answer-wait must be 0..1000 ms")
+                                  : "--addresses takes 1..247, a range or a list (1-12,15)")
               << "\n";
         return ExitUsage;
     }
@@ -457,8 +460,8 @@ int RunBus(CommandContext &c)
         return ExitLine;
     }
     if (*what == "scan")
-        return runScan(c, session, answerWait.value_or(-1));
-    const Targets t = targets(c, session, given, answerWait.value_or(-1));
+        return runScan(c, session, answerWaitMs);
+    const Targets t = targets(c, session, given, answerWaitMs);
     if (t.exit != ExitOk)
         return t.exit;
     if (*what == "status")
