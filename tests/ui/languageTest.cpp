@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 #include <initializer_list>
@@ -181,9 +182,13 @@ TEST_F(LanguageTest, MenuChoiceIsRememberedLangOverridesItAndTheWindowSpeaksIt)
             action->trigger();
     ASSERT_NE(topLevel("aboutBox"), nullptr);
     expectEnglish(topLevel("aboutBox"));
-    // The manual is the README, which names the Russian menus; its window speaks English.
+    // The user's guide in English, naming the English menus.
     ASSERT_NE(topLevel("manualWindow"), nullptr);
     EXPECT_EQ(topLevel("manualWindow")->windowTitle(), "User manual — UV VEXO Control");
+    expectEnglish(topLevel("manualWindow"));
+    const auto *guide = topLevel("manualWindow")->findChild<QTextBrowser *>("manualText");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->toPlainText().contains("Tools → Find ballast…"));
     // Last: the search takes the port over.
     FinderWindow *finder = window->openFinder();
     ASSERT_NE(finder, nullptr);

@@ -130,7 +130,7 @@ TEST_F(MenuTest, ToolTipItemAndTheFormsCheckBoxAreOneSwitch)
     EXPECT_TRUE(tips->isChecked());
 }
 
-TEST_F(MenuTest, ManualShowsTheReadmeBuiltIn)
+TEST_F(MenuTest, ManualShowsTheUsersGuideBuiltIn)
 {
     item("menuHelp", "&Руководство пользователя")->trigger();
     QWidget *manual = visibleTopLevel("manualWindow");
@@ -138,8 +138,12 @@ TEST_F(MenuTest, ManualShowsTheReadmeBuiltIn)
     auto *text = manual->findChild<QTextBrowser *>("manualText");
     ASSERT_NE(text, nullptr);
     const QString shown = text->toPlainText();
-    EXPECT_TRUE(shown.startsWith("UV VEXO Control")) << shown.left(80).toStdString();
-    EXPECT_TRUE(shown.contains("Using a real ballast"));
+    EXPECT_TRUE(shown.startsWith("UV VEXO Control — руководство пользователя"))
+        << shown.left(80).toStdString();
+    // The engineer's guide, in the window's language, not the developers' README.
+    EXPECT_TRUE(shown.contains("Сервисный режим и коды доступа"));
+    EXPECT_TRUE(shown.contains("MB_CON_BREAK"));
+    EXPECT_FALSE(shown.contains("compiler cache"));
     // Markdown, not its source.
     EXPECT_FALSE(shown.contains("## "));
     // A second request brings the same window forward.

@@ -3,12 +3,14 @@
 
 #include "ui/help/ManualWindow.h"
 
+#include "ui/Language.h"
+
 #include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-// The README lives in the window's static library, whose resources register only when asked.
+// The guide lives in the window's static library, whose resources register only when asked.
 static void initManualResource()
 {
     Q_INIT_RESOURCE(manual);
@@ -17,13 +19,18 @@ static void initManualResource()
 namespace Project2 {
 
 namespace {
-// The README and the pictures it shows, built into the program (ui/help/manual.qrc).
-const char *const ManualFile = ":/manual/README.md";
+// The user's guide in each language the window speaks, and the pictures it shows, built into
+// the program (ui/help/manual.qrc); the developers' README is not for the engineer on site.
+QString manualFile()
+{
+    return languageInUse() == Language::English ? QStringLiteral(":/manual/guide.en.md")
+                                                : QStringLiteral(":/manual/guide.ru.md");
+}
 
 QString manualText()
 {
     initManualResource();
-    QFile file(QString::fromLatin1(ManualFile));
+    QFile file(manualFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
