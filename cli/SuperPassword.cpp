@@ -57,24 +57,31 @@ class StopWakeUp
 {
 public:
     explicit StopWakeUp(const std::stop_token &stop)
-        : mFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+        : mFd{eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)}
         , mCallback(stop, [this] {
             const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t n = ::write(mFd, &one, sizeof one);
+            [[maybe_unused]] const ssize_t n = ::write(mFd.fd, &one, sizeof one);
         })
     {}
-    ~StopWakeUp()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
     StopWakeUp(const StopWakeUp &) = delete;
     StopWakeUp &operator=(const StopWakeUp &) = delete;
 
-    int fd() const { return mFd; }
+    int fd() const { return mFd.fd; }
 
 private:
-    int mFd;
+    struct OwnedFd
+    {
+        int fd;
+        ~OwnedFd()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    // Declared before the callback, so destroyed after it: a stop arriving on the signal
+    // thread while the prompt ends has finished its write before the descriptor is closed,
+    // and never writes into a number that another open() has been given meanwhile.
+    OwnedFd mFd;
     std::stop_callback<std::function<void()>> mCallback;
 };
 
