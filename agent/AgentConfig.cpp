@@ -558,7 +558,9 @@ ConfigResult ParseConfigText(std::string_view text)
         AgentConfig config = readConfig(root);
         checkLinesApart(config);
         result.config = std::move(config);
-    } catch (const Json::parse_error &error) {
+    } catch (const Json::exception &error) {
+        // Not only parse_error: a number no double holds is out_of_range, and it must not end
+        // the agent on std::terminate.
         std::string what = error.what();
         if (const auto bracket = what.find("] "); bracket != std::string::npos)
             what = what.substr(bracket + 2);

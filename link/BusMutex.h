@@ -5,13 +5,21 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <stop_token>
 
 namespace Project2 {
 
 // The serial line's bus lock: a timed, non-recursive mutex whose waits can also be ended by a
-// stop request.
+// stop request, and which is taken in the order it was asked for.
+//
+// First come, first served, because several users share one line request by request: a sweep
+// or a poller that lets go and asks again at once would otherwise win every time over the
+// form's exchange thread, which the wake-up reaches later, and the form's passes would stop for
+// as long as the sweep runs.
 //
 // Built on a mutex and a condition variable rather than std::timed_mutex: the timed wait of the
 // latter goes through a call that ThreadSanitizer does not see, so every bounded wait of the
@@ -24,7 +32,7 @@ public:
     BusMutex &operator=(const BusMutex &) = delete;
 
     void lock();
-    bool try_lock();
+    bool try_lock(); // only when free and nobody waits for it
     void unlock();
 
     // Waits at most `timeout`; true when taken.
@@ -32,19 +40,32 @@ public:
     bool try_lock_for(const std::chrono::duration<Rep, Period> &timeout)
     {
         std::unique_lock guard(mGuard);
-        if (!mFree.wait_for(guard, timeout, [this] { return !mHeld; }))
-            return false;
-        mHeld = true;
-        return true;
+        const Ticket ticket = queue();
+        if (!mFree.wait_for(guard, timeout, [&] { return ourTurn(ticket); }))
+            return leave(ticket);
+        return take();
     }
 
     // Waits until taken or until stop is requested; false (not taken) in the latter case.
     bool lock(std::stop_token stop);
 
+    // How many wait for it now.
+    std::size_t waiting() const;
+
 private:
-    std::mutex mGuard;
+    using Ticket = std::uint64_t;
+
+    // All three with mGuard held.
+    Ticket queue();
+    bool ourTurn(Ticket ticket) const { return !mHeld && mWaiting.front() == ticket; }
+    bool take();
+    bool leave(Ticket ticket); // a wait that gave up; always false
+
+    mutable std::mutex mGuard;
     std::condition_variable_any mFree;
     bool mHeld = false;
+    Ticket mNextTicket = 0;
+    std::deque<Ticket> mWaiting; // oldest first
 };
 
 } // namespace Project2

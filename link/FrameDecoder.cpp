@@ -91,7 +91,11 @@ std::optional<Found> findAnyFrame(Bytes b)
 {
     std::optional<Found> found;
     for (std::size_t at = scanStart(b); at + Rtu::ExceptionReplyLength <= b.size(); ++at) {
-        for (const std::size_t length : {announcedLength(b, at).value_or(0), std::size_t{8}}) {
+        // Eight bytes is a request or a write's answer heard on the line; with the exception
+        // flag set it is neither, and calling it an exception would name a code never sent.
+        const bool exception = (b[at + 1] & Rtu::ExceptionFlag) != 0;
+        const std::size_t other = exception ? 0 : 8;
+        for (const std::size_t length : {announcedLength(b, at).value_or(0), other}) {
             if (length >= Rtu::ExceptionReplyLength && at + length <= b.size() && b[at] >= 1 &&
                 b[at] <= 247 && Rtu::crcOk(b.subspan(at, length))) {
                 found = Found{at, length};

@@ -35,13 +35,15 @@ void expectCount(const std::vector<int> &values, int count)
 VexoModbusClass::VexoModbusClass() = default;
 VexoModbusClass::~VexoModbusClass() = default;
 
-// A request that found the port closed by the window (a reconnection that could not reopen it)
-// is no line fault: whoever closed it has already said why, and that message must stay.
+// A request that found the port closed by its owner (a disconnect between two requests of a
+// pass, a reconnection that could not reopen it) is no line fault: whoever closed it has already
+// said why, and that message must stay, and the flag that a disconnect cleared stays clear.
 void VexoModbusClass::fail(StatusCode code, const std::exception &error)
 {
+    if (!Connected())
+        return;
     bErrorStatus = true;
-    if (Connected())
-        SetStatus({code, 0, error.what(), Project2::StatusColor::Red});
+    SetStatus({code, 0, error.what(), Project2::StatusColor::Red});
 }
 
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
@@ -89,9 +91,9 @@ void VexoModbusClass::writeFailed(VexoDataClass &cell, const VexoDataClass::Pend
                                   bool refused, std::string detail)
 {
     const std::uint16_t n = cell.GetAddress();
-    bErrorStatus = true;
     if (!Connected()) // the value stays pending; see fail()
         return;
+    bErrorStatus = true;
     if (refused)
         cell.AcknowledgeWrite(sent);
     {

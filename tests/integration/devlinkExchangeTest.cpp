@@ -349,9 +349,10 @@ TEST_F(LinkToSim, SingleReadStoresTheValueAndAFailedOneChangesNothing)
     EXPECT_EQ(link.TXPackets - link.RXPackets, 1u);
 }
 
-// The window closed the port (a reconnection that could not reopen it) while the exchange thread
-// waited for the line: what that thread then tries fails without a word, so the window's own
-// message stays; nothing passes for read, and the write waits for the port to be open again.
+// The window closed the port (a reconnection that could not reopen it, a disconnect between two
+// requests of a pass) while the exchange thread waited for the line: what that thread then tries
+// fails without a word, so the window's own message stays and the error flag the close cleared
+// stays clear; nothing passes for read, and the write waits for the port to be open again.
 TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
 {
     ASSERT_EQ(RunExchangePass(link), PassEnd::Completed);
@@ -368,7 +369,7 @@ TEST_F(LinkToSim, RequestsOnAPortTheWindowClosedKeepItsMessageAndLoseNoWrite)
     link.Read(OnLineSetPower_Prc);
 
     EXPECT_EQ(link.Status(), closedByWindow);
-    EXPECT_TRUE(link.bErrorStatus);
+    EXPECT_FALSE(link.bErrorStatus);
     EXPECT_FALSE(link.bWorkAnalogInputRegisterIsRead);
     EXPECT_FALSE(link.bWorkHoldingInputRegisterIsRead);
     EXPECT_TRUE(OnLineSetPower_Prc.IsPending());

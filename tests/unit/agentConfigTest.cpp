@@ -73,6 +73,7 @@ TEST(AgentConfig, EachMistakeNamesItsKey)
     };
     const Case cases[] = {
         {"{", "not JSON: "},
+        {R"({"version": 1, "period_s": 1e999})", "not JSON: number overflow parsing '1e999'"},
         {R"({"lines": []})", "version: missing"},
         {R"({"version": 2})", "version: 2 is not understood"},
         {R"({"version": 1, "sit": "x"})", "sit: unknown key"},

@@ -26,6 +26,12 @@ Bytes join(Bytes a, const Bytes &b)
     return a;
 }
 
+Bytes withCrc(Bytes frame)
+{
+    Rtu::appendCrc(frame);
+    return frame;
+}
+
 Bytes damaged(Bytes frame)
 {
     frame.back() ^= 0x5A;
@@ -68,6 +74,10 @@ TEST(FrameDecoder, AnswersToAReadAreJudgedByWhatWasAsked)
          Outcome::BadReply, Crc::Good, false, false, 7},
         {"one register short", Rtu::buildReadReply(100, Rtu::ReadInputRegisters, oneValue),
          Outcome::BadReply, Crc::Good, false, false, 100},
+        // Eight bytes whose CRC holds over all eight, with the exception flag: no exception
+        // reply is five bytes of them.
+        {"eight bytes flagged as an exception", withCrc({100, 0x84, 0x02, 0x00, 0x00, 0x00}),
+         Outcome::BadCrc, Crc::Bad, false, true, 100},
     };
     const LineFrame request = FrameDecoder::decodeRequest(ReadRequest);
     for (const AnswerCase &c : cases) {
