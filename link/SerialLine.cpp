@@ -220,10 +220,15 @@ std::size_t SerialLine::readAvailable(std::vector<std::uint8_t> &buffer)
     std::size_t total = 0;
     std::uint8_t chunk[512];
     while (total < ReadLimit) {
-        const ssize_t n = ::read(mFd, chunk, std::min(sizeof chunk, ReadLimit - total));
+        const std::size_t asked = std::min(sizeof chunk, ReadLimit - total);
+        const ssize_t n = ::read(mFd, chunk, asked);
         if (n > 0) {
             buffer.insert(buffer.end(), chunk, chunk + n);
             total += static_cast<std::size_t>(n);
+            // A terminal hands over all it holds at once, so a short read emptied it; asking
+            // again would only hear EAGAIN, one system call more on every request.
+            if (static_cast<std::size_t>(n) < asked)
+                return total;
             continue;
         }
         if (n == 0) // a terminal reads end-of-file only after a hang-up

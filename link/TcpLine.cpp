@@ -244,10 +244,14 @@ std::size_t TcpLine::readSocket(Bytes &buffer, std::size_t limit)
     std::size_t total = 0;
     std::uint8_t chunk[1024];
     while (total < limit) {
-        const ssize_t n = ::recv(mFd, chunk, std::min(sizeof chunk, limit - total), MSG_DONTWAIT);
+        const std::size_t asked = std::min(sizeof chunk, limit - total);
+        const ssize_t n = ::recv(mFd, chunk, asked, MSG_DONTWAIT);
         if (n > 0) {
             buffer.insert(buffer.end(), chunk, chunk + n);
             total += static_cast<std::size_t>(n);
+            // A short read emptied the socket's queue; see SerialLine::readAvailable.
+            if (static_cast<std::size_t>(n) < asked)
+                return total;
             continue;
         }
         if (n == 0)
