@@ -58,6 +58,7 @@ MqttPublisher::MqttPublisher(const MqttConfig &config, const std::string &site)
         throw std::runtime_error("mqtt: the client could not be created");
     mosquitto_connect_callback_set(mMosq, &MqttPublisher::onConnect);
     mosquitto_disconnect_callback_set(mMosq, &MqttPublisher::onDisconnect);
+    mosquitto_log_callback_set(mMosq, &MqttPublisher::onLibraryLog);
     const std::string offline = "offline";
     mosquitto_will_set(mMosq, mTopics.agent().c_str(), static_cast<int>(offline.size()),
                        offline.data(), mConfig.qos, true);
@@ -128,19 +129,29 @@ void MqttPublisher::onConnect(struct mosquitto *, void *self, int rc)
 {
     auto *publisher = static_cast<MqttPublisher *>(self);
     if (rc != 0) {
-        const std::string problem =
-            std::string("the broker refused the connection: ") + mosquitto_connack_string(rc);
-        if (problem != publisher->mLastProblem)
-            Log(LogLevel::Error, "mqtt: " + problem);
-        publisher->mLastProblem = problem;
+        publisher->tellProblem(std::string("the broker refused the connection: ") +
+                                   mosquitto_connack_string(rc),
+                               LogLevel::Error);
         return;
     }
     publisher->mConnected = true;
     publisher->mJustConnected = true;
     ++publisher->mConnects;
-    publisher->mLastProblem.clear();
+    publisher->mProblemsTold.clear();
     Log(LogLevel::Info, "mqtt: connected to " + publisher->mConfig.host + ":" +
                             std::to_string(publisher->mConfig.port));
+}
+
+void MqttPublisher::onLibraryLog(struct mosquitto *, void *self, int level, const char *text)
+{
+    if (level == MOSQ_LOG_ERR && text)
+        static_cast<MqttPublisher *>(self)->tellProblem(text);
+}
+
+void MqttPublisher::tellProblem(const std::string &problem, LogLevel level)
+{
+    if (mProblemsTold.insert(problem).second)
+        Log(level, "mqtt: " + problem);
 }
 
 void MqttPublisher::onDisconnect(struct mosquitto *, void *self, int rc)
@@ -158,13 +169,11 @@ bool MqttPublisher::connectOnce(bool first)
                          : mosquitto_reconnect_async(mMosq);
     if (rc == MOSQ_ERR_SUCCESS)
         return true;
-    const std::string problem = "cannot reach the broker at " + mConfig.host + ":" +
-                                std::to_string(mConfig.port) + ": " +
-                                (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
-                                                      : std::string(mosquitto_strerror(rc)));
-    if (problem != mLastProblem)
-        Log(LogLevel::Warning, "mqtt: " + problem + "; trying again");
-    mLastProblem = problem;
+    tellProblem("cannot reach the broker at " + mConfig.host + ":" + std::to_string(mConfig.port) +
+                ": " +
+                (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
+                                      : std::string(mosquitto_strerror(rc))) +
+                "; trying again");
     return false;
 }
 
@@ -198,8 +207,17 @@ void MqttPublisher::run(std::stop_token stop)
                 }
                 if (mConnected)
                     sendWaiting();
-                if (mosquitto_loop(mMosq, LoopMs, 1) != MOSQ_ERR_SUCCESS)
+                if (const int rc = mosquitto_loop(mMosq, LoopMs, 1); rc != MOSQ_ERR_SUCCESS) {
+                    // A connection that never got through (a refused TLS handshake) would
+                    // otherwise be tried again and again without a word.
+                    if (!mConnected && rc != MOSQ_ERR_NO_CONN)
+                        tellProblem("the connection to " + mConfig.host + ":" +
+                                    std::to_string(mConfig.port) + " failed: " +
+                                    (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno))
+                                                          : std::string(mosquitto_strerror(rc))) +
+                                    "; trying again");
                     break;
+                }
             }
             mConnected = false;
         }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "agent/AgentConfig.h"
+#include "agent/Log.h"
 #include "agent/MqttMessages.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <unordered_set>
@@ -59,6 +61,11 @@ public:
 private:
     static void onConnect(struct mosquitto *, void *self, int rc);
     static void onDisconnect(struct mosquitto *, void *self, int rc);
+    // The library's own errors (a TLS handshake that failed names the certificate's fault).
+    static void onLibraryLog(struct mosquitto *, void *self, int level, const char *text);
+    // Says `problem` once until the next connection gets through, so that a retry every few
+    // seconds does not fill the journal with the same lines.
+    void tellProblem(const std::string &problem, LogLevel level = LogLevel::Warning);
     void run(std::stop_token stop);
     bool connectOnce(bool first);
     void sendWaiting();
@@ -81,8 +88,8 @@ private:
     std::atomic<bool> mJustConnected{false};
     std::atomic<std::uint64_t> mPublished{0};
     std::atomic<std::uint64_t> mConnects{0};
-    std::string mLastProblem;
-    std::jthread mThread; // last
+    std::set<std::string> mProblemsTold; // the connection thread's own
+    std::jthread mThread;                // last
 };
 
 } // namespace Project2::Agent

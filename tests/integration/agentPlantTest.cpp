@@ -390,6 +390,86 @@ TEST(AgentProgram, ThePasswordComesFromTheEnvironmentAndStaysOutOfEveryMessage)
     EXPECT_THAT(checked.log(), testing::Not(HasSubstr("secret")));
 }
 
+// A certificate authority and a broker certificate it signed for localhost, made with openssl;
+// and a second authority that signed nothing of this broker's.
+void makeCertificates(const std::string &dir)
+{
+    const auto run = [](const std::vector<std::string> &command) {
+        const ChildResult r = runChild(command, 30s);
+        ASSERT_EQ(r.status, 0) << r.output;
+    };
+    const std::vector<std::string> key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                       "-nodes"};
+    const auto request = [&](const std::string &name, const std::string &subject, bool selfSigned) {
+        std::vector<std::string> command{"openssl", "req"};
+        if (selfSigned)
+            command.insert(command.end(), {"-x509", "-days", "2"});
+        command.insert(command.end(), key.begin(), key.end());
+        command.insert(command.end(),
+                       {"-keyout", dir + "/" + name + ".key", "-out",
+                        dir + "/" + name + (selfSigned ? ".crt" : ".csr"), "-subj", subject});
+        run(command);
+    };
+    request("ca", "/CN=plant test authority", true);
+    request("stranger", "/CN=another authority", true);
+    request("broker", "/CN=localhost", false);
+    std::ofstream(dir + "/broker.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
+    run({"openssl", "x509", "-req", "-in", dir + "/broker.csr", "-CA", dir + "/ca.crt", "-CAkey",
+         dir + "/ca.key", "-CAcreateserial", "-days", "2", "-out", dir + "/broker.crt", "-extfile",
+         dir + "/broker.ext"});
+}
+
+// mqtts:// reaches a broker whose certificate the given authority signed, and only such a
+// broker: with another authority the handshake is refused, and the log says why.
+TEST(AgentProgram, TlsReachesOnlyABrokerThatTheGivenAuthorityVouchesFor)
+{
+    SimProcess sim;
+    const std::string dir = sim.directory();
+    ASSERT_NO_FATAL_FAILURE(makeCertificates(dir));
+    MosquittoBroker broker(dir, "allow_anonymous true\ncertfile " + dir + "/broker.crt\nkeyfile " +
+                                    dir + "/broker.key\n");
+    const int metrics = freeLoopbackPort();
+    const auto configWith = [&](const std::string &authority) {
+        const std::string path = dir + "/" + authority + ".json";
+        std::ofstream(path) << R"({"version": 1, "site": "plant", "period_s": 0.5,
+            "lines": [{"name": "pty", "port": ")" +
+                                   sim.path() + R"(", "addresses": [100]}],
+            "mqtt": {"broker": "mqtts://localhost:)" +
+                                   std::to_string(broker.port()) + R"(", "ca_file": ")" + dir +
+                                   "/" + authority + R"(.crt"},
+            "metrics": {"listen": "127.0.0.1:)" +
+                                   std::to_string(metrics) + R"("}})";
+        return path;
+    };
+    const auto connected = [&] {
+        const std::string text =
+            runChild({"curl", "-sf", "http://127.0.0.1:" + std::to_string(metrics) + "/metrics"},
+                     10s)
+                .output;
+        return text.find("\nvexo_agent_mqtt_connected{site=\"plant\"} 1\n") != std::string::npos;
+    };
+    {
+        BackgroundProcess agent({agentProgram(), "--config", configWith("ca")}, dir + "/good.log");
+        ASSERT_TRUE(waitUntil(connected, 20s, 100ms)) << agent.log();
+        const ChildResult heard = runChild(
+            {"mosquitto_sub", "-h", "localhost", "-p", std::to_string(broker.port()), "--cafile",
+             dir + "/ca.crt", "-t", "vexo/plant/+/100/lamp_current_A", "-C", "1", "-W", "10"},
+            20s);
+        EXPECT_EQ(heard.status, 0) << heard.output;
+        EXPECT_FALSE(heard.output.empty());
+        EXPECT_EQ(agent.stop(), 0);
+    }
+    {
+        BackgroundProcess agent({agentProgram(), "--config", configWith("stranger")},
+                                dir + "/refused.log");
+        EXPECT_TRUE(waitUntil(
+            [&] { return agent.log().find("certificate verify failed") != std::string::npos; }, 20s,
+            100ms))
+            << agent.log();
+        EXPECT_FALSE(connected());
+    }
+}
+
 TEST(AgentProgram, ABadConfigurationIsRefusedWithItsKeyAndStatusTwo)
 {
     const std::string path =
