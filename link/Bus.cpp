@@ -77,7 +77,7 @@ RequestOutcome Bus::writeRegister(int slave, std::uint16_t number, std::uint16_t
         outcome.detail = "register " + std::to_string(number) + " cannot be written";
         return outcome;
     }
-    underBusLock(stop, [&] {
+    underBusLockWhenIdle(stop, [&] {
         outcome = attempt([&] {
             countRequest();
             WriteSingleRegisterAt(slave, number - RegisterMap::FirstHoldingRegister, value);
@@ -115,7 +115,7 @@ RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
         outcome.detail = "register " + std::to_string(first) + " cannot be read";
         return outcome;
     }
-    underBusLock(stop, [&] {
+    underBusLockWhenIdle(stop, [&] {
         outcome = attempt([&] {
             countRequest();
             const std::vector<int> answer =
@@ -130,6 +130,17 @@ RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
         });
     });
     return outcome;
+}
+
+BusSequence::BusSequence(Bus &bus)
+    : mBus(bus)
+{
+    mBus.bLockModbus.reserve();
+}
+
+BusSequence::~BusSequence()
+{
+    mBus.bLockModbus.unreserve();
 }
 
 BusLock::BusLock(Bus &bus)

@@ -66,6 +66,7 @@ public:
 
 protected:
     friend class BusLock;
+    friend class BusSequence;
 
     // Takes the bus lock for one request. A stop request ends the wait for the lock, so a loop
     // being stopped never waits for a lock that its stopper itself holds; once stop is requested
@@ -73,6 +74,19 @@ protected:
     template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request)
     {
         if (!bLockModbus.lock(stop))
+            return;
+        std::unique_lock lock(bLockModbus, std::adopt_lock);
+        if (stop.stop_requested())
+            return;
+        std::forward<Request>(request)();
+    }
+    // The same for a request of another user than the form's exchange: it waits for the end of
+    // a pass under way (see BusSequence) and lets any other waiter go first, so the form's pass
+    // keeps its pace and others use the time between.
+    template <typename Request>
+    void underBusLockWhenIdle(const std::stop_token &stop, Request &&request)
+    {
+        if (!bLockModbus.lockWhenIdle(stop))
             return;
         std::unique_lock lock(bLockModbus, std::adopt_lock);
         if (stop.stop_requested())
@@ -113,6 +127,21 @@ private:
         : mLock(std::move(lock))
     {}
     std::unique_lock<BusMutex> mLock;
+};
+
+// While it lives, the requests of other users (readRegisters(), writeRegister()) wait: the form's
+// exchange pass holds one for its reads and writes, so that another ballast's read comes between
+// two passes, never in the middle of one. The bus lock itself is still taken request by request.
+class BusSequence
+{
+public:
+    explicit BusSequence(Bus &bus);
+    ~BusSequence();
+    BusSequence(const BusSequence &) = delete;
+    BusSequence &operator=(const BusSequence &) = delete;
+
+private:
+    Bus &mBus;
 };
 
 } // namespace Project2

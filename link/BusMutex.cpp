@@ -10,9 +10,9 @@ namespace Project2 {
 void BusMutex::lock()
 {
     std::unique_lock guard(mGuard);
-    const Ticket ticket = queue();
+    const Ticket ticket = queue(mWaiting);
     mFree.wait(guard, [&] { return ourTurn(ticket); });
-    take();
+    take(mWaiting);
 }
 
 bool BusMutex::try_lock()
@@ -27,10 +27,19 @@ bool BusMutex::try_lock()
 bool BusMutex::lock(std::stop_token stop)
 {
     std::unique_lock guard(mGuard);
-    const Ticket ticket = queue();
+    const Ticket ticket = queue(mWaiting);
     if (!mFree.wait(guard, stop, [&] { return ourTurn(ticket); }))
-        return leave(ticket);
-    return take();
+        return leave(mWaiting, ticket);
+    return take(mWaiting);
+}
+
+bool BusMutex::lockWhenIdle(std::stop_token stop)
+{
+    std::unique_lock guard(mGuard);
+    const Ticket ticket = queue(mIdleWaiting);
+    if (!mFree.wait(guard, stop, [&] { return ourIdleTurn(ticket); }))
+        return leave(mIdleWaiting, ticket);
+    return take(mIdleWaiting);
 }
 
 void BusMutex::unlock()
@@ -39,38 +48,51 @@ void BusMutex::unlock()
         std::lock_guard guard(mGuard);
         mHeld = false;
     }
-    // All, not one: only the first in the queue may take it, and it may not be the one a
-    // single wake-up would reach.
+    // All, not one: only the first in a queue may take it, and it may not be the one a single
+    // wake-up would reach.
+    mFree.notify_all();
+}
+
+void BusMutex::reserve()
+{
+    std::lock_guard guard(mGuard);
+    ++mSequences;
+}
+
+void BusMutex::unreserve()
+{
+    {
+        std::lock_guard guard(mGuard);
+        --mSequences;
+    }
     mFree.notify_all();
 }
 
 std::size_t BusMutex::waiting() const
 {
     std::lock_guard guard(mGuard);
-    return mWaiting.size();
+    return mWaiting.size() + mIdleWaiting.size();
 }
 
-BusMutex::Ticket BusMutex::queue()
+BusMutex::Ticket BusMutex::queue(std::deque<Ticket> &line)
 {
     const Ticket ticket = mNextTicket++;
-    mWaiting.push_back(ticket);
+    line.push_back(ticket);
     return ticket;
 }
 
-bool BusMutex::take()
+bool BusMutex::take(std::deque<Ticket> &line)
 {
-    mWaiting.pop_front();
+    line.pop_front();
     mHeld = true;
     return true;
 }
 
-bool BusMutex::leave(Ticket ticket)
+bool BusMutex::leave(std::deque<Ticket> &line, Ticket ticket)
 {
-    const bool wasFirst = mWaiting.front() == ticket;
-    std::erase(mWaiting, ticket);
-    // The next in the queue may now be first with the lock free.
-    if (wasFirst)
-        mFree.notify_all();
+    std::erase(line, ticket);
+    // Whoever waited behind, in either queue, may now be first with the lock free.
+    mFree.notify_all();
     return false;
 }
 

@@ -40,32 +40,48 @@ public:
     bool try_lock_for(const std::chrono::duration<Rep, Period> &timeout)
     {
         std::unique_lock guard(mGuard);
-        const Ticket ticket = queue();
+        const Ticket ticket = queue(mWaiting);
         if (!mFree.wait_for(guard, timeout, [&] { return ourTurn(ticket); }))
-            return leave(ticket);
-        return take();
+            return leave(mWaiting, ticket);
+        return take(mWaiting);
     }
 
     // Waits until taken or until stop is requested; false (not taken) in the latter case.
     bool lock(std::stop_token stop);
 
-    // How many wait for it now.
+    // For a user who must not come between the requests of a sequence (a reader of another
+    // ballast beside the form's exchange pass): taken only when it is free, nobody waits for it
+    // with lock() and no sequence is under way; among such users first come, first served.
+    // False (not taken) when stopped first.
+    bool lockWhenIdle(std::stop_token stop);
+    // A sequence of requests is under way (the form's exchange pass): lockWhenIdle() waits for
+    // its end, lock() does not. Counted, so sequences may overlap.
+    void reserve();
+    void unreserve();
+
+    // How many wait for it now, either way.
     std::size_t waiting() const;
 
 private:
     using Ticket = std::uint64_t;
 
-    // All three with mGuard held.
-    Ticket queue();
+    // All with mGuard held.
+    Ticket queue(std::deque<Ticket> &line);
     bool ourTurn(Ticket ticket) const { return !mHeld && mWaiting.front() == ticket; }
-    bool take();
-    bool leave(Ticket ticket); // a wait that gave up; always false
+    bool ourIdleTurn(Ticket ticket) const
+    {
+        return !mHeld && mWaiting.empty() && mSequences == 0 && mIdleWaiting.front() == ticket;
+    }
+    bool take(std::deque<Ticket> &line);
+    bool leave(std::deque<Ticket> &line, Ticket ticket); // a wait that gave up; always false
 
     mutable std::mutex mGuard;
     std::condition_variable_any mFree;
     bool mHeld = false;
     Ticket mNextTicket = 0;
-    std::deque<Ticket> mWaiting; // oldest first
+    std::deque<Ticket> mWaiting;     // lock() and its kin, oldest first
+    std::deque<Ticket> mIdleWaiting; // lockWhenIdle(), oldest first
+    int mSequences = 0;
 };
 
 } // namespace Project2

@@ -86,6 +86,7 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
     if (stop.stop_requested())
         return PassEnd::Stopped;
     if (link.Connected()) {
+        const BusSequence pass(link);
         // Nothing is written to a ballast before it has been read who it is since the connect
         // (or the line error): after a reconnection it may be another one.
         const bool identified = link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead;

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Project2 {
 namespace {
@@ -71,6 +73,54 @@ TEST(BusMutex, AWaitThatGivesUpLeavesTheQueueToTheNext)
     EXPECT_TRUE(lastTook);
     EXPECT_TRUE(bus.try_lock()) << "free, nobody waits";
     bus.unlock();
+}
+
+// Another ballast's read waits for the end of the form's pass, and lets the form's requests go
+// first even when it asked before them.
+TEST(BusMutex, AnIdleWaiterComesAfterASequenceAndAfterEveryOtherWaiter)
+{
+    BusMutex bus;
+    std::mutex orderLock;
+    std::vector<char> order;
+    const auto note = [&](char who) {
+        const std::lock_guard guard(orderLock);
+        order.push_back(who);
+    };
+
+    bus.reserve();
+    std::jthread other([&] {
+        ASSERT_TRUE(bus.lockWhenIdle({}));
+        note('o');
+        bus.unlock();
+    });
+    ASSERT_TRUE(waitForWaiters(bus, 1));
+    // The pass's own requests take the line while the other waits.
+    for (int request = 0; request < 3; ++request) {
+        ASSERT_TRUE(bus.try_lock()) << "request " << request;
+        note('p');
+        bus.unlock();
+    }
+    bus.lock();
+    bus.unreserve();
+    std::jthread form([&] {
+        bus.lock();
+        note('f');
+        bus.unlock();
+    });
+    ASSERT_TRUE(waitForWaiters(bus, 2));
+    bus.unlock();
+    form.join();
+    other.join();
+    EXPECT_EQ(order, (std::vector<char>{'p', 'p', 'p', 'f', 'o'}));
+
+    std::stop_source stop;
+    bus.reserve();
+    std::jthread stopped([&] { EXPECT_FALSE(bus.lockWhenIdle(stop.get_token())); });
+    ASSERT_TRUE(waitForWaiters(bus, 1));
+    stop.request_stop();
+    stopped.join();
+    EXPECT_EQ(bus.waiting(), 0u);
+    bus.unreserve();
 }
 
 } // namespace
