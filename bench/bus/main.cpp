@@ -10,6 +10,10 @@
 //      two identity reads at the wire-time limit).
 //   2. The round-robin reader: one round of N = 1, 12, 32 ballasts (one compact block each, back
 //      to back), median of the rounds, against the sum of the requests' wire-time limits.
+//   3. The same rounds beside the form: a session connected to one more ballast runs its exchange
+//      passes on the same line meanwhile; a round against the sum of its own requests' limits
+//      plus those of the form's passes that fell into it, and the form's pace (a pass's wire
+//      limit and its pause) against what it kept.
 // Every run reads the simulator's count of requests that broke t3.5.
 //
 //   vexo-bench-bus [--quick]
@@ -24,6 +28,7 @@
 #include "link/VexoModbusClass.h"
 #include "session/BusPoller.h"
 #include "session/BusSweep.h"
+#include "session/DeviceSession.h"
 #include "tests/support/SimProcess.h"
 
 #include <chrono>
@@ -151,6 +156,69 @@ void roundRows(int baud, int n, int rounds, std::uint64_t &violations)
          Bench::verdict(Bench::ratioMeets(m / limit, 1.05))});
 }
 
+void roundsBesideTheFormRows(int baud, int n, int rounds, std::uint64_t &violations)
+{
+    const Bench::WireTime wire{baud, 10};
+    Test::SimProcess sim(simArgs(baud, "1-" + std::to_string(n + 1)));
+    DeviceSession session("vexo-bench-bus");
+    session.start();
+    LineEndpoint form;
+    form.port = sim.path();
+    form.baud = baud;
+    form.address = n + 1;
+    form.responseTimeoutMs = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(baud));
+    if (!session.connectNow(form).connected) {
+        std::fprintf(stderr, "   the form's session did not connect\n");
+        return;
+    }
+    std::vector<int> addresses;
+    for (int a = 1; a <= n; ++a)
+        addresses.push_back(a);
+    BusPoller poller(session.VexoModbus, addresses, {form.responseTimeoutMs});
+    poller.round(); // identities
+    const auto before = Bench::readSimCounters(sim);
+    const double pollerLimit =
+        n * wire.exchangeLimitMs(Bench::ReadRequestBytes,
+                                 Bench::readReplyBytes(BusPoller::CompactBlock.count));
+    const double passLimit =
+        wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(42)) +
+        wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(46));
+    std::vector<double> ratios;
+    double total = 0;
+    std::uint64_t passes = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const std::uint64_t passesBefore = session.completedPasses();
+        const auto start = Clock::now();
+        poller.round();
+        const double took = msSince(start);
+        const std::uint64_t during = session.completedPasses() - passesBefore;
+        ratios.push_back(took / (pollerLimit + static_cast<double>(during) * passLimit));
+        total += took;
+        passes += during;
+    }
+    const auto c = Bench::readSimCounters(sim) - before;
+    violations += c.gapViolations;
+    session.shutDown();
+    const double m = Bench::median(ratios);
+    const double period = passes ? total / static_cast<double>(passes) : 0;
+    const double pace = passLimit + static_cast<double>(ExchangeLoop::DefaultPause.count());
+    std::fprintf(stderr,
+                 "   beside the form %d x%d: median ratio %.3f, %llu passes, one every %.1f ms "
+                 "(a pass and its pause %.1f ms), t3.5 broken %llu\n",
+                 baud, n, m, static_cast<unsigned long long>(passes), period, pace,
+                 static_cast<unsigned long long>(c.gapViolations));
+    const std::string condition = "round of " + std::to_string(n) + " ballasts beside the form, " +
+                                  std::to_string(baud) + " 8N1, median of " +
+                                  std::to_string(rounds);
+    Bench::printRow({"bus", condition, Bench::formatRatio(m),
+                     "sum of the round's and the form's passes' limits", Bench::formatRatio(m),
+                     "<= 1.05", Bench::verdict(Bench::ratioMeets(m, 1.05))});
+    Bench::printRow({"bus", "the form's passes during those rounds, " + std::to_string(baud),
+                     Bench::formatMs(period) + " a pass",
+                     "a pass's limit and its pause " + Bench::formatMs(pace),
+                     Bench::formatRatio(period / pace), "-", "-"});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -167,6 +235,10 @@ int main(int argc, char **argv)
     for (const int baud : {9600, 115200})
         for (const int n : {1, 12, 32})
             roundRows(baud, n, quick ? 3 : (baud == 9600 && n == 32 ? 10 : 30), violations);
+    std::fprintf(stderr, "3. rounds beside the form's exchange\n");
+    for (const int baud : {9600, 115200})
+        for (const int n : {12, 32})
+            roundsBesideTheFormRows(baud, n, quick ? 3 : 10, violations);
     Bench::printRow({"bus", "requests less than t3.5 after a reply, all runs",
                      std::to_string(violations), "the simulator's count", "-", "0",
                      Bench::verdict(violations == 0)});
