@@ -93,11 +93,13 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
     save->click();
     ASSERT_TRUE(pumpUntil(
         [&] {
-            return form->VexoModbus.UnitIdentifier == 12 && form->VexoModbus.Baudrate == 19200 &&
-                   linkGood();
+            return !form->session().saving() && form->VexoModbus.UnitIdentifier == 12 &&
+                   form->VexoModbus.Baudrate == 19200 && linkGood();
         },
         std::chrono::seconds(15)));
     EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
+    // The restore's save followed the line by itself: the user's box says what it said.
+    EXPECT_FALSE(control<QCheckBox>("checkBoxAutoConnect")->isChecked());
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
 }
