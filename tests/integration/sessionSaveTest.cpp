@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The one save sequence, run by the window's session and by vexo-cli against the simulator: both
-// follow the rate and address the ballast's own registers name, whatever anyone shows of them,
-// and neither reconnects when those registers describe the line already in use.
+// follow the rate and address the ballast's own registers name, whatever anyone shows of them;
+// neither reconnects when those registers describe the line already in use, nor when they name
+// an address no connection can use (the ballast then keeps its line too).
 #include "cli/SaveSequence.h"
 #include "cli/Session.h"
 #include "link/ExchangePass.h"
@@ -27,11 +28,18 @@ namespace {
 
 enum class Caller { WindowSession, CommandLine };
 
+// What the ballast's line registers hold when the save comes.
+enum class Line {
+    Unchanged,
+    NewRateAndAddress, // 19200 baud, address 12
+    AddressZero,       // planted past the ballast's checks
+};
+
 struct Case
 {
     const char *name;
     Caller caller;
-    bool lineChanged; // the ballast's registers are set to 19200 baud, address 12 before the save
+    Line line;
 };
 
 struct SaveEnd : SessionObserver
@@ -66,24 +74,33 @@ protected:
 
     void plantLineSettings()
     {
-        if (!GetParam().lineChanged)
-            return;
-        ASSERT_EQ(sim.command("set DeviceModbusBaudRate 5"), "ok");
-        ASSERT_EQ(sim.command("set DeviceModbusAddress 12"), "ok");
+        switch (GetParam().line) {
+        case Line::Unchanged:
+            break;
+        case Line::NewRateAndAddress:
+            ASSERT_EQ(sim.command("set DeviceModbusBaudRate 5"), "ok");
+            ASSERT_EQ(sim.command("set DeviceModbusAddress 12"), "ok");
+            break;
+        case Line::AddressZero:
+            ASSERT_EQ(sim.command("set DeviceModbusAddress 0"), "ok");
+            break;
+        }
     }
+
+    bool follows() const { return GetParam().line == Line::NewRateAndAddress; }
 
     Endpoint expected() const
     {
         Endpoint e{sim.path()};
-        e.address = GetParam().lineChanged ? 12 : 1;
-        e.baud = GetParam().lineChanged ? 19200 : 9600;
+        e.address = follows() ? 12 : 1;
+        e.baud = follows() ? 19200 : 9600;
         return e;
     }
 
     SimProcess sim{{"--address", "1"}};
 };
 
-TEST_P(OneSaveSequence, FollowsTheBallastsRegistersAndOnlyWhenTheyChanged)
+TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectionCanUse)
 {
     if (GetParam().caller == Caller::WindowSession) {
         SessionTiming timing;
@@ -108,8 +125,11 @@ TEST_P(OneSaveSequence, FollowsTheBallastsRegistersAndOnlyWhenTheyChanged)
         EXPECT_FALSE(session.saving());
         const SaveOutcome &outcome = end.ends.front();
         EXPECT_EQ(outcome.end, SaveOutcome::End::Saved);
-        EXPECT_EQ(outcome.lineChanged, GetParam().lineChanged);
-        EXPECT_EQ(outcome.followed, GetParam().lineChanged);
+        EXPECT_EQ(outcome.lineChanged, GetParam().line != Line::Unchanged);
+        EXPECT_EQ(outcome.followed, follows());
+        EXPECT_EQ(outcome.refusal, GetParam().line == Line::AddressZero
+                                       ? SaveOutcome::Refusal::AddressZero
+                                       : SaveOutcome::Refusal::None);
         EXPECT_EQ(static_cast<const Endpoint &>(session.endpoint()), expected());
         EXPECT_EQ(session.VexoModbus.UnitIdentifier, expected().address);
         // The exchange goes on at the ballast's line.
@@ -131,9 +151,10 @@ TEST_P(OneSaveSequence, FollowsTheBallastsRegistersAndOnlyWhenTheyChanged)
 
         std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(Cli::RunSaveSequence(session, out, err), 0) << err.str();
-        EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, GetParam().lineChanged)
-            << out.str();
+        const int refused = GetParam().line == Line::AddressZero ? 1 : 0;
+        EXPECT_EQ(Cli::RunSaveSequence(session, out, err), refused) << err.str();
+        EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, follows()) << out.str();
+        EXPECT_EQ(err.str().find("cannot follow") != std::string::npos, refused == 1) << err.str();
         EXPECT_EQ(static_cast<const Endpoint &>(session.line()), expected());
         std::vector<std::uint16_t> state;
         EXPECT_TRUE(
@@ -143,10 +164,13 @@ TEST_P(OneSaveSequence, FollowsTheBallastsRegistersAndOnlyWhenTheyChanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OneSaveSequence,
-    testing::Values(Case{"WindowFollowsANewRateAndAddress", Caller::WindowSession, true},
-                    Case{"WindowKeepsAnUnchangedLine", Caller::WindowSession, false},
-                    Case{"CommandLineFollowsANewRateAndAddress", Caller::CommandLine, true},
-                    Case{"CommandLineKeepsAnUnchangedLine", Caller::CommandLine, false}),
+    testing::Values(
+        Case{"WindowFollowsANewRateAndAddress", Caller::WindowSession, Line::NewRateAndAddress},
+        Case{"WindowKeepsAnUnchangedLine", Caller::WindowSession, Line::Unchanged},
+        Case{"WindowKeepsItsLineForAddressZero", Caller::WindowSession, Line::AddressZero},
+        Case{"CommandLineFollowsANewRateAndAddress", Caller::CommandLine, Line::NewRateAndAddress},
+        Case{"CommandLineKeepsAnUnchangedLine", Caller::CommandLine, Line::Unchanged},
+        Case{"CommandLineKeepsItsLineForAddressZero", Caller::CommandLine, Line::AddressZero}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace
