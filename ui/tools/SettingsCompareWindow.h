@@ -37,10 +37,11 @@ class VexoModbusClass;
 // settings are kept unless the user ticks the box for them, and then only go out once nothing
 // answers at the file's address: one file often serves a whole line. A non-modal window of its
 // own: it reads the link's published holding block, so a change made in the form shows here
-// after the next exchange pass; its own requests go through the link under the bus lock.
+// after the next exchange pass. The restore (Backup::RestoreFile, the one vexo-cli runs too)
+// runs on the session's exchange thread between two passes; the window never waits for it.
 //
-// After a restore it offers the save; the form answers saveRequested with its own save sequence,
-// including the reconnection when the ballast's Modbus settings changed.
+// After a restore it offers the save; the form answers saveRequested with the one save sequence,
+// which follows the ballast's new Modbus settings when the restore wrote any.
 class SettingsCompareWindow : public QWidget
 {
     Q_OBJECT
