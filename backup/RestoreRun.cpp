@@ -3,6 +3,8 @@
 
 #include "backup/RestoreRun.h"
 
+#include "backup/DeviceSettings.h"
+
 #include <algorithm>
 
 namespace Project2::Backup {
@@ -81,6 +83,8 @@ RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::st
         result.setting = write.setting;
         result.value = write.value;
     }
+    if (options.started)
+        options.started(report.writes.size());
     for (WriteResult &result : report.writes) {
         if (stop.stop_requested())
             report.stopped = true;
@@ -95,6 +99,37 @@ RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::st
             options.progress(result);
     }
     return report;
+}
+
+// The file's address goes out only when nothing answers there now: a ballast moved onto an
+// address another one holds would make two on one address, and neither could be reached.
+FileRestore RestoreFile(VexoModbusClass &link, const SettingsFile &file, Level level,
+                        LineSettingsPolicy policy, std::stop_token stop,
+                        const RestoreOptions &options)
+{
+    FileRestore run;
+    DeviceValues values;
+    run.read = ReadDeviceValues(link, values, stop);
+    if (!run.read.done()) {
+        run.report.stopped = run.read.result == RequestOutcome::Result::Stopped;
+        return run;
+    }
+    run.plan = PlanRestore(file, values, level, policy);
+    if (run.plan.refused()) {
+        run.end = FileRestore::End::Refused;
+        return run;
+    }
+    if (const auto address = run.plan.newAddress(); address && *address != link.UnitIdentifier) {
+        run.newAddress = *address;
+        run.addressCheck = CheckAddressFree(link, *address);
+        if (!run.addressCheck.free()) {
+            run.end = FileRestore::End::AddressNotFree;
+            return run;
+        }
+    }
+    run.report = RunRestore(link, run.plan, stop, options);
+    run.end = FileRestore::End::Ran;
+    return run;
 }
 
 } // namespace Project2::Backup

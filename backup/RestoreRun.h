@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "backup/LineAddressCheck.h"
 #include "backup/RestorePlan.h"
 #include "link/VexoModbusClass.h"
 
@@ -46,7 +47,9 @@ struct RestoreReport
 struct RestoreOptions
 {
     int attempts = 3; // tries of each request before the line counts as lost
-    // Called after each setting, e.g. for a progress line.
+    // Called once before the first write with the number planned, then after each setting, e.g.
+    // for a progress line.
+    std::function<void(std::size_t planned)> started;
     std::function<void(const WriteResult &)> progress;
 };
 
@@ -56,5 +59,31 @@ struct RestoreOptions
 // remaining settings are not tried and are reported as such, so none is dropped silently.
 RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::stop_token stop = {},
                          const RestoreOptions &options = {});
+
+// A file's restore from beginning to end, for the compare window and `vexo-cli restore` alike:
+// the ballast's settings read now (not taken from the last exchange pass), the plan made from
+// them, a refused plan or a file's address that another device holds stopping it before any
+// write, then RunRestore(). Blocks for every request: it runs on the thread that talks on the
+// line (a session's exchange thread, a command's own).
+struct FileRestore
+{
+    enum class End {
+        NotRead,        // the ballast's settings could not be read (or a stop came first): nothing
+                        // written
+        Refused,        // a value of the file is out of range: nothing written
+        AddressNotFree, // the file's address is taken or could not be checked: nothing written
+        Ran,            // the plan's writes were tried (see report)
+    };
+    End end = End::NotRead;
+    RequestOutcome read; // of the settings' read
+    RestorePlan plan;
+    RestoreReport report;
+    std::optional<std::uint16_t> newAddress; // the file's address, checked on the line
+    AddressCheck addressCheck;
+};
+
+FileRestore RestoreFile(VexoModbusClass &link, const SettingsFile &file, Level level,
+                        LineSettingsPolicy policy, std::stop_token stop = {},
+                        const RestoreOptions &options = {});
 
 } // namespace Project2::Backup

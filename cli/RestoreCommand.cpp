@@ -4,7 +4,6 @@
 // vexo-cli restore FILE [--save] [--super] [--line-settings]: the differing settings written in
 // service mode, each read back, optionally saved; the ballast's line settings only when asked.
 #include "backup/DeviceSettings.h"
-#include "backup/LineAddressCheck.h"
 #include "backup/RestorePlan.h"
 #include "backup/RestoreRun.h"
 #include "cli/Command.h"
@@ -55,23 +54,20 @@ bool reportRefusedPlan(const Backup::RestorePlan &plan, std::ostream &err)
     return true;
 }
 
-// The file's address goes out only when nothing answers there now: a ballast moved onto an
-// address another one holds would make two on one address, and neither could be reached.
-bool newAddressFree(Session &session, const Backup::RestorePlan &plan, CommandContext &c)
+// The address check's verdict; false when it stopped the restore.
+bool reportAddressCheck(const Backup::FileRestore &run, CommandContext &c)
 {
-    const auto address = plan.newAddress();
-    if (!address || *address == session.line().address)
+    if (!run.newAddress)
         return true;
-    const Backup::AddressCheck check = Backup::CheckAddressFree(session.link(), *address);
-    if (check.free()) {
-        c.out << "address " << *address << " is free on the line\n";
+    if (run.addressCheck.free()) {
+        c.out << "address " << *run.newAddress << " is free on the line\n";
         return true;
     }
-    c.err << "vexo-cli: the file moves the ballast to address " << *address << ", but "
-          << (check.verdict == Backup::AddressCheck::Verdict::Taken
+    c.err << "vexo-cli: the file moves the ballast to address " << *run.newAddress << ", but "
+          << (run.addressCheck.verdict == Backup::AddressCheck::Verdict::Taken
                   ? "that address is taken: "
                   : "the line cannot tell whether it is free: ")
-          << check.detail << "; nothing was written\n";
+          << run.addressCheck.detail << "; nothing was written\n";
     return false;
 }
 
@@ -126,25 +122,22 @@ int RunRestore(CommandContext &c)
             c.err << "vexo-cli: the ballast did not grant service mode; nothing was written\n";
             return ExitLevel;
         }
-        // Fresh again: the values may have changed while the file was read.
-        Backup::DeviceValues values;
-        const RequestOutcome read = Backup::ReadDeviceValues(session.link(), values, c.stop);
-        if (!read.done())
-            return ReportFailure(c.err, "read the settings", read);
-        const Backup::RestorePlan plan =
-            Backup::PlanRestore(*file, values, service.granted(), line);
-        if (reportRefusedPlan(plan, c.err))
-            return ExitFile;
-        if (!newAddressFree(session, plan, c))
-            return ExitDifferent;
-
         Backup::RestoreOptions options;
         options.progress = [&](const WriteResult &w) {
             // Flushed at once: a script or a person follows the restore as it goes.
             c.out << w.setting->name << ": " << describe(w) << std::endl;
         };
-        const Backup::RestoreReport report =
-            Backup::RunRestore(session.link(), plan, c.stop, options);
+        // The values are read again: they may have changed while the file was read.
+        const Backup::FileRestore run =
+            Backup::RestoreFile(session.link(), *file, service.granted(), line, c.stop, options);
+        if (run.end == Backup::FileRestore::End::NotRead)
+            return ReportFailure(c.err, "read the settings", run.read);
+        if (reportRefusedPlan(run.plan, c.err))
+            return ExitFile;
+        if (!reportAddressCheck(run, c))
+            return ExitDifferent;
+        const Backup::RestorePlan &plan = run.plan;
+        const Backup::RestoreReport &report = run.report;
         for (const WriteResult &w : report.writes)
             if (w.outcome == WriteResult::Outcome::NotAttempted)
                 c.out << w.setting->name << ": " << describe(w) << "\n";

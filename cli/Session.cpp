@@ -43,20 +43,25 @@ std::string Session::open()
 {
     apply();
     BusLock guard(mLink);
-    try {
-        mLink.Connect();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return {};
+    return connect();
 }
 
 std::string Session::reconnect(const LineOptions &line)
 {
     BusLock guard(mLink);
     mLink.Disconnect();
+    return reopenHeld(line);
+}
+
+std::string Session::reopenHeld(const LineOptions &line)
+{
     mLine = line;
     apply();
+    return connect();
+}
+
+std::string Session::connect()
+{
     try {
         mLink.Connect();
     } catch (const std::exception &error) {

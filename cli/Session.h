@@ -30,6 +30,9 @@ public:
     // Closes the port and opens it again with other line settings (after a save that changed
     // the ballast's), under the bus lock like the window's reconnection.
     std::string reconnect(const LineOptions &line);
+    // The same with the bus lock already held by the caller and the link closed (the save
+    // sequence's reconnection).
+    std::string reopenHeld(const LineOptions &line);
 
     VexoModbusClass &link() { return mLink; }
     const LineOptions &line() const { return mLine; }
@@ -37,6 +40,7 @@ public:
 
 private:
     void apply();
+    std::string connect();
 
     LineOptions mLine;
     VexoModbusClass mLink;

@@ -4,6 +4,7 @@
 #include "session/DeviceSession.h"
 
 #include "link/ExchangePass.h"
+#include "link/LinkTiming.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void DeviceSession::shutDown()
     if (mShutDown)
         return;
     mShutDown = true;
+    mSaveStop.request_stop();
     stopWaitingForPort();
     abandonConnect(); // a gateway being reached does not hold up the end
     mExchange->stop();
@@ -77,6 +79,11 @@ void DeviceSession::post(std::function<void()> job)
 void DeviceSession::applyEndpoint(const LineEndpoint &endpoint)
 {
     mEndpoint = endpoint;
+    applyToLink(endpoint);
+}
+
+void DeviceSession::applyToLink(const LineEndpoint &endpoint)
+{
     VexoModbus.UnitIdentifier = endpoint.address;
     VexoModbus.SerialPort = endpoint.port;
     VexoModbus.Baudrate = endpoint.baud;
@@ -249,6 +256,7 @@ void DeviceSession::poll()
     if (mShutDown)
         return;
     pollConnect();
+    pollSave();
     reportDeviceChange();
     if (!mSaving)
         watchLink();
@@ -349,7 +357,18 @@ void DeviceSession::endSave()
 
 bool DeviceSession::reopen(const LineEndpoint &endpoint)
 {
-    applyEndpoint(endpoint);
+    mEndpoint = endpoint;
+    const bool reopened = reopenLink(endpoint);
+    if (reopened)
+        rememberConnectedPort();
+    return reopened;
+}
+
+// Touches the link only: the save sequence calls it on the exchange thread, and the owner takes
+// the endpoint over when it hears of the save's end.
+bool DeviceSession::reopenLink(const LineEndpoint &endpoint)
+{
+    applyToLink(endpoint);
     bool reopened = false;
     try {
         // Opened, closed and opened again: the first opening programs the adapter for the new
@@ -364,9 +383,76 @@ bool DeviceSession::reopen(const LineEndpoint &endpoint)
     // A connect starts with a clean slate, as the connect button's does.
     VexoModbus.bConnectStatus = reopened;
     VexoModbus.bErrorStatus = false;
-    if (reopened)
-        rememberConnectedPort();
     return reopened;
+}
+
+void DeviceSession::startSave(bool followLine)
+{
+    if (mSaving || mShutDown || !mExchange->isRunning())
+        return;
+    beginSave();
+    mSaveEndpoint = mEndpoint;
+    mSaveStage = -1;
+    mSaveStageReported = -1;
+    // The line the save follows keeps the port; its response timeout is the new rate's.
+    const LineEndpoint from = mEndpoint;
+    auto reopen = [this, from](const Endpoint &line) {
+        LineEndpoint next = from;
+        static_cast<Endpoint &>(next) = line;
+        next.port = from.port;
+        if (!next.network())
+            next.responseTimeoutMs =
+                ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(next.baud));
+        return reopenLink(next);
+    };
+    SaveTiming timing;
+    timing.switchOver = mTiming.switchOver;
+    auto task = std::make_shared<std::packaged_task<SaveOutcome()>>(
+        [this, followLine, from, reopen = std::move(reopen), timing, stop = mSaveStop.get_token()] {
+            SaveSequence sequence(VexoModbus, from, reopen, timing);
+            sequence.onStage([this](SaveStage stage) { mSaveStage = static_cast<int>(stage); });
+            return sequence.run(followLine, stop);
+        });
+    mPendingSave = task->get_future();
+    mExchange->post([task] { (*task)(); });
+}
+
+void DeviceSession::pollSave()
+{
+    if (!mPendingSave)
+        return;
+    if (const int stage = mSaveStage.load(); stage != mSaveStageReported) {
+        mSaveStageReported = stage;
+        notify([&](SessionObserver &o) { o.saveStageChanged(static_cast<SaveStage>(stage)); });
+    }
+    if (mPendingSave->wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    SaveOutcome outcome;
+    try {
+        outcome = mPendingSave->get();
+    } catch (const std::future_error &) {
+        outcome.end = SaveOutcome::End::NotSent; // the exchange thread stopped before it ran
+    }
+    mPendingSave.reset();
+    saveFinished(std::move(outcome));
+}
+
+void DeviceSession::saveFinished(SaveOutcome outcome)
+{
+    if (outcome.followed) {
+        LineEndpoint next = mSaveEndpoint;
+        static_cast<Endpoint &>(next) = outcome.ballastLine;
+        next.port = mSaveEndpoint.port;
+        next.responseTimeoutMs = VexoModbus.ConnectionTimeout;
+        mEndpoint = next;
+        rememberConnectedPort();
+    }
+    endSave();
+    // The connection the save owned is gone: what waited for that ballast is not sent to
+    // whoever the next connect finds.
+    if (outcome.end == SaveOutcome::End::NotReopened)
+        dropWrites(DropReason::LinkLost);
+    notify([&](SessionObserver &o) { o.saveFinished(outcome); });
 }
 
 // --- pending writes ---------------------------------------------------------------------------

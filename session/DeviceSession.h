@@ -11,6 +11,7 @@
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "session/PortWatcher.h"
+#include "session/SaveSequence.h"
 #include "session/SessionObserver.h"
 #include "session/SessionState.h"
 
@@ -56,6 +57,8 @@ struct SessionTiming
     // The system's port list goes through udev (5-6 ms): read at most this often while
     // waiting for a renumbered adapter.
     std::chrono::milliseconds portListScan{1000};
+    // The ballast's switch-over after a save that changed its line settings (SaveTiming).
+    std::chrono::milliseconds switchOver{2000};
 };
 
 // One ballast, from connect to disconnect and beyond: the device link, the exchange thread that
@@ -133,6 +136,11 @@ public:
     std::uint64_t automaticReconnects() const { return mReconnects; }
 
     // --- saving -------------------------------------------------------------------------------
+    // Runs the save sequence (session/SaveSequence) on the exchange thread; the owner's thread
+    // never waits for it. `followLine`: the connection may follow the ballast's new line
+    // settings. Observers hear of its stages and its end from poll(); until then the session is
+    // Saving. Does nothing while a save runs or the exchange thread does not.
+    void startSave(bool followLine);
     // The save sequence owns the line between these: no connect, no reconnection, no refresh.
     void beginSave();
     void endSave();
@@ -167,6 +175,10 @@ private:
     };
 
     void applyEndpoint(const LineEndpoint &endpoint);
+    void applyToLink(const LineEndpoint &endpoint);
+    bool reopenLink(const LineEndpoint &endpoint);
+    void pollSave();
+    void saveFinished(SaveOutcome outcome);
     void pollConnect();
     void watchLink();
     void lineLost();
@@ -200,6 +212,11 @@ private:
     std::uint64_t mReconnects = 0;
 
     bool mSaving = false;
+    std::optional<std::future<SaveOutcome>> mPendingSave;
+    LineEndpoint mSaveEndpoint; // the connection the save started from
+    std::atomic<int> mSaveStage{-1};
+    int mSaveStageReported = -1;
+    std::stop_source mSaveStop; // the session's end cuts the save's pauses short
     bool mShutDown = false;
     SessionState mState = SessionState::Closed;
     std::vector<SessionObserver *> mObservers;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "session/SaveSequence.h"
 #include "session/SessionState.h"
 
 #include <cstddef>
@@ -52,6 +53,10 @@ public:
         (void)count;
         (void)reason;
     }
+    // The save sequence has got to `stage` (DeviceSession::startSave()).
+    virtual void saveStageChanged(SaveStage stage) { (void)stage; }
+    // The save sequence has ended; the session is no longer Saving.
+    virtual void saveFinished(const SaveOutcome &outcome) { (void)outcome; }
     // The autosave stopped on a write error (see DeviceSession::autosaveFailure()).
     virtual void autosaveFailed() {}
 };

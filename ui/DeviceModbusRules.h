@@ -63,39 +63,4 @@ constexpr std::optional<int> BaudRateAt(int index)
     return BaudRates[static_cast<std::size_t>(index)];
 }
 
-// A line as one group shows it: the address and the selected index of each list (-1: none).
-struct LineSelection
-{
-    int address = 0;
-    int baudIndex = -1;
-    int stopBitsIndex = -1;
-    int parityIndex = -1;
-
-    bool operator==(const LineSelection &) const = default;
-};
-
-// Compared entry by entry: both groups list the same entries in the same order, and no
-// selection on either side equals only no selection on the other.
-constexpr bool Differ(const LineSelection &device, const LineSelection &connection)
-{
-    return !(device == connection);
-}
-
-enum class Takeover {
-    Possible,
-    AddressZero, // the connection's address starts at 1
-    NoSelection  // a list without selection has no setting to take over
-};
-
-constexpr Takeover CanTakeOver(const LineSelection &device)
-{
-    if (device.address < 1)
-        return Takeover::AddressZero;
-    if (!BaudRateAt(device.baudIndex) || device.stopBitsIndex < 0 ||
-        device.stopBitsIndex >= StopBitsEntries || device.parityIndex < 0 ||
-        device.parityIndex >= ParityEntries)
-        return Takeover::NoSelection;
-    return Takeover::Possible;
-}
-
 } // namespace Project2::DeviceModbusRules

@@ -42,7 +42,9 @@ MyForm::MyForm(QStringList extraPorts, FormTiming formTiming, QWidget *parent)
                           Qt::WindowCloseButtonHint)
     // 1. The session: the device link and the exchange thread, not started.
     , deviceSession(std::make_unique<DeviceSession>(
-          toolName(), &portWatcher, SessionTiming{formTiming.passPause}, statusSourceText))
+          toolName(), &portWatcher,
+          SessionTiming{.passPause = formTiming.passPause, .switchOver = formTiming.switchOver},
+          statusSourceText))
     , VexoModbus(deviceSession->VexoModbus)
     , lineLog(deviceSession->lineLog)
     , recorder(deviceSession->recorder)

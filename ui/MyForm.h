@@ -15,6 +15,7 @@
 #include "ui/RefreshPass.h"
 #include "ui/RegisterDump.h"
 #include "ui/RegisterHighlight.h"
+#include "ui/SaveBusy.h"
 #include "ui/ServiceMode.h"
 #include "ui/StatusText.h"
 #include "ui/SystemPortWatcher.h"
@@ -333,16 +334,21 @@ private:
     void buttonResetCalibrateVoltage_Click();
     void buttonResetCalibratePower_Click();
     void buttonResetCalibrateLampCurrent_Click();
-    // The save after its click: send, compare the line settings, reconnect when allowed, check.
+    // The save after its click, on the exchange thread (session/SaveSequence): send, follow the
+    // ballast's new line settings when allowed, check. Its end comes as saveFinished().
     void sendSaveCommand();
-    std::optional<LinkStatus> runSaveSequence();
+    void saveStageChanged(SaveStage stage) override;
+    void saveFinished(const SaveOutcome &outcome) override;
+    static std::optional<LinkStatus> saveVerdict(const SaveOutcome &outcome);
     // A save asked for during a line error goes out from the refresh once the line is good.
-    void SendDeferredSave();            // refresh step 11
-    void reconnectWithDeviceSettings(); // throws, with the link closed, when the port stays shut
-    void takeOverDeviceLineSettings();
+    void SendDeferredSave(); // refresh step 11
+    void takeOverDeviceLineSettings(const Endpoint &line);
     void putCoefficient(VexoDataClass &cell, int value);
-    // A save is on the line (it may pause with the event loop running): no second save, no
-    // connect and no refresh may start meanwhile. The session knows it as its Saving state.
+    std::unique_ptr<SaveBusy> saveBusy; // while a save runs
+    // The save a restore asked for follows the line settings it wrote, whatever the box says.
+    bool saveFollowsRestoredLine = false;
+    // A save is on the line: no second save, no connect and no refresh may start meanwhile. The
+    // session knows it as its Saving state.
     bool saveRunning() const { return deviceSession->saving(); }
 
     // --- MyForm_Menu.cpp -----------------------------------------------------------------------

@@ -5,31 +5,22 @@
 // the lamp-time and marks resets, and the calibration coefficients.
 #include "ui/MyForm.h"
 
-#include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
-#include "ui/BusyCursor.h"
 #include "ui/CalibrationCoefficient.h"
-#include "ui/DeviceModbusRules.h"
 #include "ui/PlainMessageBox.h"
+#include "ui/SaveBusy.h"
 #include "ui/StatusText.h"
 #include "ui_MyForm.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QTimer>
 
-#include <chrono>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 namespace Project2 {
 
 namespace {
-
-using DeviceModbusRules::LineSelection;
 
 // Pictures of the save button (imgLSaveBut) and of the connect button (imgLConDisc).
 constexpr int SavePictureInProgress = 2;
@@ -42,7 +33,6 @@ const char *const VerifyFailedText =
     QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #2");
 const char *const LinkLostText =
     QT_TRANSLATE_NOOP("LinkStatus", "Связь потерена так как сменились настройки Modbus");
-const char *const SaveFailedText = QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #1");
 const char *const PortClosedText =
     QT_TRANSLATE_NOOP("LinkStatus", "Настройки не сохранены: соединение не открыто");
 const char *const WaitingForLinkText = QT_TRANSLATE_NOOP(
@@ -69,38 +59,6 @@ bool linkGood(const VexoModbusClass &link)
 bool lineReadyForSave(const VexoModbusClass &link)
 {
     return link.Connected() && !link.bErrorStatus;
-}
-
-LineSelection deviceLine(const Ui::MyForm &form)
-{
-    return {static_cast<int>(std::lround(form.numericUpDownDeviceMBAdr->value())),
-            form.comboBoxDeviceMBBaudRate->currentIndex(),
-            form.comboBoxDeviceMBStopBits->currentIndex(),
-            form.comboBoxDeviceMBParity->currentIndex()};
-}
-
-LineSelection connectionLine(const Ui::MyForm &form)
-{
-    return {static_cast<int>(std::lround(form.numericUpDownMbAdr->value())),
-            form.cmbCommSpeed->currentIndex(), form.cmbCommStopBits->currentIndex(),
-            form.cmbCommParity->currentIndex()};
-}
-
-// The pause lets the window paint and its timers run, but the user's input waits until the
-// save is over: nothing the user does can start a second save or a connect in the middle of it.
-void waitWithWindowAlive(std::chrono::milliseconds pause)
-{
-    QEventLoop loop;
-    QTimer::singleShot(pause, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-// Makes the cell forget what it last received, so that only an answer that comes after this
-// can make it valid again.
-void forgetReceived(VexoDataClass &cell)
-{
-    cell.PutValue(0);
-    cell.DiscardPendingWrite();
 }
 
 } // namespace
@@ -162,6 +120,7 @@ void MyForm::SendDeferredSave()
         return;
     if (!VexoModbus.Connected()) {
         CommandSaveSetting.DiscardPendingWrite();
+        saveFollowsRestoredLine = false;
         VexoModbus.SetStatus(saveMessage(PendingDroppedText, StatusColor::Red));
         ShowStatusMessage();
     } else if (linkGood(VexoModbus) && lineReadyForSave(VexoModbus)) {
@@ -169,13 +128,36 @@ void MyForm::SendDeferredSave()
     }
 }
 
-// Runs on the UI thread from start to end; the window is not refreshed meanwhile.
+// The sequence runs on the exchange thread (session/SaveSequence); the window stays live, but
+// neither refreshes nor takes the user's input until it is over (finishSave()): nothing the user
+// does can start a second save or a connect in the middle of it.
 void MyForm::sendSaveCommand()
 {
-    const BusyCursor busy;
-    deviceSession->beginSave();
-    const auto saveOver = qScopeGuard([this] { deviceSession->endSave(); });
-    const std::optional<LinkStatus> verdict = runSaveSequence();
+    saveBusy = std::make_unique<SaveBusy>();
+    deviceSession->startSave(saveFollowsRestoredLine || ui->checkBoxAutoConnect->isChecked());
+    if (!deviceSession->saving())
+        saveBusy.reset(); // no exchange thread: the window is closing
+}
+
+void MyForm::saveStageChanged(SaveStage stage)
+{
+    if (stage != SaveStage::SwitchingOver)
+        return;
+    ui->buttonConnect->setImageIndex(ConnectPictureBusy);
+    ui->buttonConnect->repaint();
+}
+
+void MyForm::saveFinished(const SaveOutcome &outcome)
+{
+    saveBusy.reset();
+    saveFollowsRestoredLine = false;
+    if (outcome.followed || outcome.end == SaveOutcome::End::NotReopened)
+        takeOverDeviceLineSettings(outcome.ballastLine);
+    if (outcome.followed)
+        ui->buttonConnect->setImageIndex(ConnectPictureConnected);
+    else if (outcome.end == SaveOutcome::End::NotReopened)
+        showPanelDisconnected();
+    const std::optional<LinkStatus> verdict = saveVerdict(outcome);
     // Given, shown and logged under the bus lock: an exchange pass that ended in between would
     // put its own news on the status line, and the user would never see how the save went.
     const BusLock bus(VexoModbus);
@@ -185,100 +167,55 @@ void MyForm::sendSaveCommand()
     recordSaveOutcome();
 }
 
-// The save's requests; the verdict for the status line, or none when the link's own message
-// (a write that failed before the save code) or the save button's picture tells the outcome.
-std::optional<LinkStatus> MyForm::runSaveSequence()
+// The verdict for the status line, or none when the link's own message (a write that failed) or
+// the save button's picture (still saving, failed) tells the outcome.
+std::optional<LinkStatus> MyForm::saveVerdict(const SaveOutcome &outcome)
 {
-    bool differs = false;
-    try {
-        // The ballast is to store what the window shows: edits that have not gone out yet go
-        // first. If one of them fails on the line, the save waits for the line like a click
-        // during a line error does; the link's message says what failed.
-        ExchangeSteps::SendPendingWrites(VexoModbus, {});
-        if (VexoModbus.bErrorStatus)
-            return std::nullopt;
-        // A failure lands in the link's status and error flag; the check below judges the result.
-        VexoModbus.WriteIfUpdate(CommandSaveSetting);
-        // Sent once, whatever came of it: a save is never repeated by itself.
-        CommandSaveSetting.DiscardPendingWrite();
-
-        const LineSelection device = deviceLine(*ui);
-        differs = DeviceModbusRules::Differ(device, connectionLine(*ui));
-        const char *refusal = nullptr;
-        if (differs && ui->checkBoxAutoConnect->isChecked()) {
-            switch (DeviceModbusRules::CanTakeOver(device)) {
-            case DeviceModbusRules::Takeover::Possible:
-                reconnectWithDeviceSettings();
-                break;
-            case DeviceModbusRules::Takeover::AddressZero:
-                refusal = AddressZeroText;
-                break;
-            case DeviceModbusRules::Takeover::NoSelection:
-                refusal = NoSelectionText;
-                break;
-            }
-        }
-
-        VexoModbus.WriteIfUpdate(InputServiceLogin);
-        forgetReceived(CommandSaveSetting);
-        VexoModbus.Read(CommandSaveSetting);
-        std::uint16_t state = 0;
-        if (!CommandSaveSetting.GetValue(state))
-            return saveMessage(VerifyFailedText, StatusColor::Red);
-        if (refusal)
-            return saveMessage(refusal, StatusColor::Red);
-        if (state == 0)
-            return saveMessage(SavedText, StatusColor::Black);
-        // Any other state (still saving, failed) is the save button's to show.
+    using End = SaveOutcome::End;
+    switch (outcome.end) {
+    case End::EditsNotSent:
+    case End::NotSent:
         return std::nullopt;
-    } catch (const std::exception &) {
-        VexoModbus.bErrorStatus = true;
-        return saveMessage(differs ? LinkLostText : SaveFailedText, StatusColor::Red);
+    case End::LineNotRead:
+        return saveMessage(WaitingForLinkText, StatusColor::Red);
+    case End::NotReopened:
+        return saveMessage(LinkLostText, StatusColor::Red);
+    case End::StateNotRead:
+        return saveMessage(VerifyFailedText, StatusColor::Red);
+    case End::Saved:
+    case End::StillSaving:
+    case End::NotStored:
+        break;
     }
+    switch (outcome.refusal) {
+    case SaveOutcome::Refusal::AddressZero:
+        return saveMessage(AddressZeroText, StatusColor::Red);
+    case SaveOutcome::Refusal::UnknownCode:
+        return saveMessage(NoSelectionText, StatusColor::Red);
+    case SaveOutcome::Refusal::None:
+        break;
+    }
+    if (outcome.end == End::Saved)
+        return saveMessage(SavedText, StatusColor::Black);
+    return std::nullopt;
 }
 
-// The connection takes over the ballast's new line settings. Throws when the port cannot be
-// opened again; the link is then closed and the panel shows it.
-void MyForm::reconnectWithDeviceSettings()
-{
-    bool reopened = false;
-    {
-        const BusLock busLock(VexoModbus);
-        ui->buttonConnect->setImageIndex(ConnectPictureBusy);
-        ui->buttonConnect->repaint();
-        VexoModbus.Disconnect();
-        waitWithWindowAlive(timing.switchOver);
-
-        takeOverDeviceLineSettings();
-        // The writes still pending go with it: it is the ballast just told to move.
-        reopened = deviceSession->reopen(panelEndpoint());
-    }
-    if (!reopened) {
-        showPanelDisconnected();
-        throw std::runtime_error("the port could not be opened again");
-    }
-    ui->buttonConnect->setImageIndex(ConnectPictureConnected);
-}
-
-// The panel shows the ballast's settings as a program change: none of its handlers runs.
-void MyForm::takeOverDeviceLineSettings()
+// The panel shows the line the connection now follows as a program change: none of its
+// handlers runs.
+void MyForm::takeOverDeviceLineSettings(const Endpoint &line)
 {
     {
         const QSignalBlocker speed(ui->cmbCommSpeed);
         const QSignalBlocker stopBits(ui->cmbCommStopBits);
         const QSignalBlocker parity(ui->cmbCommParity);
-        ui->cmbCommSpeed->setCurrentIndex(ui->comboBoxDeviceMBBaudRate->currentIndex());
-        ui->cmbCommStopBits->setCurrentIndex(ui->comboBoxDeviceMBStopBits->currentIndex());
-        ui->cmbCommParity->setCurrentIndex(ui->comboBoxDeviceMBParity->currentIndex());
+        ui->cmbCommSpeed->setCurrentIndex(codeFromBaud(line.baud).value_or(-1));
+        ui->cmbCommStopBits->setCurrentIndex(codeFromStopBits(line.stopBits));
+        ui->cmbCommParity->setCurrentIndex(codeFromParity(line.parity));
     }
-    ui->numericUpDownMbAdr->setValueSilently(ui->numericUpDownDeviceMBAdr->value());
-
-    bool isNumber = false;
-    const int baudrate = ui->cmbCommSpeed->currentText().toInt(&isNumber);
-    if (isNumber)
-        serialPort1.BaudRate = baudrate;
-    takePanelStopBits();
-    takePanelParity();
+    ui->numericUpDownMbAdr->setValueSilently(line.address);
+    serialPort1.BaudRate = line.baud;
+    serialPort1.StopBits = line.stopBits;
+    serialPort1.Parity = line.parity;
     SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
 }
 

@@ -13,18 +13,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace Project2 {
-
-namespace {
-
-// How long the offered save waits for the exchange to bring the restored values into the form.
-constexpr auto PassWait = std::chrono::seconds(3);
-
-} // namespace
 
 // The connection as a settings file records it: the panel's port and line.
 Endpoint MyForm::connectionForFile() const
@@ -84,24 +75,16 @@ SettingsCompareWindow *MyForm::openCompareWindow(const Backup::SettingsFile &fil
     return compareWindow;
 }
 
-// The restore wrote the registers directly; the form's Modbus group, which the save compares
-// with the connection, shows them only after the exchange has read them back. So the save waits
-// for two passes (the first may have begun before the restore ended) and refreshes the form.
-// A restore that wrote the ballast's line settings was accepted as "save and reconnect", so the
-// reconnection is allowed for this save.
+// The save decides from the ballast's own line registers, so it needs nothing of the form's
+// Modbus group. A restore that wrote the ballast's line settings was accepted as "save and
+// reconnect": that save follows them whatever the form's box says, and the box stays as the
+// user left it.
 void MyForm::saveAfterRestore(bool lineSettingsChanged)
 {
-    if (deviceSession->exchangeRunning()) {
-        const std::uint64_t start = deviceSession->completedPasses();
-        const auto deadline = std::chrono::steady_clock::now() + PassWait;
-        while (deviceSession->completedPasses() < start + 2 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    DisplayMainScreen();
-    if (lineSettingsChanged)
-        ui->checkBoxAutoConnect->setChecked(true);
+    saveFollowsRestoredLine = lineSettingsChanged;
     buttonSaveSetting_Click();
+    if (!saveRunning() && !CommandSaveSetting.IsPending())
+        saveFollowsRestoredLine = false;
 }
 
 } // namespace Project2

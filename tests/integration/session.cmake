@@ -4,6 +4,7 @@
 # The device session against real simulators: whose writes go where when the connection changes.
 vexo_add_gtest(session_integration_tests
     SOURCES integration/sessionPendingWriteTest.cpp integration/sessionSharedLineTest.cpp
-    LIBS vexo_session
+            integration/sessionSaveTest.cpp
+    LIBS vexo_session vexo_cli
     LABELS integration session
     NEEDS_SIM TIMEOUT 120)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -93,11 +94,13 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
     save->click();
     ASSERT_TRUE(pumpUntil(
         [&] {
-            return form->VexoModbus.UnitIdentifier == 12 && form->VexoModbus.Baudrate == 19200 &&
-                   linkGood();
+            return !form->session().saving() && form->VexoModbus.UnitIdentifier == 12 &&
+                   form->VexoModbus.Baudrate == 19200 && linkGood();
         },
         std::chrono::seconds(15)));
     EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
+    // The restore's save followed the line by itself: the user's box says what it said.
+    EXPECT_FALSE(control<QCheckBox>("checkBoxAutoConnect")->isChecked());
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);
     ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 0; }));
 }
@@ -141,6 +144,35 @@ TEST_F(CompareFromFormTest, AfterAReconnectionTheFirstPressWritesNothing)
         });
     });
     EXPECT_TRUE(logged);
+}
+
+// The restore's requests are the exchange thread's: while a ballast that does not answer keeps
+// them waiting for their timeouts, the window's own timers keep their pace.
+TEST_F(CompareFromFormTest, TheWindowStaysLiveWhileARestoreWaitsForTheBallast)
+{
+    const QString path = QString::fromStdString(sim->directory()) + "/slow.vexo.json";
+    ASSERT_EQ(SettingsFileDialogs::WriteBackup(form->VexoModbus, Endpoint{sim->path()}, path), "");
+    simSet(40024, simValue(40024) + 40);
+    enterServiceMode();
+    const auto file = Backup::LoadSettingsFile(path.toStdString());
+    ASSERT_TRUE(file);
+    SettingsCompareWindow *window = form->openCompareWindow(*file.file, path);
+    ASSERT_TRUE(pumpUntil([&] { return window->model().differences() == 1; }));
+
+    ASSERT_EQ(sim->command("silent on"), "ok");
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    window->restoreToDevice();
+    EXPECT_TRUE(window->restoring());
+    ASSERT_TRUE(pumpUntil([&] { return !window->restoring(); }, std::chrono::seconds(20)));
+    timer.stop();
+    // The first read alone waits out a 500 ms timeout.
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(window->findChild<QPlainTextEdit *>()->toPlainText().contains(
+        "Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано."));
+    ASSERT_EQ(sim->command("silent off"), "ok");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The window while a save is on the line: the reconnection pause paints and keeps the event loop
-// turning but lets no second save, connect or refresh in; the deferred save is sent by the
-// refresh pass itself, after its displays.
+// The window while a save is on the line: the save runs on the exchange thread, so the window's
+// thread never waits for it; through the reconnection pause the window paints and its timers run,
+// but no second save, connect or refresh gets in; the deferred save is sent by the refresh pass
+// itself, after its displays.
 #include "tests/ui/devsettingsFixture.h"
 
 #include "model/AccessCodes.h"
@@ -46,7 +47,8 @@ private:
 };
 
 // Runs every queued call to the window (a refresh pass) itself, to see what one pass leaves
-// behind: a pass that starts with the line good and a save waiting must not end with it waiting.
+// behind: a pass that starts with the line good and a save waiting must not end with it waiting
+// (it starts the save sequence).
 class PassWatcher : public QObject
 {
 public:
@@ -69,8 +71,10 @@ protected:
         mInside = true;
         static_cast<QObject *>(mForm)->event(event);
         mInside = false;
+        // Handed to the save sequence, which sends it on the exchange thread.
+        const bool started = mForm->session().saving() || !CommandSaveSetting.IsPending();
         if (lineGood && waiting)
-            ++(CommandSaveSetting.IsPending() ? passesThatLeftItWaiting : passesThatSentTheSave);
+            ++(started ? passesThatSentTheSave : passesThatLeftItWaiting);
         return true;
     }
 
@@ -116,12 +120,16 @@ TEST_F(SaveBusyTest, ReconnectionPauseKeepsTheWindowAliveAndLetsNothingIn)
         bool busyCursor = false;
         bool linkOpenedByClicks = false;
         QString status;
+        int ticks = 0; // of a timer on the window's thread, while the link is closed
     } pause;
     const QString statusBefore = control<QLabel>("labelSoftState")->text();
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         // The link is closed only while the save waits for the ballast to switch over.
-        if (pause.probed || form->VexoModbus.Connected())
+        if (form->VexoModbus.Connected())
+            return;
+        ++pause.ticks;
+        if (pause.probed)
             return;
         pause.probed = true;
         pause.paintedPicture = recorder.painted;
@@ -134,10 +142,14 @@ TEST_F(SaveBusyTest, ReconnectionPauseKeepsTheWindowAliveAndLetsNothingIn)
         pause.status = control<QLabel>("labelSoftState")->text();
     });
     probe.start(20);
-    QTest::mouseClick(saveButton(), Qt::LeftButton); // returns when the save is over
+    QTest::mouseClick(saveButton(), Qt::LeftButton); // returns at once
+    EXPECT_TRUE(form->session().saving());
+    ASSERT_TRUE(pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20)));
     probe.stop();
 
     EXPECT_TRUE(pause.probed) << "no event was handled during the reconnection pause";
+    // The 2 s pause is the exchange thread's: the 20 ms timer keeps its pace meanwhile.
+    EXPECT_GE(pause.ticks, 20);
     EXPECT_EQ(pause.paintedPicture, 2);
     EXPECT_TRUE(pause.busyCursor);
     EXPECT_FALSE(pause.linkOpenedByClicks);
@@ -163,6 +175,7 @@ TEST_F(SaveBusyTest, DeferredSaveIsSentByTheRefreshPassThatFindsTheLineGood)
     ASSERT_TRUE(
         pumpUntil([&] { return passes.passesThatSentTheSave > 0; }, std::chrono::seconds(10)));
     EXPECT_EQ(passes.passesThatLeftItWaiting, 0);
+    ASSERT_TRUE(pumpUntil([&] { return !form->session().saving(); }));
     EXPECT_EQ(saveWrites(), 1);
 }
 

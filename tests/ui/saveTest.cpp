@@ -54,8 +54,13 @@ protected:
         ASSERT_TRUE(waitForWrite(RateRegister, index));
     }
 
-    // The click runs the whole save, reconnection included, before it returns.
-    void save() { QTest::mouseClick(saveButton(), Qt::LeftButton); }
+    // The click starts the save on the exchange thread; the window stays live until it is over,
+    // reconnection included.
+    void save()
+    {
+        QTest::mouseClick(saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20)));
+    }
 
     // The save gave the bus back. The exchange thread may be in a request of its own just now,
     // so the lock is waited for longer than one request can take; a lock the save kept never

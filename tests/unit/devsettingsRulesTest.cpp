@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace Project2;
-using DeviceModbusRules::LineSelection;
-using DeviceModbusRules::Takeover;
 
 TEST(DeviceModbusRules, AutoOffTimeEnteredMapsToWhatIsPut)
 {
@@ -52,37 +50,6 @@ TEST(DeviceModbusRules, ListShowsACodeBeyondItsEntriesAsNoSelection)
     EXPECT_EQ(DeviceModbusRules::ListIndexFor(0xFFFF, 3), -1);
     EXPECT_EQ(DeviceModbusRules::BaudRateAt(5), 19200);
     EXPECT_EQ(DeviceModbusRules::BaudRateAt(11), std::nullopt);
-}
-
-TEST(DeviceModbusRules, LineSettingsDifferEntryByEntry)
-{
-    const LineSelection base{100, 3, 0, 0};
-    EXPECT_FALSE(DeviceModbusRules::Differ(base, base));
-    EXPECT_FALSE(DeviceModbusRules::Differ({100, -1, -1, -1}, {100, -1, -1, -1}));
-    const LineSelection changed[] = {
-        {12, 3, 0, 0}, {100, 5, 0, 0}, {100, 3, 1, 0}, {100, 3, 0, 2}, {100, -1, 0, 0}};
-    for (const auto &device : changed) {
-        EXPECT_TRUE(DeviceModbusRules::Differ(device, base));
-        EXPECT_TRUE(DeviceModbusRules::Differ(base, device));
-    }
-}
-
-TEST(DeviceModbusRules, OnlyACompleteLineWithAnAddressCanBeTakenOver)
-{
-    const struct
-    {
-        LineSelection device;
-        Takeover expected;
-    } cases[] = {
-        {{12, 5, 1, 2}, Takeover::Possible},     {{247, 10, 0, 0}, Takeover::Possible},
-        {{0, 3, 0, 0}, Takeover::AddressZero},   {{12, -1, 0, 0}, Takeover::NoSelection},
-        {{12, 3, -1, 0}, Takeover::NoSelection}, {{12, 3, 0, -1}, Takeover::NoSelection},
-        {{12, 11, 0, 0}, Takeover::NoSelection},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(DeviceModbusRules::CanTakeOver(c.device), c.expected)
-            << c.device.address << " " << c.device.baudIndex << " " << c.device.stopBitsIndex << " "
-            << c.device.parityIndex;
 }
 
 TEST(CalibrationCoefficient, SignedOnTheLineClampedOnScreen)

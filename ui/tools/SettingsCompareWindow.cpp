@@ -4,8 +4,6 @@
 #include "ui/tools/SettingsCompareWindow.h"
 
 #include "backup/DeviceSettings.h"
-#include "backup/LineAddressCheck.h"
-#include "backup/RestorePlan.h"
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
 #include "session/DeviceSession.h"
@@ -29,6 +27,8 @@ namespace {
 
 // As often as the form refreshes itself.
 constexpr int RefreshMs = 500;
+// How often a running restore's progress is looked at.
+constexpr int RestoreWatchMs = 50;
 
 QString name(const Backup::StoredSetting &setting)
 {
@@ -66,7 +66,7 @@ SettingsCompareWindow::SettingsCompareWindow(DeviceSession &session, QWidget *pa
     : SettingsCompareWindow(session.VexoModbus, &session, parent)
 {}
 
-SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, const DeviceSession *session,
+SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, DeviceSession *session,
                                              QWidget *parent)
     : QWidget(parent, Qt::Window)
     , mLink(link)
@@ -82,6 +82,7 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, const Device
     , mSaveButton(new QPushButton(tr("Сохранить настройки в аппарате"), this))
     , mReportBox(new QPlainTextEdit(this))
     , mTimer(new QTimer(this))
+    , mRestoreWatch(new QTimer(this))
 {
     setWindowTitle(tr("Сравнение с файлом настроек"));
     // The header quotes the file: its names are shown as written, never as markup.
@@ -95,11 +96,15 @@ SettingsCompareWindow::SettingsCompareWindow(VexoModbusClass &link, const Device
     });
     connect(mTimer, &QTimer::timeout, this, &SettingsCompareWindow::refreshFromLink);
     mTimer->start(RefreshMs);
+    mRestoreWatch->setInterval(RestoreWatchMs);
+    connect(mRestoreWatch, &QTimer::timeout, this, &SettingsCompareWindow::watchRestore);
 }
 
-// The restore's thread ends (between two settings) before the window it reports to.
+// A restore still running stops between two settings; it reports to nobody.
 SettingsCompareWindow::~SettingsCompareWindow()
 {
+    if (mJob)
+        mJob->stop.request_stop();
     mRestoreThread = {};
 }
 
@@ -200,50 +205,29 @@ bool SettingsCompareWindow::stillTheComparedBallast()
     if (mComparedWith == now)
         return true;
     mComparedWith = now;
+    reportBallastChanged();
+    return false;
+}
+
+void SettingsCompareWindow::reportBallastChanged()
+{
     report(tr("После сравнения аппарат был переподключен или сменился (адрес %1, «%2»). Ничего не "
               "записано: проверьте сравнение с этим аппаратом и нажмите «Записать в аппарат» "
               "снова.")
                .arg(mLink.UnitIdentifier.load())
-               .arg(QString::fromStdString(now.device)));
-    return false;
+               .arg(QString::fromStdString(mComparedWith->device)));
 }
 
-// On the restore's own thread: every request of the restore, so the window stays live and the
-// stop button is heard between two settings. The requests take turns with the exchange pass's
-// under the bus lock, as the form's own do.
-SettingsCompareWindow::RestoreRun SettingsCompareWindow::runRestore(VexoModbusClass &link,
-                                                                    RestoreInput input,
-                                                                    std::stop_token stop,
-                                                                    const Progress &progress)
+// Where the line is talked on: the session's exchange thread, between two of its passes, or
+// for a bare link a thread of the window's own, whose requests take turns with others' under the
+// bus lock.
+void SettingsCompareWindow::runOnTheLine(std::function<void()> job)
 {
-    RestoreRun run;
-    // The plan is made from values read now, not from the last pass.
-    Backup::DeviceValues values;
-    if (!Backup::ReadDeviceValues(link, values).done()) {
-        run.end = RestoreRun::End::NotRead;
-        return run;
+    if (mSession) {
+        mSession->post(std::move(job));
+        return;
     }
-    run.plan = Backup::PlanRestore(input.file, values, input.level, input.policy);
-    if (run.plan.refused()) {
-        run.end = RestoreRun::End::Refused;
-        return run;
-    }
-    if (const auto address = run.plan.newAddress(); address && *address != link.UnitIdentifier) {
-        run.newAddress = *address;
-        run.addressVerdict = Backup::CheckAddressFree(link, *address).verdict;
-        if (run.addressVerdict != Backup::AddressCheck::Verdict::Free) {
-            run.end = RestoreRun::End::AddressNotFree;
-            return run;
-        }
-    }
-    Backup::RestoreOptions options;
-    std::size_t done = 0;
-    options.progress = [&](const Backup::WriteResult &) {
-        progress(++done, run.plan.writes.size());
-    };
-    run.report = Backup::RunRestore(link, run.plan, stop, options);
-    run.end = RestoreRun::End::Ran;
-    return run;
+    mRestoreThread = std::jthread(std::move(job));
 }
 
 void SettingsCompareWindow::restoreToDevice()
@@ -257,25 +241,71 @@ void SettingsCompareWindow::restoreToDevice()
         return;
 
     std::uint16_t login = 0;
-    RestoreInput input{mModel->file(),
-                       serviceLevelFromLogin(InputServiceLogin.GetValue(login)
-                                                 ? std::optional<std::uint16_t>(login)
-                                                 : std::nullopt),
-                       mLineSettingsBox->isChecked() ? Backup::LineSettingsPolicy::Restore
-                                                     : Backup::LineSettingsPolicy::Keep};
+    const Backup::Level level = serviceLevelFromLogin(
+        InputServiceLogin.GetValue(login) ? std::optional<std::uint16_t>(login) : std::nullopt);
+    const auto policy = mLineSettingsBox->isChecked() ? Backup::LineSettingsPolicy::Restore
+                                                      : Backup::LineSettingsPolicy::Keep;
     showRestoring(true);
     report(tr("Запись в аппарат…"));
-    // What the thread hands back comes through the window's event queue; a window closed
-    // meanwhile stops and joins the thread first, and its queued news are dropped with it.
-    mRestoreThread = std::jthread([this, input = std::move(input)](std::stop_token stop) {
-        const auto progress = [this](std::size_t done, std::size_t of) {
-            QMetaObject::invokeMethod(
-                this, [this, done, of] { showProgress(done, of); }, Qt::QueuedConnection);
+    mJob = std::make_shared<RestoreJob>();
+    // The ballast the user compared with is the one written to: a connection opened anew or
+    // turned to another address between the press and the job's turn writes nothing.
+    const std::uint64_t generation = mSession ? mSession->connectionGeneration() : 0;
+    runOnTheLine([job = mJob, &link = mLink, session = mSession, generation, level, policy,
+                  file = mModel->file()] {
+        if (session && session->connectionGeneration() != generation) {
+            const std::lock_guard guard(job->lock);
+            job->ballastChanged = true;
+            job->finished = true;
+            return;
+        }
+        Backup::RestoreOptions options;
+        options.started = [&job](std::size_t planned) {
+            const std::lock_guard guard(job->lock);
+            job->of = planned;
         };
-        RestoreRun run = runRestore(mLink, input, stop, progress);
-        QMetaObject::invokeMethod(
-            this, [this, run = std::move(run)] { finishRestore(run); }, Qt::QueuedConnection);
+        options.progress = [&job](const Backup::WriteResult &) {
+            const std::lock_guard guard(job->lock);
+            ++job->done;
+        };
+        Backup::FileRestore run =
+            Backup::RestoreFile(link, file, level, policy, job->stop.get_token(), options);
+        const std::lock_guard guard(job->lock);
+        job->run = std::move(run);
+        job->finished = true;
     });
+    mRestoreWatch->start();
+}
+
+// The progress line, and the report once the job is over.
+void SettingsCompareWindow::watchRestore()
+{
+    if (!mJob)
+        return;
+    std::unique_lock guard(mJob->lock);
+    if (!mJob->finished) {
+        const std::size_t done = mJob->done;
+        const std::size_t of = mJob->of;
+        guard.unlock();
+        if (done > 0)
+            showProgress(done, of);
+        return;
+    }
+    const bool changed = mJob->ballastChanged;
+    const Backup::FileRestore run = std::move(mJob->run);
+    guard.unlock();
+    mRestoreWatch->stop();
+    mJob.reset();
+    if (mRestoreThread.joinable())
+        mRestoreThread.join();
+    if (changed) {
+        mReportBox->clear();
+        showRestoring(false);
+        mComparedWith = currentMark();
+        reportBallastChanged();
+        return;
+    }
+    finishRestore(run);
 }
 
 bool SettingsCompareWindow::restoring() const
@@ -285,7 +315,8 @@ bool SettingsCompareWindow::restoring() const
 
 void SettingsCompareWindow::stopRestore()
 {
-    mRestoreThread.request_stop();
+    if (mJob)
+        mJob->stop.request_stop();
     mStopButton->setEnabled(false);
 }
 
@@ -305,10 +336,10 @@ void SettingsCompareWindow::showProgress(std::size_t done, std::size_t of)
     mSummary->setText(tr("Запись в аппарат: %1 из %2").arg(done).arg(of));
 }
 
-void SettingsCompareWindow::reportAddressCheck(const RestoreRun &run)
+void SettingsCompareWindow::reportAddressCheck(const Backup::FileRestore &run)
 {
     const auto address = *run.newAddress;
-    switch (run.addressVerdict) {
+    switch (run.addressCheck.verdict) {
     case Backup::AddressCheck::Verdict::Free:
         report(tr("Адрес %1 свободен на линии.").arg(address));
         return;
@@ -366,20 +397,22 @@ void SettingsCompareWindow::reportWrites(const Backup::RestorePlan &plan)
         report(tr("Настройки Modbus аппарата оставлены как были."));
 }
 
-void SettingsCompareWindow::finishRestore(const RestoreRun &run)
+void SettingsCompareWindow::finishRestore(const Backup::FileRestore &run)
 {
     using Outcome = Backup::WriteResult::Outcome;
-    if (mRestoreThread.joinable())
-        mRestoreThread.join();
     mReportBox->clear();
     mReport = run.report;
     showRestoring(false);
     const Backup::RestorePlan &plan = run.plan;
     switch (run.end) {
-    case RestoreRun::End::NotRead:
+    case Backup::FileRestore::End::NotRead:
+        if (mReport.stopped) {
+            report(tr("Запись остановлена: остальные настройки не записаны."));
+            return;
+        }
         report(tr("Настройки аппарата не прочитаны: аппарат не ответил. Ничего не записано."));
         return;
-    case RestoreRun::End::Refused:
+    case Backup::FileRestore::End::Refused:
         for (const auto &bad : plan.outOfRange)
             report(tr("%1: значение %2 в файле вне допустимого диапазона (%3)")
                        .arg(name(*bad.setting))
@@ -387,10 +420,10 @@ void SettingsCompareWindow::finishRestore(const RestoreRun &run)
                        .arg(QString::fromStdString(Backup::RangeText(*bad.setting))));
         report(tr("Файл отклонен, ничего не записано."));
         return;
-    case RestoreRun::End::AddressNotFree:
+    case Backup::FileRestore::End::AddressNotFree:
         reportAddressCheck(run);
         return;
-    case RestoreRun::End::Ran:
+    case Backup::FileRestore::End::Ran:
         break;
     }
     if (run.newAddress)

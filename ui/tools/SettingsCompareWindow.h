@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -35,10 +37,11 @@ class VexoModbusClass;
 // settings are kept unless the user ticks the box for them, and then only go out once nothing
 // answers at the file's address: one file often serves a whole line. A non-modal window of its
 // own: it reads the link's published holding block, so a change made in the form shows here
-// after the next exchange pass; its own requests go through the link under the bus lock.
+// after the next exchange pass. The restore (Backup::RestoreFile, the one vexo-cli runs too)
+// runs on the session's exchange thread between two passes; the window never waits for it.
 //
-// After a restore it offers the save; the form answers saveRequested with its own save sequence,
-// including the reconnection when the ballast's Modbus settings changed.
+// After a restore it offers the save; the form answers saveRequested with the one save sequence,
+// which follows the ballast's new Modbus settings when the restore wrote any.
 class SettingsCompareWindow : public QWidget
 {
     Q_OBJECT
@@ -54,7 +57,8 @@ public:
 
     // One refresh from the link's holding block (the timer's work; public for tests).
     void refreshFromLink();
-    // «Записать в аппарат»: the restore runs on a thread of its own and reports here when done.
+    // «Записать в аппарат»: the restore runs on the session's exchange thread (a bare link's on a
+    // thread of its own); the window shows its progress and its end.
     void restoreToDevice();
     bool restoring() const;
     // «Остановить запись»: the setting being written is finished and read back, the rest is not
@@ -77,31 +81,28 @@ private:
         std::string firmware;
         bool operator==(const BallastMark &) const = default;
     };
-    SettingsCompareWindow(VexoModbusClass &link, const DeviceSession *session, QWidget *parent);
+    SettingsCompareWindow(VexoModbusClass &link, DeviceSession *session, QWidget *parent);
 
-    // What the restore's thread needs, copied before it starts, and what it hands back.
-    struct RestoreInput
+    // What the restore hands back to the window: it runs where the line is talked on (the
+    // session's exchange thread; a thread of its own for a bare link) and never touches the
+    // window, which looks at this on its own timer. Outlives a window closed meanwhile.
+    struct RestoreJob
     {
-        Backup::SettingsFile file;
-        Backup::Level level;
-        Backup::LineSettingsPolicy policy;
+        std::stop_source stop;
+        std::mutex lock; // guards what follows
+        std::size_t done = 0;
+        std::size_t of = 0;
+        bool finished = false;
+        bool ballastChanged = false; // reconnected or readdressed before it began: nothing written
+        Backup::FileRestore run;
     };
-    struct RestoreRun
-    {
-        enum class End { NotRead, Refused, AddressNotFree, Ran };
-        End end = End::NotRead;
-        Backup::RestorePlan plan;
-        Backup::RestoreReport report;
-        std::optional<std::uint16_t> newAddress; // checked on the line
-        Backup::AddressCheck::Verdict addressVerdict = Backup::AddressCheck::Verdict::Unknown;
-    };
-    using Progress = std::function<void(std::size_t done, std::size_t of)>;
-    static RestoreRun runRestore(VexoModbusClass &link, RestoreInput input, std::stop_token stop,
-                                 const Progress &progress);
+    void runOnTheLine(std::function<void()> job);
+    void watchRestore();
     void showRestoring(bool running);
     void showProgress(std::size_t done, std::size_t of);
-    void finishRestore(const RestoreRun &run);
-    void reportAddressCheck(const RestoreRun &run);
+    void finishRestore(const Backup::FileRestore &run);
+    void reportAddressCheck(const Backup::FileRestore &run);
+    void reportBallastChanged();
     void reportWrites(const Backup::RestorePlan &plan);
     BallastMark currentMark() const;
     bool stillTheComparedBallast();
@@ -110,7 +111,7 @@ private:
     void report(const QString &line);
 
     VexoModbusClass &mLink;
-    const DeviceSession *const mSession;
+    DeviceSession *const mSession;
     std::optional<BallastMark> mComparedWith; // none before the first good comparison
     SettingsCompareModel *mModel;
     Backup::RestoreReport mReport;
@@ -124,8 +125,10 @@ private:
     QPushButton *mSaveButton;
     QPlainTextEdit *mReportBox;
     QTimer *mTimer;
+    QTimer *mRestoreWatch;
     bool mRestoreRunning = false;
-    std::jthread mRestoreThread; // last: it ends before anything it reports to
+    std::shared_ptr<RestoreJob> mJob;
+    std::jthread mRestoreThread; // a bare link's; last: it ends before anything it uses
 };
 
 } // namespace Project2

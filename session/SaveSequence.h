@@ -1,0 +1,116 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/Bus.h"
+#include "model/LineCodes.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+
+namespace Project2 {
+
+class VexoModbusClass;
+
+// The pace of a save; the defaults are the window's.
+struct SaveTiming
+{
+    // The ballast finishes saving and starts using its new line settings within this time; the
+    // reconnection waits it out with the link closed.
+    std::chrono::milliseconds switchOver{2000};
+    // How long the check waits for the ballast to stop reporting "saving"; zero: one read, and a
+    // ballast still saving is left to the caller to follow.
+    std::chrono::milliseconds outcomeWait{0};
+    std::chrono::milliseconds outcomePoll{200};
+};
+
+// Where a save has got to, for a progress display.
+enum class SaveStage {
+    Sending,       // the edits still pending, the ballast's line registers, the save code
+    SwitchingOver, // the link closed while the ballast starts on its new line settings
+    Checking,      // the saving state read from the ballast
+};
+
+struct SaveOutcome
+{
+    enum class End {
+        Saved,        // the ballast reports its settings stored (state 0)
+        StillSaving,  // it still reported saving when the check ended
+        NotStored,    // it reports another state: failed (0xFFFF), or changed again meanwhile
+        EditsNotSent, // an edit waiting to go out failed on the line; the save code waits too
+        LineNotRead,  // the ballast's line registers could not be read; the save code waits
+        NotSent,      // the save code itself did not go out
+        NotReopened,  // the port would not open again for the new line settings: the link is closed
+        StateNotRead, // the save code went out, but its outcome could not be read
+    };
+    // Why line settings that differ were not followed although following was allowed.
+    enum class Refusal {
+        None,
+        AddressZero, // no address a connection can use (0, or beyond the last)
+        UnknownCode, // a rate, parity or stop-bits code that names no setting
+    };
+
+    End end = End::NotSent;
+    Refusal refusal = Refusal::None;
+    // What the ballast's line registers hold, decoded where they can be; `lineKnown` when every
+    // one of them names a setting a connection can use.
+    Endpoint ballastLine;
+    bool lineKnown = false;
+    // The ballast's registers describe another line than the connection's.
+    bool lineChanged = false;
+    // The connection now uses the ballast's line (the endpoint passed to the reopening).
+    bool followed = false;
+    std::uint16_t state = 0; // the saving state last read
+    RequestOutcome failure;  // of the request that ended it early (LineNotRead, NotSent, ...)
+};
+
+// The one save: the window's button and `vexo-cli save`/`restore --save` both run it. The edits
+// still pending go out first (the ballast is to store what the user sees), then the ballast's
+// own line registers are read (what it will use once it has saved, whatever a form or the
+// command line shows), then the save code. When those registers describe another line than the
+// connection's and the caller allows it, the link is closed, the ballast's switch-over waited
+// out, and the link opened again with the ballast's settings; the pending login goes with it.
+// Then the saving state is checked.
+//
+// Runs on the thread that talks on the line (the exchange thread of a session, a command's own
+// thread), never on a window's: it blocks for the pause and for every request. The save code is
+// the form's register cell: a code put there by a click is taken as sent, and the state read
+// lands there too, so the save button's picture follows it.
+class SaveSequence
+{
+public:
+    // Called with the bus lock held and the link closed; opens the link on `line` (the port and
+    // response timeout the caller keeps) and says whether it opened.
+    using Reopen = std::function<bool(const Endpoint &line)>;
+    using StageReport = std::function<void(SaveStage)>;
+
+    SaveSequence(VexoModbusClass &link, Endpoint connection, Reopen reopen, SaveTiming timing = {});
+
+    void onStage(StageReport report) { mStage = std::move(report); }
+    // `followLine`: the connection may follow the ballast's new line settings. A stop request
+    // ends the pauses early (the window is closing); nothing sent is taken back.
+    SaveOutcome run(bool followLine, std::stop_token stop = {});
+
+    // The line the ballast's line registers (address, rate, parity and stop-bit codes, in that
+    // order) describe, over the connection's: decoded through the model's codes.
+    static SaveOutcome::Refusal DecodeLine(const std::uint16_t (&registers)[4], Endpoint &line);
+
+private:
+    bool sendEdits(SaveOutcome &outcome);
+    bool readBallastLine(SaveOutcome &outcome);
+    bool sendSaveCode(SaveOutcome &outcome);
+    void follow(SaveOutcome &outcome, const std::stop_token &stop);
+    void check(SaveOutcome &outcome, const std::stop_token &stop);
+    void stage(SaveStage now) const;
+
+    VexoModbusClass &mLink;
+    const Endpoint mConnection;
+    const Reopen mReopen;
+    const SaveTiming mTiming;
+    StageReport mStage;
+};
+
+} // namespace Project2

@@ -1,0 +1,176 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The one save sequence, run by the window's session and by vexo-cli against the simulator: both
+// follow the rate and address the ballast's own registers name, whatever anyone shows of them;
+// neither reconnects when those registers describe the line already in use, nor when they name
+// an address no connection can use (the ballast then keeps its line too).
+#include "cli/SaveSequence.h"
+#include "cli/Session.h"
+#include "link/ExchangePass.h"
+#include "model/AccessCodes.h"
+#include "model/RegisterMap.h"
+#include "session/DeviceSession.h"
+#include "tests/support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+using namespace Project2;
+using namespace Project2::Test;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Caller { WindowSession, CommandLine };
+
+// What the ballast's line registers hold when the save comes.
+enum class Line {
+    Unchanged,
+    NewRateAndAddress, // 19200 baud, address 12
+    AddressZero,       // planted past the ballast's checks
+};
+
+struct Case
+{
+    const char *name;
+    Caller caller;
+    Line line;
+};
+
+struct SaveEnd : SessionObserver
+{
+    void saveFinished(const SaveOutcome &outcome) override { ends.push_back(outcome); }
+    std::vector<SaveOutcome> ends;
+};
+
+bool pollUntil(DeviceSession &session, const std::function<bool()> &condition,
+               std::chrono::milliseconds timeout = 10s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        session.poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+class OneSaveSequence : public testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeSteps::DropPendingWrites(); // the cells are global: nothing from another test
+        // The ballast saves (and moves) at once: the test checks what is followed, not how long
+        // a save takes.
+        ASSERT_EQ(sim.command("speed 1000"), "ok");
+    }
+
+    void plantLineSettings()
+    {
+        switch (GetParam().line) {
+        case Line::Unchanged:
+            break;
+        case Line::NewRateAndAddress:
+            ASSERT_EQ(sim.command("set DeviceModbusBaudRate 5"), "ok");
+            ASSERT_EQ(sim.command("set DeviceModbusAddress 12"), "ok");
+            break;
+        case Line::AddressZero:
+            ASSERT_EQ(sim.command("set DeviceModbusAddress 0"), "ok");
+            break;
+        }
+    }
+
+    bool follows() const { return GetParam().line == Line::NewRateAndAddress; }
+
+    Endpoint expected() const
+    {
+        Endpoint e{sim.path()};
+        e.address = follows() ? 12 : 1;
+        e.baud = follows() ? 19200 : 9600;
+        return e;
+    }
+
+    SimProcess sim{{"--address", "1"}};
+};
+
+TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectionCanUse)
+{
+    if (GetParam().caller == Caller::WindowSession) {
+        SessionTiming timing;
+        timing.switchOver = 100ms;
+        DeviceSession session("save test", nullptr, timing);
+        SaveEnd end;
+        session.addObserver(&end);
+        session.start();
+        LineEndpoint endpoint;
+        endpoint.port = sim.path();
+        endpoint.address = 1;
+        ASSERT_TRUE(session.connectNow(endpoint).connected);
+        ASSERT_TRUE(pollUntil(session, [&] { return session.VexoModbus.bConnectStatus.load(); }));
+        ASSERT_TRUE(session.VexoModbus
+                        .WriteRegisterNow(InputServiceLogin.GetAddress(), AccessCodes::Service)
+                        .done());
+        plantLineSettings();
+
+        session.startSave(true);
+        ASSERT_TRUE(session.saving());
+        ASSERT_TRUE(pollUntil(session, [&] { return !end.ends.empty(); }));
+        EXPECT_FALSE(session.saving());
+        const SaveOutcome &outcome = end.ends.front();
+        EXPECT_EQ(outcome.end, SaveOutcome::End::Saved);
+        EXPECT_EQ(outcome.lineChanged, GetParam().line != Line::Unchanged);
+        EXPECT_EQ(outcome.followed, follows());
+        EXPECT_EQ(outcome.refusal, GetParam().line == Line::AddressZero
+                                       ? SaveOutcome::Refusal::AddressZero
+                                       : SaveOutcome::Refusal::None);
+        EXPECT_EQ(static_cast<const Endpoint &>(session.endpoint()), expected());
+        EXPECT_EQ(session.VexoModbus.UnitIdentifier, expected().address);
+        // The exchange goes on at the ballast's line.
+        const std::uint64_t passes = session.completedPasses();
+        EXPECT_TRUE(pollUntil(session, [&] {
+            return session.completedPasses() >= passes + 2 && session.VexoModbus.bConnectStatus;
+        }));
+        session.shutDown();
+    } else {
+        Cli::LineOptions line;
+        static_cast<Endpoint &>(line) = Endpoint{sim.path()};
+        line.address = 1;
+        Cli::Session session(line);
+        ASSERT_EQ(session.open(), "");
+        ASSERT_TRUE(session.link()
+                        .WriteRegisterNow(InputServiceLogin.GetAddress(), AccessCodes::Service)
+                        .done());
+        plantLineSettings();
+
+        std::ostringstream out;
+        std::ostringstream err;
+        const int refused = GetParam().line == Line::AddressZero ? 1 : 0;
+        EXPECT_EQ(Cli::RunSaveSequence(session, out, err), refused) << err.str();
+        EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, follows()) << out.str();
+        EXPECT_EQ(err.str().find("cannot follow") != std::string::npos, refused == 1) << err.str();
+        EXPECT_EQ(static_cast<const Endpoint &>(session.line()), expected());
+        std::vector<std::uint16_t> state;
+        EXPECT_TRUE(
+            session.link().ReadRegistersNow(CommandSaveSetting.GetAddress(), 1, state).done());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneSaveSequence,
+    testing::Values(
+        Case{"WindowFollowsANewRateAndAddress", Caller::WindowSession, Line::NewRateAndAddress},
+        Case{"WindowKeepsAnUnchangedLine", Caller::WindowSession, Line::Unchanged},
+        Case{"WindowKeepsItsLineForAddressZero", Caller::WindowSession, Line::AddressZero},
+        Case{"CommandLineFollowsANewRateAndAddress", Caller::CommandLine, Line::NewRateAndAddress},
+        Case{"CommandLineKeepsAnUnchangedLine", Caller::CommandLine, Line::Unchanged},
+        Case{"CommandLineKeepsItsLineForAddressZero", Caller::CommandLine, Line::AddressZero}),
+    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace
