@@ -91,16 +91,14 @@ const std::int64_t *SampleRing::timeColumn(std::size_t chunk) const
 {
     if (chunk == mChunks.size())
         return mHead->time.data();
-    return column(mTime, chunk,
-                  [](const SealedChunk &c, std::int64_t *out) { c.decodeTime(out); });
+    return column(mTime, chunk, [](const SealedChunk &c, std::int64_t *out) { c.decodeTime(out); });
 }
 
 const std::int64_t *SampleRing::wallColumn(std::size_t chunk) const
 {
     if (chunk == mChunks.size())
         return mHead->wall.data();
-    return column(mWall, chunk,
-                  [](const SealedChunk &c, std::int64_t *out) { c.decodeWall(out); });
+    return column(mWall, chunk, [](const SealedChunk &c, std::int64_t *out) { c.decodeWall(out); });
 }
 
 const std::uint8_t *SampleRing::statusColumn(std::size_t chunk) const
@@ -168,10 +166,9 @@ std::size_t SampleRing::lowerBound(std::int64_t timeMs) const
     if (mSize == 0)
         return 0;
     // The first chunk that reaches `timeMs`, then within it; the head when none does.
-    const auto chunk = std::partition_point(mChunks.begin(), mChunks.end(),
-                                            [&](const SealedChunk &c) {
-                                                return c.lastTimeMs() < timeMs;
-                                            });
+    const auto chunk =
+        std::partition_point(mChunks.begin(), mChunks.end(),
+                             [&](const SealedChunk &c) { return c.lastTimeMs() < timeMs; });
     const std::size_t k = static_cast<std::size_t>(chunk - mChunks.begin());
     const std::size_t count = k == mChunks.size() ? mHeadCount : ChunkSamples;
     const std::int64_t *time = timeColumn(k);

@@ -107,8 +107,7 @@ private:
 };
 
 template <typename Look>
-void SampleRing::forEach(std::size_t series, std::size_t first, std::size_t last,
-                         Look &&look) const
+void SampleRing::forEach(std::size_t series, std::size_t first, std::size_t last, Look &&look) const
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::size_t i = first;
