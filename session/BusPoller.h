@@ -51,6 +51,9 @@ public:
     {
         int timeoutMs = 500; // the line's response timeout: a slow ballast is not lost
         std::chrono::milliseconds roundPeriod{0}; // run(): a round starts at most this often
+        // After each ballast's turn, on the rounds' thread, with the ballast as it left it
+        // (a recorder of every ballast); may be empty.
+        std::function<void(const PolledBallast &)> afterTurn;
     };
 
     BusPoller(Bus &bus, const std::vector<int> &addresses, Options options);
@@ -75,6 +78,7 @@ private:
     };
 
     void turn(Entry &entry, const std::stop_token &stop);
+    PolledBallast ballast(const Entry &entry) const;
 
     Bus &mBus;
     Options mOptions;
