@@ -105,8 +105,8 @@ std::size_t BusPoller::round(std::stop_token stop)
         }
         turn(entry, stop);
         ++asked;
-        if (mOptions.afterTurn && !stop.stop_requested())
-            mOptions.afterTurn(ballast(entry));
+        if (mAfterTurn && !stop.stop_requested())
+            mAfterTurn(ballast(entry));
     }
     const std::lock_guard lock(mLock);
     ++mRounds;

@@ -51,9 +51,6 @@ public:
     {
         int timeoutMs = 500; // the line's response timeout: a slow ballast is not lost
         std::chrono::milliseconds roundPeriod{0}; // run(): a round starts at most this often
-        // After each ballast's turn, on the rounds' thread, with the ballast as it left it
-        // (a recorder of every ballast); may be empty.
-        std::function<void(const PolledBallast &)> afterTurn;
     };
 
     BusPoller(Bus &bus, const std::vector<int> &addresses, Options options);
@@ -68,6 +65,11 @@ public:
 
     std::vector<PolledBallast> ballasts() const;
     std::uint64_t rounds() const;
+
+    // Called after each ballast's turn, on the rounds' thread, with the ballast as the turn left
+    // it (a recorder of every ballast). Set before the first round.
+    using TurnObserver = std::function<void(const PolledBallast &)>;
+    void setTurnObserver(TurnObserver observer) { mAfterTurn = std::move(observer); }
 
 private:
     struct Entry
@@ -85,6 +87,7 @@ private:
     mutable std::mutex mLock; // guards what ballasts() copies
     std::vector<Entry> mEntries;
     std::uint64_t mRounds = 0;
+    TurnObserver mAfterTurn;
 };
 
 } // namespace Project2

@@ -142,13 +142,19 @@ std::vector<std::vector<Record::Sample>> realRounds(const std::string &simPath, 
     Test::SimProcess sim({"--plant", "--line-timing", "--baud", "115200"}, simPath);
     VexoModbusClass line;
     connect(line, sim, 1);
-    BusRecorder recorder(Record::SessionInfo{"vexo-bench-record", sim.path(), 115200});
-    BusPoller::Options options{200, BusRecorder::DefaultRoundPeriod};
-    options.afterTurn = [&](const PolledBallast &b) { recorder.recordTurn(b); };
+    Record::SessionInfo info;
+    info.tool = "vexo-bench-record";
+    info.port = sim.path();
+    info.baudrate = 115200;
+    BusRecorder recorder(info);
+    BusPoller::Options options;
+    options.timeoutMs = 200;
+    options.roundPeriod = BusRecorder::DefaultRoundPeriod;
     std::vector<int> addresses;
     for (int a = 1; a <= 12; ++a)
         addresses.push_back(a);
     BusPoller poller(line, addresses, options);
+    poller.setTurnObserver([&](const PolledBallast &b) { recorder.recordTurn(b); });
     for (std::size_t r = 0; r < rounds; ++r) {
         const auto next = Clock::now() + options.roundPeriod;
         poller.round();

@@ -18,6 +18,15 @@ namespace {
 using Record::S;
 using Record::SampleStatus;
 
+Record::SessionInfo lineInfo(const std::string &port)
+{
+    Record::SessionInfo info;
+    info.tool = "bus recorder test";
+    info.port = port;
+    info.baudrate = 115200;
+    return info;
+}
+
 struct Plant
 {
     Plant()
@@ -33,12 +42,13 @@ struct Plant
         line.Baudrate = 115200;
         line.ConnectionTimeout = 200;
         line.Connect();
-        BusPoller::Options options{200};
-        options.afterTurn = [this](const PolledBallast &b) { recorder.recordTurn(b); };
+        BusPoller::Options options;
+        options.timeoutMs = 200;
         std::vector<int> addresses;
         for (int a = 1; a <= 12; ++a)
             addresses.push_back(a);
         poller = std::make_unique<BusPoller>(line, addresses, options);
+        poller->setTurnObserver([this](const PolledBallast &b) { recorder.recordTurn(b); });
     }
 
     std::vector<SampleStatus> statuses(int address)
@@ -53,7 +63,7 @@ struct Plant
 
     SimProcess sim;
     VexoModbusClass line;
-    BusRecorder recorder{Record::SessionInfo{"bus recorder test", sim.path(), 115200}};
+    BusRecorder recorder{lineInfo(sim.path())};
     std::unique_ptr<BusPoller> poller;
 };
 
