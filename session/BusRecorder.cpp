@@ -27,6 +27,19 @@ BusRecorder::BusRecorder(Record::SessionInfo line, std::size_t capacity,
 
 BusRecorder::~BusRecorder() = default;
 
+Record::SessionInfo BusRecorder::lineInfo(std::string tool, const Endpoint &endpoint)
+{
+    Record::SessionInfo info;
+    info.tool = std::move(tool);
+    info.port = endpoint.port;
+    info.baudrate = endpoint.baud;
+    info.parity = endpoint.parity == SerialParity::Even  ? 'E'
+                  : endpoint.parity == SerialParity::Odd ? 'O'
+                                                         : 'N';
+    info.stopBits = endpoint.stopBits == SerialStopBits::Two ? 2 : 1;
+    return info;
+}
+
 bool BusRecorder::compactSeries(std::size_t series)
 {
     const std::uint16_t reg = Record::Series[series].reg;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "model/LineCodes.h"
 #include "record/Recorder.h"
 #include "session/BusPoller.h"
 
@@ -43,6 +44,9 @@ public:
 
     // After a turn of the poller: a sample of `ballast` as the turn left it.
     void recordTurn(const PolledBallast &ballast);
+    // What a recording of the line at `endpoint` says of it.
+    static Record::SessionInfo lineInfo(std::string tool, const Endpoint &endpoint);
+
     // Every recording's session ends, as when the line closes.
     void endSessions();
 
