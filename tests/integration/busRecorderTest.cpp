@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace Project2::Test {
 namespace {
@@ -134,6 +135,28 @@ TEST(BusRecorder, ASilentBallastIsAGapInItsLineAndTheOthersGoOn)
     ASSERT_NE(nan, points.end());
     EXPECT_NE(nan, points.begin());
     EXPECT_FALSE(std::isnan(points.back().y));
+}
+
+TEST(BusRecorder, ChartsReadTheRecordingsWhileTheRoundsGoOn)
+{
+    Plant plant;
+    std::jthread rounds([&](std::stop_token stop) { plant.poller->run(stop); });
+    const auto enough = [&] {
+        const auto recordings = plant.recorder.recordings();
+        std::size_t least = recordings.size() == 12 ? SIZE_MAX : 0;
+        for (const auto &r : recordings)
+            least = std::min(least, r.recorder->read([](const Record::SampleRing &ring,
+                                                        const auto &, const auto &) {
+                const auto points =
+                    Record::thin(ring, Record::index(S::ACVoltage_V), 0, INT64_MAX / 2, 100);
+                return points.size() <= ring.size() ? ring.size() : 0;
+            }));
+        return least >= 5;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!enough() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(enough());
 }
 
 } // namespace
