@@ -45,8 +45,9 @@ private:
     int mCount = 0;
 };
 
-// Reads what a BitWriter wrote. Reading past the end yields zero bits: a stream is read only as
-// far as its chunk's sample count, which its writer wrote in full.
+// Reads what a BitWriter wrote, from a 64-bit window refilled a byte at a time, so a code's
+// prefix is looked at in one go (peek) rather than bit by bit. Reading past the end yields zero
+// bits: a stream is read only as far as its chunk's sample count, which its writer wrote in full.
 class BitReader
 {
 public:
@@ -55,14 +56,23 @@ public:
         , mEnd(data + size)
     {}
 
+    // The next `bits` bits (0 < bits <= 32) without taking them.
+    std::uint32_t peek(int bits)
+    {
+        if (mCount < bits)
+            refill();
+        return static_cast<std::uint32_t>(mAcc >> (64 - bits));
+    }
+    void skip(int bits)
+    {
+        mAcc <<= bits;
+        mCount -= bits;
+    }
     std::uint32_t get(int bits)
     {
-        while (mCount < bits) {
-            mAcc = (mAcc << 8) | (mData < mEnd ? *mData++ : 0u);
-            mCount += 8;
-        }
-        mCount -= bits;
-        return static_cast<std::uint32_t>((mAcc >> mCount) & ((std::uint64_t{1} << bits) - 1));
+        const std::uint32_t v = peek(bits);
+        skip(bits);
+        return v;
     }
     bool bit() { return get(1) != 0; }
     std::uint64_t get64()
@@ -72,9 +82,19 @@ public:
     }
 
 private:
+    // Fills the window up to 57 or more bits (the bits kept are the most significant).
+    void refill()
+    {
+        while (mCount <= 56) {
+            const std::uint64_t byte = mData < mEnd ? *mData++ : 0u;
+            mAcc |= byte << (56 - mCount);
+            mCount += 8;
+        }
+    }
+
     const std::uint8_t *mData;
     const std::uint8_t *mEnd;
-    std::uint64_t mAcc = 0;
+    std::uint64_t mAcc = 0; // the next bits, most significant first
     int mCount = 0;
 };
 

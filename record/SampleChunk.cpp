@@ -67,13 +67,21 @@ void putTimeChange(BitWriter &out, std::int64_t dod)
 
 std::int64_t getTimeChange(BitReader &in)
 {
-    if (!in.bit())
+    const std::uint32_t prefix = in.peek(4);
+    if ((prefix & 0b1000) == 0) {
+        in.skip(1);
         return 0;
-    if (!in.bit())
+    }
+    if ((prefix & 0b0100) == 0) {
+        in.skip(2);
         return unzigzag(in.get(7));
-    if (!in.bit())
+    }
+    if ((prefix & 0b0010) == 0) {
+        in.skip(3);
         return unzigzag(in.get(9));
-    if (!in.bit())
+    }
+    in.skip(4);
+    if ((prefix & 0b0001) == 0)
         return unzigzag(in.get(12));
     return unzigzag(in.get64());
 }
@@ -95,11 +103,17 @@ void putValue(BitWriter &out, std::uint16_t previous, std::uint16_t value)
 
 std::uint16_t getValue(BitReader &in, std::uint16_t previous)
 {
-    if (!in.bit())
+    const std::uint32_t prefix = in.peek(3);
+    if ((prefix & 0b100) == 0) {
+        in.skip(1);
         return previous;
-    if (!in.bit())
+    }
+    if ((prefix & 0b010) == 0) {
+        in.skip(2);
         return static_cast<std::uint16_t>(previous + unzigzag(in.get(4)));
-    if (!in.bit())
+    }
+    in.skip(3);
+    if ((prefix & 0b001) == 0)
         return static_cast<std::uint16_t>(previous + unzigzag(in.get(8)));
     return static_cast<std::uint16_t>(in.get(16));
 }
