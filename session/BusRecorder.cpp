@@ -55,8 +55,8 @@ BusRecorder::Entry &BusRecorder::entryFor(int address)
             return *e;
     auto entry = std::make_unique<Entry>();
     entry->recording.address = address;
-    // Events of a ballast of the overview are its gaps alone: a small log is enough.
-    entry->recording.recorder = std::make_shared<Record::Recorder>(mCapacity, 1000, mClock);
+    // Its gaps are in the samples; no events are recorded for it.
+    entry->recording.recorder = std::make_shared<Record::Recorder>(mCapacity, 1, mClock);
     Record::SessionInfo info = mLine;
     info.address = address;
     const Record::Stamp at = entry->recording.recorder->now();
@@ -93,12 +93,6 @@ void BusRecorder::recordTurn(const PolledBallast &ballast)
             sample.values[s] = ballast.snapshot.input[compactOffset(s)].value_or(0);
     recorder.append(sample);
     noteIdentity(entry, ballast);
-}
-
-void BusRecorder::endSessions()
-{
-    for (const Recording &r : recordings())
-        r.recorder->endSession();
 }
 
 std::vector<BusRecorder::Recording> BusRecorder::recordings() const

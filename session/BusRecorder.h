@@ -47,9 +47,6 @@ public:
     // What a recording of the line at `endpoint` says of it.
     static Record::SessionInfo lineInfo(std::string tool, const Endpoint &endpoint);
 
-    // Every recording's session ends, as when the line closes.
-    void endSessions();
-
     // By address, in the order the ballasts were first read.
     std::vector<Recording> recordings() const;
     std::shared_ptr<Record::Recorder> recorder(int address) const;
