@@ -105,6 +105,8 @@ std::size_t BusPoller::round(std::stop_token stop)
         }
         turn(entry, stop);
         ++asked;
+        if (mAfterTurn && !stop.stop_requested())
+            mAfterTurn(ballast(entry));
     }
     const std::lock_guard lock(mLock);
     ++mRounds;
@@ -123,6 +125,12 @@ void BusPoller::run(std::stop_token stop, const std::function<void()> &afterRoun
         std::unique_lock lock(m);
         wake.wait_until(lock, stop, next, [] { return false; });
     }
+}
+
+PolledBallast BusPoller::ballast(const Entry &entry) const
+{
+    const std::lock_guard lock(mLock);
+    return entry.ballast;
 }
 
 std::vector<PolledBallast> BusPoller::ballasts() const

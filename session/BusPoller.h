@@ -66,6 +66,11 @@ public:
     std::vector<PolledBallast> ballasts() const;
     std::uint64_t rounds() const;
 
+    // Called after each ballast's turn, on the rounds' thread, with the ballast as the turn left
+    // it (a recorder of every ballast). Set before the first round.
+    using TurnObserver = std::function<void(const PolledBallast &)>;
+    void setTurnObserver(TurnObserver observer) { mAfterTurn = std::move(observer); }
+
 private:
     struct Entry
     {
@@ -75,12 +80,14 @@ private:
     };
 
     void turn(Entry &entry, const std::stop_token &stop);
+    PolledBallast ballast(const Entry &entry) const;
 
     Bus &mBus;
     Options mOptions;
     mutable std::mutex mLock; // guards what ballasts() copies
     std::vector<Entry> mEntries;
     std::uint64_t mRounds = 0;
+    TurnObserver mAfterTurn;
 };
 
 } // namespace Project2

@@ -1711,6 +1711,10 @@ Reset the marks?</translation>
         <source>На линии не найдено ни одного аппарата.</source>
         <translation>No ballast found on the line.</translation>
     </message>
+    <message>
+        <source>Графики всех аппаратов</source>
+        <translation>Charts of all ballasts</translation>
+    </message>
 </context>
 <context>
     <name>Project2::SettingsCompareModel</name>
@@ -1872,6 +1876,60 @@ Reset the marks?</translation>
     <message>
         <source>Запись остановлена: остальные настройки не записаны.</source>
         <translation>Writing stopped: the other settings were not written.</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::Trends::BallastsPlot</name>
+    <message>
+        <source>№ %1 — нет ответа</source>
+        <translation>No. %1 — no answer</translation>
+    </message>
+    <message>
+        <source>№ %1</source>
+        <translation>No. %1</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::Trends::BallastsTrendsWindow</name>
+    <message>
+        <source>Графики всех аппаратов</source>
+        <translation>Charts of all ballasts</translation>
+    </message>
+    <message>
+        <source>5 минут</source>
+        <translation>5 minutes</translation>
+    </message>
+    <message>
+        <source>30 минут</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>2 часа</source>
+        <translation>2 hours</translation>
+    </message>
+    <message>
+        <source>8 часов</source>
+        <translation>8 hours</translation>
+    </message>
+    <message>
+        <source>Величина:</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>За последние:</source>
+        <translation>Last:</translation>
+    </message>
+    <message>
+        <source>Нет записей: откройте «Все аппараты на линии» и найдите аппараты.</source>
+        <translation>No recordings: open “All ballasts on the line” and find the ballasts.</translation>
+    </message>
+    <message>
+        <source>Аппаратов: %1, все отвечают.</source>
+        <translation>Ballasts: %1, all answering.</translation>
+    </message>
+    <message>
+        <source>Аппаратов: %1, без ответа: № %2.</source>
+        <translation>Ballasts: %1, not answering: No. %2.</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 # simulated ballasts on a pty and behind both kinds of gateway.
 vexo_add_gtest(bus_integration_tests
     SOURCES integration/busSweepTest.cpp integration/busPollerTest.cpp
+        integration/busRecorderTest.cpp
     LIBS vexo_session
     LABELS integration bus
     NEEDS_SIM TIMEOUT 240)

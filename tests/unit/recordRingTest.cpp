@@ -63,13 +63,11 @@ TEST(RecordRing, TemperatureIsSignedAndOtherValuesAreNot)
     EXPECT_EQ(ring.value(index(S::ACVoltage_V), 0), 65531.0);
 }
 
-TEST(RecordRing, AFullEightHourRingStaysWithinItsStatedMemory)
+TEST(RecordRing, AnEightHourRingTakesRoomOnlyForWhatCame)
 {
     SampleRing ring(Recorder::DefaultCapacity);
-    // 8 bytes wall, 8 time, 1 status and 2 per series for each sample; nothing doubled.
-    const std::size_t perSample = 8 + 8 + 1 + 2 * SeriesCount;
-    EXPECT_EQ(ring.memoryBytes(), perSample * Recorder::DefaultCapacity);
-    EXPECT_LT(ring.memoryBytes(), 24u * 1024 * 1024);
+    // The head of one chunk as it comes, nothing yet for the 8 hours it may come to hold.
+    EXPECT_LT(ring.memoryBytes(), 64u * 1024);
 }
 
 TEST(RecordEvents, TheLogKeepsItsLastEventsAndCountsTheDropped)

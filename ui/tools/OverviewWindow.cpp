@@ -6,6 +6,9 @@
 #include "link/LinkTiming.h"
 #include "session/DeviceSession.h"
 #include "ui/tools/OverviewModel.h"
+#include "ui/trends/BallastsTrendsWindow.h"
+
+#include "BuildConfig.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -87,6 +90,10 @@ void OverviewWindow::buildLayout()
     top->addWidget(mSweepButton);
     top->addWidget(mProgress);
     top->addWidget(mProblemsOnly);
+    auto *trends = new QPushButton(tr("Графики всех аппаратов"), this);
+    trends->setObjectName(QStringLiteral("overviewTrendsButton"));
+    connect(trends, &QPushButton::clicked, this, &OverviewWindow::openTrends);
+    top->addWidget(trends);
     top->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -107,6 +114,12 @@ void OverviewWindow::sweep()
     }
     stopWorker();
     const LineEndpoint &endpoint = mSession.endpoint();
+    if (!mBusRecorder || endpoint.port != mPort) {
+        mBusRecorder = std::make_shared<BusRecorder>(
+            BusRecorder::lineInfo(std::string("vexo-control ") + BuildConfig::Version, endpoint));
+        if (mTrends)
+            mTrends->setRecorder(mBusRecorder);
+    }
     mPort = endpoint.port;
     BusSweep::Options options;
     options.line = LineSettings{endpoint.baud, endpoint.parity, endpoint.stopBits};
@@ -151,6 +164,8 @@ void OverviewWindow::work(std::stop_token stop, BusSweep::Options options)
     pollerOptions.timeoutMs = options.fullTimeoutMs;
     pollerOptions.roundPeriod = std::chrono::milliseconds(500);
     auto poller = std::make_shared<BusPoller>(bus, addresses, pollerOptions);
+    poller->setTurnObserver(
+        [recorder = mBusRecorder](const PolledBallast &b) { recorder->recordTurn(b); });
     {
         const std::lock_guard lock(shared->lock);
         shared->sweeping = false;
@@ -233,6 +248,15 @@ void OverviewWindow::refresh()
         mStatus->setText(tr("Поиск прерван: порт закрыт."));
     else if (busy())
         mStatus->setText(tr("На линии не найдено ни одного аппарата."));
+}
+
+Trends::BallastsTrendsWindow *OverviewWindow::openTrends()
+{
+    if (!mTrends)
+        mTrends = new Trends::BallastsTrendsWindow(mBusRecorder, this);
+    mTrends->show();
+    mTrends->raise();
+    return mTrends;
 }
 
 void OverviewWindow::activated(const QModelIndex &index)

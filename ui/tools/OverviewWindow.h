@@ -4,8 +4,10 @@
 #pragma once
 
 #include "session/BusPoller.h"
+#include "session/BusRecorder.h"
 #include "session/BusSweep.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -24,6 +26,9 @@ namespace Project2 {
 class DeviceSession;
 class OverviewFilter;
 class OverviewModel;
+namespace Trends {
+class BallastsTrendsWindow;
+}
 
 // «Вид» → «Все аппараты на линии»: every ballast on the form's open line, one row each. A sweep
 // of the addresses (those found on the last visit to this port first) fills the list as they
@@ -46,6 +51,8 @@ public:
     QTableView *table() const { return mTable; }
     // Takes what the worker published (the timer's work; public for tests).
     void refresh();
+    // One value of every ballast read, on one chart (the ballasts are recorded while read).
+    Trends::BallastsTrendsWindow *openTrends();
 
 signals:
     void openBallast(int address);
@@ -85,6 +92,8 @@ private:
     QCheckBox *mProblemsOnly;
     QTableView *mTable;
     QTimer *mTimer;
+    std::shared_ptr<BusRecorder> mBusRecorder; // of the line last swept
+    QPointer<Trends::BallastsTrendsWindow> mTrends;
 };
 
 } // namespace Project2
