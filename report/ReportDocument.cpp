@@ -224,19 +224,22 @@ void settings(PageWriter &w, const BallastReport &b)
                         : Text::tr("За посещение не изменялись."));
     const QLocale locale;
     const auto value = [&](const SettingRow &r, const std::optional<std::uint16_t> &raw) {
-        return raw ? SettingCaptions::value(*r.setting, *raw, locale) : QStringLiteral("—");
+        if (!raw)
+            return QStringLiteral("—");
+        if (r.setting->kind == Backup::ValueKind::Parity && *raw <= 2)
+            return parityText(static_cast<SerialParity>(*raw));
+        return SettingCaptions::value(*r.setting, *raw, locale);
     };
     std::vector<Row> rows;
     for (const SettingRow &r : b.settings) {
         const QString shown = r.changed() ? value(r, r.before) + QStringLiteral(" → ") + value(r, r.after)
                                           : value(r, r.after);
-        const QString unit = r.setting->unit[0] ? QStringLiteral(" ") + Text::tr(r.setting->unit) : QString();
         rows.push_back({{SettingCaptions::group(*r.setting), SettingCaptions::caption(*r.setting),
-                         shown + unit},
+                         shown},
                         r.changed(),
                         r.changed()});
     }
-    w.table({{Text::tr("Группа"), 0.25}, {Text::tr("Настройка"), 0.45}, {Text::tr("Значение"), 0.30}},
+    w.table({{Text::tr("Группа"), 0.32}, {Text::tr("Настройка"), 0.40}, {Text::tr("Значение"), 0.28}},
             rows);
 }
 
@@ -293,18 +296,20 @@ void summaryPage(PageWriter &w, const Report &report)
         table.push_back({{QString::number(b.address), q(b.name), q(b.deviceType),
                           stateText(b.end->values[Record::index(S::SystemState)]),
                           DisplayFormat::timeText(std::uint16_t(r.lampHours), std::uint16_t(r.lampMinutes)),
+                          r.pastLimit ? Text::tr("выработан") : QString(),
                           flagsText(b.end->values[Record::index(S::ErrorsFlags)]),
                           flagsText(b.end->values[Record::index(S::CaptureErrorsFlags)])},
                          r.pastLimit,
                          !r.flags.empty()});
     }
-    w.table({{Text::tr("Адрес"), 0.07, Qt::AlignRight},
-             {Text::tr("Имя"), 0.12},
-             {Text::tr("Тип"), 0.14},
-             {Text::tr("Состояние"), 0.22},
+    w.table({{Text::tr("Адрес"), 0.06, Qt::AlignRight},
+             {Text::tr("Имя"), 0.10},
+             {Text::tr("Тип"), 0.13},
+             {Text::tr("Состояние"), 0.20},
              {Text::tr("Наработка лампы"), 0.13, Qt::AlignRight},
-             {Text::tr("Ошибки"), 0.16},
-             {Text::tr("Зафикс."), 0.16}},
+             {Text::tr("Ресурс"), 0.10},
+             {Text::tr("Ошибки"), 0.14},
+             {Text::tr("Зафикс."), 0.14}},
             table);
 }
 

@@ -89,11 +89,15 @@ std::string parse(Arguments &args, Options &o)
     if (auto out = args.positional())
         o.out = *out;
     if (const std::string left = args.leftOver(); !left.empty())
-        return "unexpected " + left;
+        return left;
     if (o.out.empty())
         return "the output file is missing";
     if (o.addresses && Report::parseAddressList(*o.addresses).empty())
         return "--addresses must be a list such as 1-12 or 1,3,7-9";
+    if (o.recordings.empty() && o.line.port.empty())
+        return "--port PATH is needed (or --recording FILE)";
+    if (!o.recordings.empty() && (o.bus || o.addresses))
+        return "--recording reports a visit's files, --bus and --addresses the line: not both";
     if (o.recordings.size() > 1 && (o.before || o.after))
         return "--before and --after go with one recording only";
     return {};
