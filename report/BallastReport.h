@@ -73,11 +73,11 @@ struct BallastReport
 
 // The series the report shows beyond those Record::S names.
 namespace ReportSeries {
-inline constexpr std::size_t LampHours = 9, LampMinutes = 10, BallastHours = 7,
-                             BallastMinutes = 8, StartCount = 11, MaxTemperature = 15,
-                             MaxTemperatureHours = 16, MaxTemperatureMinutes = 17, MaxVoltage = 18,
-                             MaxVoltageHours = 19, MaxVoltageMinutes = 20, LeakageOutHours = 24,
-                             LeakageOutMinutes = 25, LeakageInHours = 26, LeakageInMinutes = 27;
+inline constexpr std::size_t LampHours = 9, LampMinutes = 10, BallastHours = 7, BallastMinutes = 8,
+                             StartCount = 11, MaxTemperature = 15, MaxTemperatureHours = 16,
+                             MaxTemperatureMinutes = 17, MaxVoltage = 18, MaxVoltageHours = 19,
+                             MaxVoltageMinutes = 20, LeakageOutHours = 24, LeakageOutMinutes = 25,
+                             LeakageInHours = 26, LeakageInMinutes = 27;
 }
 
 struct Report

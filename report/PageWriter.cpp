@@ -92,8 +92,7 @@ void PageWriter::heading(const QString &text, double size)
     ensure(rowHeight(f) + 4 * rowHeight(font(9)));
     mPainter.setFont(f);
     mPainter.setPen(QColor(0x1F, 0x3A, 0x68));
-    mPainter.drawText(QRectF(0, mY, width(), rowHeight(f)), Qt::AlignLeft | Qt::AlignVCenter,
-                      text);
+    mPainter.drawText(QRectF(0, mY, width(), rowHeight(f)), Qt::AlignLeft | Qt::AlignVCenter, text);
     mPainter.setPen(Qt::black);
     mY += rowHeight(f);
 }
@@ -101,8 +100,8 @@ void PageWriter::heading(const QString &text, double size)
 void PageWriter::paragraph(const QString &text, double size)
 {
     const QFont f = font(size);
-    const QRectF bounds = QFontMetricsF(f, &mDevice)
-                              .boundingRect(QRectF(0, 0, width(), 1e9), Qt::TextWordWrap, text);
+    const QRectF bounds =
+        QFontMetricsF(f, &mDevice).boundingRect(QRectF(0, 0, width(), 1e9), Qt::TextWordWrap, text);
     ensure(bounds.height());
     mPainter.setFont(f);
     mPainter.drawText(QRectF(0, mY, width(), bounds.height()), Qt::TextWordWrap, text);
@@ -119,8 +118,7 @@ void PageWriter::tableHeader(const std::vector<Column> &columns)
     const double pad = 3 * mUnit;
     for (const Column &c : columns) {
         const double w = c.width * width();
-        mPainter.drawText(QRectF(x + pad, mY, w - 2 * pad, h), c.align | Qt::AlignVCenter,
-                          c.title);
+        mPainter.drawText(QRectF(x + pad, mY, w - 2 * pad, h), c.align | Qt::AlignVCenter, c.title);
         x += w;
     }
     mY += h;
@@ -144,8 +142,8 @@ void PageWriter::table(const std::vector<Column> &columns, const std::vector<Row
         double x = 0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const double w = columns[i].width * width();
-            const QString cell = i < static_cast<std::size_t>(row.cells.size()) ? row.cells[int(i)]
-                                                                                : QString();
+            const QString cell =
+                i < static_cast<std::size_t>(row.cells.size()) ? row.cells[int(i)] : QString();
             const QFontMetricsF metrics(row.bold ? bold : regular, &mDevice);
             mPainter.drawText(QRectF(x + pad, mY, w - 2 * pad, h),
                               columns[i].align | Qt::AlignVCenter,

@@ -16,10 +16,10 @@ namespace Project2::Report {
 struct SummaryRow
 {
     const BallastReport *ballast = nullptr;
-    bool answered = false;  // the ballast was read at all
+    bool answered = false; // the ballast was read at all
     int lampHours = 0;
     int lampMinutes = 0;
-    bool pastLimit = false; // at or past VisitInfo::lampLifeHours
+    bool pastLimit = false;                 // at or past VisitInfo::lampLifeHours
     std::vector<std::string_view> flags;    // the current error flags' names
     std::vector<std::string_view> captured; // the captured ones'
 };

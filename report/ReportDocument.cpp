@@ -37,7 +37,8 @@ QString q(const std::string &text)
 
 QString dateText(std::int64_t wallMs)
 {
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(wallMs), QStringLiteral("dd.MM.yyyy HH:mm"));
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(wallMs),
+                              QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
 QString stateText(std::uint16_t code)
@@ -111,37 +112,53 @@ struct FigureRow
 const FigureRow Figures[] = {
     {QT_TRANSLATE_NOOP("Report", "Состояние"),
      [](const Record::Sample &s) { return stateText(v(s, Record::index(S::SystemState))); }},
-    {QT_TRANSLATE_NOOP("Report", "Напряжение сети"), [](const Record::Sample &s) { return measured(s, ACVoltage_V); }},
-    {QT_TRANSLATE_NOOP("Report", "Мощность"), [](const Record::Sample &s) { return measured(s, LoadACPower_Wt); }},
-    {QT_TRANSLATE_NOOP("Report", "Ток лампы"), [](const Record::Sample &s) { return measured(s, LampCurrent_mA); }},
-    {QT_TRANSLATE_NOOP("Report", "Температура"), [](const Record::Sample &s) { return measured(s, Temperature_Deg); }},
+    {QT_TRANSLATE_NOOP("Report", "Напряжение сети"),
+     [](const Record::Sample &s) { return measured(s, ACVoltage_V); }},
+    {QT_TRANSLATE_NOOP("Report", "Мощность"),
+     [](const Record::Sample &s) { return measured(s, LoadACPower_Wt); }},
+    {QT_TRANSLATE_NOOP("Report", "Ток лампы"),
+     [](const Record::Sample &s) { return measured(s, LampCurrent_mA); }},
+    {QT_TRANSLATE_NOOP("Report", "Температура"),
+     [](const Record::Sample &s) { return measured(s, Temperature_Deg); }},
     {QT_TRANSLATE_NOOP("Report", "Наработка лампы"),
      [](const Record::Sample &s) {
-         return DisplayFormat::operatingTimeLook(v(s, ReportSeries::LampHours), v(s, ReportSeries::LampMinutes)).text;
+         return DisplayFormat::operatingTimeLook(v(s, ReportSeries::LampHours),
+                                                 v(s, ReportSeries::LampMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Наработка аппарата"),
      [](const Record::Sample &s) {
-         return DisplayFormat::operatingTimeLook(v(s, ReportSeries::BallastHours), v(s, ReportSeries::BallastMinutes)).text;
+         return DisplayFormat::operatingTimeLook(v(s, ReportSeries::BallastHours),
+                                                 v(s, ReportSeries::BallastMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Число запусков лампы"),
      [](const Record::Sample &s) { return QString::number(v(s, ReportSeries::StartCount)); }},
     {QT_TRANSLATE_NOOP("Report", "Максимальная температура"),
      [](const Record::Sample &s) {
-         return DisplayFormat::maxTemperatureLook(v(s, ReportSeries::MaxTemperature), v(s, ReportSeries::MaxTemperatureHours),
-                                                  v(s, ReportSeries::MaxTemperatureMinutes)).text;
+         return DisplayFormat::maxTemperatureLook(v(s, ReportSeries::MaxTemperature),
+                                                  v(s, ReportSeries::MaxTemperatureHours),
+                                                  v(s, ReportSeries::MaxTemperatureMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Максимальное напряжение"),
      [](const Record::Sample &s) {
-         return DisplayFormat::maxVoltageLook(v(s, ReportSeries::MaxVoltage), v(s, ReportSeries::MaxVoltageHours),
-                                              v(s, ReportSeries::MaxVoltageMinutes)).text;
+         return DisplayFormat::maxVoltageLook(v(s, ReportSeries::MaxVoltage),
+                                              v(s, ReportSeries::MaxVoltageHours),
+                                              v(s, ReportSeries::MaxVoltageMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Утечка с кабеля лампы"),
      [](const Record::Sample &s) {
-         return DisplayFormat::leakageLook(v(s, ReportSeries::LeakageOutHours), v(s, ReportSeries::LeakageOutMinutes)).text;
+         return DisplayFormat::leakageLook(v(s, ReportSeries::LeakageOutHours),
+                                           v(s, ReportSeries::LeakageOutMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Утечка внутри кабеля лампы"),
      [](const Record::Sample &s) {
-         return DisplayFormat::leakageLook(v(s, ReportSeries::LeakageInHours), v(s, ReportSeries::LeakageInMinutes)).text;
+         return DisplayFormat::leakageLook(v(s, ReportSeries::LeakageInHours),
+                                           v(s, ReportSeries::LeakageInMinutes))
+             .text;
      }},
     {QT_TRANSLATE_NOOP("Report", "Ошибки"),
      [](const Record::Sample &s) { return flagsText(v(s, Record::index(S::ErrorsFlags))); }},
@@ -149,7 +166,8 @@ const FigureRow Figures[] = {
      [](const Record::Sample &s) { return flagsText(v(s, Record::index(S::CaptureErrorsFlags))); }},
 };
 
-// ---- the parts of a ballast's pages --------------------------------------------------------------
+// ---- the parts of a ballast's pages
+// --------------------------------------------------------------
 
 void identity(PageWriter &w, const BallastReport &b)
 {
@@ -220,8 +238,9 @@ void settings(PageWriter &w, const BallastReport &b)
 {
     w.heading(Text::tr("Настройки аппарата"), 11);
     const int changed = b.changedSettings();
-    w.paragraph(changed ? Text::tr("Изменено за посещение: %1 (выделены, «до → после»).").arg(changed)
-                        : Text::tr("За посещение не изменялись."));
+    w.paragraph(changed
+                    ? Text::tr("Изменено за посещение: %1 (выделены, «до → после»).").arg(changed)
+                    : Text::tr("За посещение не изменялись."));
     const QLocale locale;
     const auto value = [&](const SettingRow &r, const std::optional<std::uint16_t> &raw) {
         if (!raw)
@@ -230,17 +249,30 @@ void settings(PageWriter &w, const BallastReport &b)
             return parityText(static_cast<SerialParity>(*raw));
         return SettingCaptions::value(*r.setting, *raw, locale);
     };
+    // The form's groups together, in the order the catalog first names each.
+    std::vector<const SettingRow *> ordered;
+    QStringList groups;
+    for (const SettingRow &r : b.settings)
+        if (!groups.contains(SettingCaptions::group(*r.setting)))
+            groups << SettingCaptions::group(*r.setting);
+    for (const QString &group : groups)
+        for (const SettingRow &r : b.settings)
+            if (SettingCaptions::group(*r.setting) == group)
+                ordered.push_back(&r);
     std::vector<Row> rows;
-    for (const SettingRow &r : b.settings) {
-        const QString shown = r.changed() ? value(r, r.before) + QStringLiteral(" → ") + value(r, r.after)
-                                          : value(r, r.after);
-        rows.push_back({{SettingCaptions::group(*r.setting), SettingCaptions::caption(*r.setting),
-                         shown},
-                        r.changed(),
-                        r.changed()});
+    for (const SettingRow *row : ordered) {
+        const SettingRow &r = *row;
+        const QString shown = r.changed()
+                                  ? value(r, r.before) + QStringLiteral(" → ") + value(r, r.after)
+                                  : value(r, r.after);
+        rows.push_back(
+            {{SettingCaptions::group(*r.setting), SettingCaptions::caption(*r.setting), shown},
+             r.changed(),
+             r.changed()});
     }
-    w.table({{Text::tr("Группа"), 0.32}, {Text::tr("Настройка"), 0.40}, {Text::tr("Значение"), 0.28}},
-            rows);
+    w.table(
+        {{Text::tr("Группа"), 0.32}, {Text::tr("Настройка"), 0.40}, {Text::tr("Значение"), 0.28}},
+        rows);
 }
 
 void ballastPages(PageWriter &w, const BallastReport &b)
@@ -253,7 +285,8 @@ void ballastPages(PageWriter &w, const BallastReport &b)
     settings(w, b);
 }
 
-// ---- the visit and the reactor -------------------------------------------------------------------
+// ---- the visit and the reactor
+// -------------------------------------------------------------------
 
 void visitBlock(PageWriter &w, const VisitInfo &visit)
 {
@@ -279,34 +312,39 @@ void summaryPage(PageWriter &w, const Report &report)
 {
     const std::vector<SummaryRow> rows = summaryRows(report);
     const int limit = report.visit.lampLifeHours;
-    const auto past = std::count_if(rows.begin(), rows.end(), [](const SummaryRow &r) { return r.pastLimit; });
-    const auto flagged = std::count_if(rows.begin(), rows.end(), [](const SummaryRow &r) { return !r.flags.empty(); });
+    const auto past =
+        std::count_if(rows.begin(), rows.end(), [](const SummaryRow &r) { return r.pastLimit; });
+    const auto flagged = std::count_if(rows.begin(), rows.end(),
+                                       [](const SummaryRow &r) { return !r.flags.empty(); });
     w.heading(Text::tr("Сводка по реактору"), 14);
     QString words = Text::tr("Аппаратов: %1. С ошибками: %2.").arg(rows.size()).arg(flagged);
     if (limit > 0)
-        words += QLatin1Char(' ') + Text::tr("Ресурс лампы %1 ч выработан: %2 (выделены).").arg(limit).arg(past);
+        words += QLatin1Char(' ') +
+                 Text::tr("Ресурс лампы %1 ч выработан: %2 (выделены).").arg(limit).arg(past);
     w.paragraph(words);
     std::vector<Row> table;
     for (const SummaryRow &r : rows) {
         const BallastReport &b = *r.ballast;
         if (!r.answered) {
-            table.push_back({{QString::number(b.address), q(b.name), q(b.deviceType), Text::tr("не отвечает")}});
+            table.push_back({{QString::number(b.address), q(b.name), q(b.deviceType),
+                              Text::tr("не отвечает")}});
             continue;
         }
-        table.push_back({{QString::number(b.address), q(b.name), q(b.deviceType),
-                          stateText(b.end->values[Record::index(S::SystemState)]),
-                          DisplayFormat::timeText(std::uint16_t(r.lampHours), std::uint16_t(r.lampMinutes)),
-                          r.pastLimit ? Text::tr("выработан") : QString(),
-                          flagsText(b.end->values[Record::index(S::ErrorsFlags)]),
-                          flagsText(b.end->values[Record::index(S::CaptureErrorsFlags)])},
-                         r.pastLimit,
-                         !r.flags.empty()});
+        table.push_back(
+            {{QString::number(b.address), q(b.name), q(b.deviceType),
+              stateText(b.end->values[Record::index(S::SystemState)]),
+              DisplayFormat::timeText(std::uint16_t(r.lampHours), std::uint16_t(r.lampMinutes)),
+              r.pastLimit ? Text::tr("выработан") : QString(),
+              flagsText(b.end->values[Record::index(S::ErrorsFlags)]),
+              flagsText(b.end->values[Record::index(S::CaptureErrorsFlags)])},
+             r.pastLimit,
+             !r.flags.empty()});
     }
     w.table({{Text::tr("Адрес"), 0.06, Qt::AlignRight},
              {Text::tr("Имя"), 0.10},
-             {Text::tr("Тип"), 0.13},
-             {Text::tr("Состояние"), 0.20},
-             {Text::tr("Наработка лампы"), 0.13, Qt::AlignRight},
+             {Text::tr("Тип"), 0.10},
+             {Text::tr("Состояние"), 0.23},
+             {Text::tr("Наработка"), 0.13, Qt::AlignRight},
              {Text::tr("Ресурс"), 0.10},
              {Text::tr("Ошибки"), 0.14},
              {Text::tr("Зафикс."), 0.14}},

@@ -18,7 +18,8 @@ using PageProgress = std::function<bool(int done, int total)>;
 
 // Lays the report out on `device` (a PDF writer, or the printer of a print preview), in the
 // language of the translators installed. False when `progress` stopped it.
-bool paintReport(const Report &report, QPagedPaintDevice &device, const PageProgress &progress = {});
+bool paintReport(const Report &report, QPagedPaintDevice &device,
+                 const PageProgress &progress = {});
 
 // Writes the report as a PDF at `path`, replacing the file only once the whole report is written.
 // Empty on success; else why not, in the installed language. A stopped report leaves no file.

@@ -87,18 +87,16 @@ std::optional<std::uint16_t> BallastReport::atStart(Record::S series) const
 
 int BallastReport::changedSettings() const
 {
-    return static_cast<int>(
-        std::count_if(settings.begin(), settings.end(), [](const SettingRow &r) {
-            return r.changed();
-        }));
+    return static_cast<int>(std::count_if(settings.begin(), settings.end(),
+                                          [](const SettingRow &r) { return r.changed(); }));
 }
 
 Sample sampleOf(const BallastSnapshot &snapshot)
 {
     Sample sample;
-    sample.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        snapshot.readAt.time_since_epoch())
-                        .count();
+    sample.wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(snapshot.readAt.time_since_epoch())
+            .count();
     sample.timeMs = sample.wallMs;
     sample.status = snapshot.blocksRead ? Record::SampleStatus::Ok : Record::SampleStatus::Gap;
     for (std::size_t s = 0; s < Record::SeriesCount; ++s) {
@@ -176,8 +174,7 @@ std::vector<SettingRow> settingRows(const Backup::DeviceValues &now,
     std::vector<SettingRow> rows;
     rows.reserve(settings.size());
     for (std::size_t i = 0; i < settings.size(); ++i) {
-        SettingRow row{&settings[i], fileValue(before, i),
-                       i < now.size() ? now[i] : std::nullopt};
+        SettingRow row{&settings[i], fileValue(before, i), i < now.size() ? now[i] : std::nullopt};
         if (!row.after)
             row.after = fileValue(after, i);
         const bool beforeKnown = row.before.has_value();
@@ -203,7 +200,8 @@ std::vector<VisitAction> visitActions(const std::vector<Event> &events)
     for (const Event &e : events) {
         if (e.kind == EventKind::Cleared && e.code == Record::Series[ReportSeries::LampHours].reg)
             actions.push_back({e.wallMs, ActionKind::LampHoursReset, e.oldValue});
-        else if (e.kind == EventKind::Cleared && e.code == Record::Series[ReportSeries::MaxTemperature].reg)
+        else if (e.kind == EventKind::Cleared &&
+                 e.code == Record::Series[ReportSeries::MaxTemperature].reg)
             actions.push_back({e.wallMs, ActionKind::MarksReset, {}});
         else if (e.kind == EventKind::Save && e.newValue)
             actions.push_back(

@@ -37,10 +37,14 @@ struct Lane
 
 // The same series, colours and spans as the trends window's charts.
 const Lane Lanes[] = {
-    {S::ACVoltage_V, 1.0, QT_TRANSLATE_NOOP("Report", "Напряжение сети, В"), QColor(0x1F, 0x77, 0xB4), 20},
-    {S::LoadACPower_Wt, 1.0, QT_TRANSLATE_NOOP("Report", "Мощность, Вт"), QColor(0xD6, 0x27, 0x28), 20},
-    {S::LampCurrent_mA, 0.001, QT_TRANSLATE_NOOP("Report", "Ток лампы, А"), QColor(0x2C, 0xA0, 0x2C), 0.5},
-    {S::Temperature_Deg, 1.0, QT_TRANSLATE_NOOP("Report", "Температура, °C"), QColor(0xFF, 0x7F, 0x0E), 10},
+    {S::ACVoltage_V, 1.0, QT_TRANSLATE_NOOP("Report", "Напряжение сети, В"),
+     QColor(0x1F, 0x77, 0xB4), 20},
+    {S::LoadACPower_Wt, 1.0, QT_TRANSLATE_NOOP("Report", "Мощность, Вт"), QColor(0xD6, 0x27, 0x28),
+     20},
+    {S::LampCurrent_mA, 0.001, QT_TRANSLATE_NOOP("Report", "Ток лампы, А"),
+     QColor(0x2C, 0xA0, 0x2C), 0.5},
+    {S::Temperature_Deg, 1.0, QT_TRANSLATE_NOOP("Report", "Температура, °C"),
+     QColor(0xFF, 0x7F, 0x0E), 10},
 };
 
 constexpr double BandHeight = 14; // points
@@ -74,7 +78,10 @@ QColor stateColour(int code)
                                                      static_cast<std::uint16_t>(code));
     if (!look)
         return QColor(0xD0, 0xD0, 0xD0);
-    return DisplayFormat::colourOf(look->colour, QPalette()).lighter(170);
+    // The state area's colour, washed out so that a band the lines are read against stays light.
+    const QColor c = DisplayFormat::colourOf(look->colour, QPalette());
+    const auto wash = [](int channel) { return 255 - (255 - channel) * 2 / 5; };
+    return QColor(wash(c.red()), wash(c.green()), wash(c.blue()));
 }
 
 struct TimeAxis
@@ -85,7 +92,8 @@ struct TimeAxis
 
 void drawBand(QPainter &p, const QRectF &r, const TimeAxis &t, const Record::SampleRing &ring)
 {
-    const auto spans = Record::stateSpans(ring, std::int64_t(t.fromS * 1000), std::int64_t(t.toS * 1000));
+    const auto spans =
+        Record::stateSpans(ring, std::int64_t(t.fromS * 1000), std::int64_t(t.toS * 1000));
     for (const Record::StateSpan &s : spans) {
         const double x0 = t.x(s.fromMs / 1000.0), x1 = std::max(t.x(s.toMs / 1000.0), x0 + 0.1);
         p.fillRect(QRectF(x0, r.top(), x1 - x0, r.height()), stateColour(s.code));
@@ -97,8 +105,9 @@ void drawBand(QPainter &p, const QRectF &r, const TimeAxis &t, const Record::Sam
 void drawLane(QPainter &p, const QRectF &plot, const QRectF &label, double unit, const TimeAxis &t,
               const Record::SampleRing &ring, const Lane &lane)
 {
-    const auto points = Record::thin(ring, Record::index(lane.series), std::int64_t(t.fromS * 1000),
-                                     std::int64_t(t.toS * 1000), int(plot.width() / unit), lane.scale);
+    const auto points =
+        Record::thin(ring, Record::index(lane.series), std::int64_t(t.fromS * 1000),
+                     std::int64_t(t.toS * 1000), int(plot.width() / unit), lane.scale);
     double low = INFINITY, high = -INFINITY;
     for (const Record::Point &pt : points)
         if (!std::isnan(pt.y)) {
@@ -112,7 +121,9 @@ void drawLane(QPainter &p, const QRectF &plot, const QRectF &label, double unit,
         low = mid - lane.minimumSpan / 2;
         high = mid + lane.minimumSpan / 2;
     }
-    const auto y = [&](double v) { return plot.bottom() - (v - low) / (high - low) * plot.height(); };
+    const auto y = [&](double v) {
+        return plot.bottom() - (v - low) / (high - low) * plot.height();
+    };
     QPainterPath path;
     bool pen = false;
     for (const Record::Point &pt : points) {
@@ -126,7 +137,7 @@ void drawLane(QPainter &p, const QRectF &plot, const QRectF &label, double unit,
     }
     p.setPen(QPen(QColor(0xC8, 0xC8, 0xC8), 0.4 * unit));
     p.drawRect(plot);
-    p.setPen(QPen(lane.colour, 0.8 * unit));
+    p.setPen(QPen(lane.colour, 0.5 * unit));
     p.drawPath(path);
     p.setPen(Qt::black);
     const int decimals = lane.scale < 1 ? 2 : 0;
@@ -134,25 +145,30 @@ void drawLane(QPainter &p, const QRectF &plot, const QRectF &label, double unit,
                Qt::AlignRight | Qt::AlignTop, QLocale().toString(high, 'f', decimals));
     p.drawText(QRectF(label.left(), plot.bottom() - 10 * unit, label.width() - 3 * unit, 10 * unit),
                Qt::AlignRight | Qt::AlignBottom, QLocale().toString(low, 'f', decimals));
-    p.save();
+    // The lane's name on a white ground, so that the line does not cross it.
+    const QString name = Text::tr(lane.label);
+    const QRectF nameBox(plot.left() + 2 * unit, plot.top() + 1 * unit,
+                         p.fontMetrics().horizontalAdvance(name) + 4 * unit, 10 * unit);
+    p.fillRect(nameBox, QColor(255, 255, 255, 220));
     p.setPen(lane.colour.darker(130));
-    p.drawText(QRectF(plot.left() + 3 * unit, plot.top() + 1 * unit, plot.width(), 10 * unit),
-               Qt::AlignLeft | Qt::AlignTop, Text::tr(lane.label));
-    p.restore();
+    p.drawText(nameBox, Qt::AlignCenter, name);
 }
 
-void drawTimes(QPainter &p, const QRectF &r, const TimeAxis &t)
+void drawTimes(QPainter &p, const QRectF &r, double unit, const TimeAxis &t)
 {
     const double span = t.toS - t.fromS;
     const int ticks = 6;
-    const QString format = span > 2 * 86400 ? QStringLiteral("dd.MM HH:mm")
-                                            : QStringLiteral("HH:mm:ss");
+    const QString format =
+        span > 2 * 86400 ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("HH:mm:ss");
     for (int i = 0; i <= ticks; ++i) {
         const double s = t.fromS + span * i / ticks;
-        const QString text = QDateTime::fromMSecsSinceEpoch(std::int64_t(s * 1000)).toString(format);
+        const QString text =
+            QDateTime::fromMSecsSinceEpoch(std::int64_t(s * 1000)).toString(format);
         const double x = t.x(s);
-        const Qt::Alignment align = i == 0 ? Qt::AlignLeft : i == ticks ? Qt::AlignRight : Qt::AlignHCenter;
-        const double w = 80;
+        const Qt::Alignment align = i == 0       ? Qt::AlignLeft
+                                    : i == ticks ? Qt::AlignRight
+                                                 : Qt::AlignHCenter;
+        const double w = 80 * unit;
         const double left = i == 0 ? x : i == ticks ? x - w : x - w / 2;
         p.drawText(QRectF(left, r.top(), w, r.height()), align | Qt::AlignVCenter, text);
     }
@@ -185,7 +201,8 @@ void drawLegend(QPainter &p, const QRectF &r, double unit)
         p.drawLine(QPointF(x, r.center().y()), QPointF(x + 14 * unit, r.center().y()));
         p.setPen(Qt::black);
         const QString text = Text::tr(words);
-        p.drawText(QRectF(x + 17 * unit, r.top(), 120 * unit, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(x + 17 * unit, r.top(), 120 * unit, r.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
         x += 17 * unit + p.fontMetrics().horizontalAdvance(text) + 14 * unit;
     }
 }
@@ -202,7 +219,7 @@ void paintVisitChart(QPainter &p, const QRectF &area, double unit, const Ballast
     if (t.toS <= t.fromS)
         t.toS = t.fromS + 1;
     p.save();
-    QFont f = p.font();
+    QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(7);
     p.setFont(f);
     const QRectF band(t.left, area.top(), t.width, BandHeight * unit);
@@ -218,8 +235,9 @@ void paintVisitChart(QPainter &p, const QRectF &area, double unit, const Ballast
     const QRectF all(t.left, area.top(), t.width, lanesTop + lanesHeight - area.top() - 4 * unit);
     drawEvents(p, all, unit, t, b.events);
     p.setPen(Qt::black);
-    drawTimes(p, QRectF(t.left, all.bottom(), t.width, AxisHeight * unit), t);
-    drawLegend(p, QRectF(t.left, all.bottom() + AxisHeight * unit, t.width, LegendHeight * unit), unit);
+    drawTimes(p, QRectF(t.left, all.bottom(), t.width, AxisHeight * unit), unit, t);
+    drawLegend(p, QRectF(t.left, all.bottom() + AxisHeight * unit, t.width, LegendHeight * unit),
+               unit);
     p.restore();
 }
 

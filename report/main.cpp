@@ -72,8 +72,8 @@ std::string parse(Arguments &args, Options &o)
         o.visit.lampLifeHours = static_cast<int>(*value);
     }
     const std::pair<const char *, std::string Report::VisitInfo::*> fields[] = {
-        {"--company", &Report::VisitInfo::company},   {"--engineer", &Report::VisitInfo::engineer},
-        {"--site", &Report::VisitInfo::site},         {"--reactor", &Report::VisitInfo::reactor},
+        {"--company", &Report::VisitInfo::company}, {"--engineer", &Report::VisitInfo::engineer},
+        {"--site", &Report::VisitInfo::site},       {"--reactor", &Report::VisitInfo::reactor},
         {"--remark", &Report::VisitInfo::remark},
     };
     for (const auto &[name, member] : fields)
@@ -132,7 +132,8 @@ int fromFiles(const Options &o, Report::Report &report)
         }
         if (read.recording.badLine)
             std::cerr << "vexo-report: " << path << ": line " << read.recording.badLine->line
-                      << ": " << read.recording.badLine->what << "; the report holds the rows before it\n";
+                      << ": " << read.recording.badLine->what
+                      << "; the report holds the rows before it\n";
         Report::VisitRecord visit = Report::fromRecording(std::move(read.recording));
         visit.before = before ? &*before : nullptr;
         visit.after = after ? &*after : nullptr;
@@ -147,9 +148,9 @@ std::vector<int> lineAddresses(const Options &o, Session &session, std::stop_tok
         return Report::parseAddressList(*o.addresses);
     if (!o.bus)
         return {o.line.address};
-    const auto swept = Report::sweepLine(session.link(), o.line.line(),
-                                         ModbusClient::IsNetworkPort(o.line.port),
-                                         session.link().ConnectionTimeout, stop);
+    const auto swept =
+        Report::sweepLine(session.link(), o.line.line(), ModbusClient::IsNetworkPort(o.line.port),
+                          session.link().ConnectionTimeout, stop);
     if (swept.stopped)
         exit = ExitInterrupted;
     else if (!swept.error.empty() || swept.addresses.empty()) {
@@ -207,8 +208,8 @@ bool writeCsv(const Report::Report &report, const std::string &out)
 
 void installLanguage(QGuiApplication &app, const Options &o, QTranslator &translator)
 {
-    const QString code = o.language ? QString::fromStdString(*o.language)
-                                    : Report::rememberedLanguageCode();
+    const QString code =
+        o.language ? QString::fromStdString(*o.language) : Report::rememberedLanguageCode();
     if (code == QLatin1String("en") &&
         translator.load(QStringLiteral(":/report-i18n/vexo-control_en.qm")))
         app.installTranslator(&translator);
@@ -244,8 +245,8 @@ int main(int argc, char **argv)
     report.visit.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    const int gathered = o.recordings.empty() ? fromLine(o, report, interrupt.token())
-                                              : fromFiles(o, report);
+    const int gathered =
+        o.recordings.empty() ? fromLine(o, report, interrupt.token()) : fromFiles(o, report);
     if (gathered != ExitOk)
         return gathered;
     for (Report::BallastReport &b : report.ballasts)
@@ -261,9 +262,8 @@ int main(int argc, char **argv)
         }
         return ExitOk;
     }
-    const QString error = Report::writeReportPdf(
-        report, QString::fromStdString(o.out),
-        [&](int, int) { return !interrupt.requested(); });
+    const QString error = Report::writeReportPdf(report, QString::fromStdString(o.out),
+                                                 [&](int, int) { return !interrupt.requested(); });
     if (!error.isEmpty()) {
         std::cerr << "vexo-report: " << error.toStdString() << "\n";
         return interrupt.requested() ? interrupt.exitStatus() : ExitFile;

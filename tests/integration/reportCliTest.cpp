@@ -89,8 +89,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(mConfig); }
 
-    ChildResult cli(std::vector<std::string> words, const std::string &port = "",
-                    int address = 1)
+    ChildResult cli(std::vector<std::string> words, const std::string &port = "", int address = 1)
     {
         std::vector<std::string> args{cliProgram()};
         if (!port.empty())
@@ -108,13 +107,13 @@ private:
 
 TEST_F(ReportTest, OneBallastShowsTheSimulatorsFiguresAndTheSettingsChangedSinceBefore)
 {
-    SimProcess sim({"--address", "1", "--no-jitter", "--name", "VEXO-TEST-450",
-                    "--firmware", "fw 2.17"});
-    for (const char *pin : {"set 30001 231", "set 30002 120", "set 30014 1234", "set 30004 41",
-                            "state 7", "set 30010 4321", "set 30011 17", "set 30008 9876",
-                            "set 30009 3", "set 30012 55", "set 30020 71", "set 30021 12",
-                            "set 30022 5", "set 30023 290", "set 30024 100", "set 30025 7",
-                            "set 30033 2", "set 30034 30", "flag 6 on", "capture 3 on"})
+    SimProcess sim(
+        {"--address", "1", "--no-jitter", "--name", "VEXO-TEST-450", "--firmware", "fw 2.17"});
+    for (const char *pin :
+         {"set 30001 231",  "set 30002 120", "set 30014 1234", "set 30004 41",  "state 7",
+          "set 30010 4321", "set 30011 17",  "set 30008 9876", "set 30009 3",   "set 30012 55",
+          "set 30020 71",   "set 30021 12",  "set 30022 5",    "set 30023 290", "set 30024 100",
+          "set 30025 7",    "set 30033 2",   "set 30034 30",   "flag 6 on",     "capture 3 on"})
         ASSERT_EQ(sim.command(pin), "ok") << pin;
     const std::string before = file("before.json");
     ASSERT_EQ(cli({"backup", before}, sim.path()).status, 0);
@@ -146,12 +145,12 @@ TEST_F(ReportTest, OneBallastShowsTheSimulatorsFiguresAndTheSettingsChangedSince
     both("Наработка лампы", timeText(simValue(sim, "30010"), simValue(sim, "30011")));
     both("Наработка аппарата", timeText(simValue(sim, "30008"), simValue(sim, "30009")));
     both("Число запусков лампы", std::to_string(simValue(sim, "30012")));
-    both("Максимальная температура",
-         std::to_string(simValue(sim, "30020")) + "`C (" +
-             timeText(simValue(sim, "30021"), simValue(sim, "30022")) + ")");
-    both("Максимальное напряжение",
-         std::to_string(simValue(sim, "30023")) + "В (" +
-             timeText(simValue(sim, "30024"), simValue(sim, "30025")) + ")");
+    both("Максимальная температура", std::to_string(simValue(sim, "30020")) + "`C (" +
+                                         timeText(simValue(sim, "30021"), simValue(sim, "30022")) +
+                                         ")");
+    both("Максимальное напряжение", std::to_string(simValue(sim, "30023")) + "В (" +
+                                        timeText(simValue(sim, "30024"), simValue(sim, "30025")) +
+                                        ")");
     both("Утечка с кабеля лампы", timeText(simValue(sim, "30033"), simValue(sim, "30034")));
     both("Ошибки", "LEAKAGE");
     both("Зафиксированные ошибки", "DISCH_IGN");
@@ -242,8 +241,8 @@ TEST_F(ReportTest, ReactorSummaryHighlightsExactlyTheLampsPastTheLimitAndNamesTh
     // Lamp hours (address * 2711) mod 12000: 4 and 8 are past 9000 h, 12 just below it.
     const int limit = 9000;
     const std::string pdf = file("reactor.pdf");
-    const ChildResult r = cli({"report", "--bus", "--lamp-life", std::to_string(limit),
-                               "--reactor", "Реактор 1", "--name", "6=Линия Б", pdf},
+    const ChildResult r = cli({"report", "--bus", "--lamp-life", std::to_string(limit), "--reactor",
+                               "Реактор 1", "--name", "6=Линия Б", pdf},
                               sim.path());
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string text = pdfText(pdf);
@@ -275,11 +274,11 @@ TEST_F(ReportTest, ReactorSummaryHighlightsExactlyTheLampsPastTheLimitAndNamesTh
 
     // The same summary as CSV, and the summary page alone.
     const std::string csv = file("reactor.csv");
-    ASSERT_EQ(cli({"report", "--addresses", "1-12", "--lamp-life", std::to_string(limit), "--csv",
-                   csv},
-                  sim.path())
-                  .status,
-              0);
+    ASSERT_EQ(
+        cli({"report", "--addresses", "1-12", "--lamp-life", std::to_string(limit), "--csv", csv},
+            sim.path())
+            .status,
+        0);
     std::ifstream in(csv);
     std::string header, row;
     std::getline(in, header);
@@ -292,7 +291,8 @@ TEST_F(ReportTest, ReactorSummaryHighlightsExactlyTheLampsPastTheLimitAndNamesTh
     EXPECT_THAT(pastInCsv, testing::ElementsAre(4, 8));
 
     const std::string alone = file("summary.pdf");
-    ASSERT_EQ(cli({"report", "--addresses", "1-12", "--summary-only", alone}, sim.path()).status, 0);
+    ASSERT_EQ(cli({"report", "--addresses", "1-12", "--summary-only", alone}, sim.path()).status,
+              0);
     EXPECT_THAT(pdfText(alone), Not(HasSubstr("Аппарат, адрес")));
 }
 
