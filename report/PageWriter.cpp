@@ -80,6 +80,11 @@ void PageWriter::ensure(double height)
         newPage();
 }
 
+void PageWriter::keep(double points)
+{
+    ensure(points * mUnit);
+}
+
 void PageWriter::space(double points)
 {
     mY += points * mUnit;

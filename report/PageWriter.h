@@ -42,6 +42,8 @@ public:
     // A block of `height` points at the cursor, on this page if it fits, for a drawing.
     QRectF reserve(double height);
     void space(double points);
+    // A new page unless `points` more fit on this one: a heading stays with what it introduces.
+    void keep(double points);
 
     double unit() const { return mUnit; } // device units per point
     QFont font(double size, bool bold = false) const;

@@ -199,6 +199,7 @@ void chart(PageWriter &w, const BallastReport &b)
 {
     if (!b.recording)
         return;
+    w.keep(VisitChartHeight + 24);
     w.heading(Text::tr("Запись посещения"), 11);
     const QRectF area = w.reserve(VisitChartHeight);
     paintVisitChart(w.painter(), area, w.unit(), b);
