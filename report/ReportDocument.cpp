@@ -343,10 +343,10 @@ void summaryPage(PageWriter &w, const Report &report)
     }
     w.table({{Text::tr("Адрес"), 0.06, Qt::AlignRight},
              {Text::tr("Имя"), 0.10},
-             {Text::tr("Тип"), 0.10},
-             {Text::tr("Состояние"), 0.23},
+             {Text::tr("Тип"), 0.12},
+             {Text::tr("Состояние"), 0.20},
              {Text::tr("Наработка"), 0.13, Qt::AlignRight},
-             {Text::tr("Ресурс"), 0.10},
+             {Text::tr("Ресурс"), 0.11},
              {Text::tr("Ошибки"), 0.14},
              {Text::tr("Зафикс."), 0.14}},
             table);
