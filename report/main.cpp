@@ -4,6 +4,7 @@
 // vexo-report: the visit report as a PDF (or its summary as CSV) from the line or from a visit's
 // recordings and settings files. `vexo-cli report` hands over to it, so that vexo-cli itself
 // links no Qt; it needs no display.
+#include "BuildConfig.h"
 #include "backup/SettingsFileReader.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
@@ -47,7 +48,10 @@ const char *const Usage =
     "                   [--recording FILE]... [--before FILE] [--after FILE] [--csv]\n"
     "                   [--summary-only] [--lamp-life HOURS] [--name ADDRESS=NAME]...\n"
     "                   [--company T] [--engineer T] [--site T] [--reactor T] [--remark T]\n"
-    "                   [--lang ru|en] OUT\n";
+    "                   [--lang ru|en] OUT\n"
+    "       vexo-report --help | --version\n"
+    "line options: --port PATH|ADDRESS, --baud N, --parity none|even|odd, --stop-bits 1|2,\n"
+    "              --address N, --timeout MS (as for vexo-cli)\n";
 
 std::string parse(Arguments &args, Options &o)
 {
@@ -230,6 +234,10 @@ int main(int argc, char **argv)
     Arguments args({argv + 1, argv + argc});
     if (args.flag("--help")) {
         std::cout << Usage;
+        return ExitOk;
+    }
+    if (args.flag("--version")) {
+        std::cout << "vexo-report " << BuildConfig::Version << "\n";
         return ExitOk;
     }
     Options o;
