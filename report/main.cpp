@@ -224,13 +224,6 @@ void installLanguage(QGuiApplication &app, const Options &o, QTranslator &transl
 int main(int argc, char **argv)
 {
     Interrupt interrupt;
-    // A report is never shown on a screen: it is made without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("vexo-control"));
-    QCoreApplication::setApplicationName(QStringLiteral("vexo-control"));
-
     Arguments args({argv + 1, argv + argc});
     if (args.flag("--help")) {
         std::cout << Usage;
@@ -240,6 +233,15 @@ int main(int argc, char **argv)
         std::cout << "vexo-report " << BuildConfig::Version << "\n";
         return ExitOk;
     }
+    // A report is never shown on a screen: it is made without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt is given the program's name alone: the report's words are no options of Qt's.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("vexo-control"));
+    QCoreApplication::setApplicationName(QStringLiteral("vexo-control"));
+
     Options o;
     if (const std::string error = parse(args, o); !error.empty()) {
         std::cerr << "vexo-report: " << error << "\n" << Usage;
