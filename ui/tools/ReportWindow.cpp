@@ -148,6 +148,9 @@ void ReportWindow::buildLayout()
     mBeforeClear = new QPushButton(tr("Из записи"));
     mBeforeClear->setEnabled(false);
     connect(mBeforeClear, &QPushButton::clicked, this, &ReportWindow::clearBefore);
+    // A settings file as "before" is the form's ballast's; a reactor's pages have none.
+    connect(mWholeReactor, &QRadioButton::toggled, beforeChoose, &QWidget::setDisabled);
+    connect(mWholeReactor, &QRadioButton::toggled, mBeforeName, &QWidget::setDisabled);
     before->addWidget(mBeforeName, 1);
     before->addWidget(beforeChoose);
     before->addWidget(mBeforeClear);
