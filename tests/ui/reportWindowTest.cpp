@@ -44,7 +44,9 @@ std::size_t recordedRows(const MyForm &form)
 class ReportWindowTest : public WindowWithSim
 {
 protected:
-    explicit ReportWindowTest(std::vector<std::string> simArgs = {"--no-jitter"})
+    // The lamp off: its hours stand still while the test compares them.
+    explicit ReportWindowTest(std::vector<std::string> simArgs = {"--no-jitter", "--exec",
+                                                                  "set 40001 0"})
         : WindowWithSim(std::move(simArgs))
     {}
 
