@@ -9,7 +9,7 @@ namespace Project2::Cli {
 
 namespace {
 
-const std::array<CommandEntry, 8> Table{{
+const std::array<CommandEntry, 9> Table{{
     {"read", "[--json]",
      "print every register value (a table, or JSON), the state and the flags by name", RunRead},
     {"backup", "FILE", "read every setting fresh from the ballast and write the settings file",
@@ -36,6 +36,15 @@ const std::array<CommandEntry, 8> Table{{
      "differs from FILE and in what (exit 0 all equal, 1 any differs); watch polls them in turn "
      "until Ctrl-C. Without --addresses (1-12,15) a scan picks the ballasts first",
      RunBus},
+    {"report",
+     "[--bus | --addresses LIST] [--recording FILE]... [--before FILE] [--after FILE] [--csv] "
+     "[--summary-only] [--lamp-life HOURS] [--name ADDRESS=NAME]... [--company T] [--engineer T] "
+     "[--site T] [--reactor T] [--remark T] [--lang ru|en] OUT",
+     "the visit report as a PDF at OUT: the ballast at --address (--bus: every ballast on the "
+     "line, a summary page by lamp hours first) read now, or the visit's recordings and settings "
+     "files; --csv writes the summary table instead (OUT - is standard output). The fields not "
+     "given are those the window remembers, the language the window's. Made by vexo-report",
+     RunReport},
 }};
 
 } // namespace

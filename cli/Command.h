@@ -46,5 +46,6 @@ int RunWatch(CommandContext &context);
 int RunWrite(CommandContext &context);
 int RunFind(CommandContext &context);
 int RunBus(CommandContext &context);
+int RunReport(CommandContext &context);
 
 } // namespace Project2::Cli

@@ -47,7 +47,8 @@ CommandLine ParseCommandLine(const std::vector<std::string> &words)
         result.error = lineArgs.leftOver();
     if (result.error.empty() && !result.command)
         result.error = "no command given (see vexo-cli --help)";
-    if (result.error.empty() && result.line.port.empty())
+    // A report from a visit's files needs no line; vexo-report asks for the port otherwise.
+    if (result.error.empty() && result.line.port.empty() && result.command->run != RunReport)
         result.error = "--port PATH is needed";
     if (result.error.empty())
         result.request = CommandLine::Request::Run;

@@ -1617,6 +1617,10 @@ Reset the marks?</translation>
         <source>%1 ч %2 мин</source>
         <translation>%1 h %2 min</translation>
     </message>
+    <message>
+        <source>Отчёт о &amp;посещении…</source>
+        <translation>Visit &amp;report…</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewModel</name>
@@ -1714,6 +1718,149 @@ Reset the marks?</translation>
     <message>
         <source>Графики всех аппаратов</source>
         <translation>Charts of all ballasts</translation>
+    </message>
+</context>
+<context>
+    <name>Project2::ReportWindow</name>
+    <message>
+        <source>Отчёт о посещении</source>
+        <translation>Visit report</translation>
+    </message>
+    <message>
+        <source>Посещение</source>
+        <translation>Visit</translation>
+    </message>
+    <message>
+        <source>Компания:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Инженер:</source>
+        <translation>Engineer:</translation>
+    </message>
+    <message>
+        <source>Объект:</source>
+        <translation>Site:</translation>
+    </message>
+    <message>
+        <source>Реактор или линия:</source>
+        <translation>Reactor or line:</translation>
+    </message>
+    <message>
+        <source>Что найдено, что сделано, когда приехать снова</source>
+        <translation>What was found, what was done, when to come back</translation>
+    </message>
+    <message>
+        <source>Замечания:</source>
+        <translation>Remarks:</translation>
+    </message>
+    <message>
+        <source>Аппараты</source>
+        <translation>Ballasts</translation>
+    </message>
+    <message>
+        <source>Аппарат на форме: запись посещения и настройки</source>
+        <translation>The form&apos;s ballast: the visit&apos;s recording and settings</translation>
+    </message>
+    <message>
+        <source>Весь реактор: сводка и страница на каждый аппарат</source>
+        <translation>The whole reactor: a summary and a page per ballast</translation>
+    </message>
+    <message>
+        <source>например 1-12</source>
+        <translation>for example 1-12</translation>
+    </message>
+    <message>
+        <source>Адреса:</source>
+        <translation>Addresses:</translation>
+    </message>
+    <message>
+        <source>Только сводка</source>
+        <translation>Summary only</translation>
+    </message>
+    <message>
+        <source> ч</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Ресурс лампы:</source>
+        <translation>Lamp life:</translation>
+    </message>
+    <message>
+        <source>Настройки «до»: из записи посещения</source>
+        <translation>Settings &quot;before&quot;: from the visit&apos;s recording</translation>
+    </message>
+    <message>
+        <source>Из файла…</source>
+        <translation>From a file…</translation>
+    </message>
+    <message>
+        <source>Из записи</source>
+        <translation>From the recording</translation>
+    </message>
+    <message>
+        <source>Просмотр и печать…</source>
+        <translation>Preview and print…</translation>
+    </message>
+    <message>
+        <source>Сохранить PDF…</source>
+        <translation>Save PDF…</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Укажите адреса аппаратов реактора, например 1-12 или 1,3,7-9.</source>
+        <translation>Give the addresses of the reactor&apos;s ballasts, for example 1-12 or 1,3,7-9.</translation>
+    </message>
+    <message>
+        <source>Чтение аппаратов: %1 из %2</source>
+        <translation>Reading the ballasts: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Страницы отчёта: %1 из %2</source>
+        <translation>Report pages: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Отчёт остановлен; файл не записан.</source>
+        <translation>Report stopped; no file written.</translation>
+    </message>
+    <message>
+        <source>Отчёт записан: %1</source>
+        <translation>Report written: %1</translation>
+    </message>
+    <message>
+        <source>Отчёт %1.pdf</source>
+        <translation>Report %1.pdf</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Документ PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Настройки до посещения</source>
+        <translation>Settings before the visit</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата (*.json);;Все файлы (*)</source>
+        <translation>Ballast settings (*.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не принят: %2</source>
+        <translation>File &quot;%1&quot; not taken: %2</translation>
+    </message>
+    <message>
+        <source>Настройки «до»: %1</source>
+        <translation>Settings &quot;before&quot;: %1</translation>
     </message>
 </context>
 <context>
@@ -2038,6 +2185,320 @@ Reset the marks?</translation>
     <message>
         <source>Aдрес:  Данные</source>
         <translation>Address: Data</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>Стр. %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Состояние %1</source>
+        <translation>State %1</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>четн.</source>
+        <translation>even</translation>
+    </message>
+    <message>
+        <source>нечетн.</source>
+        <translation>odd</translation>
+    </message>
+    <message>
+        <source>%1 бод, чётность: %2, стоп-бит: %3</source>
+        <translation>%1 baud, parity: %2, stop bits: %3</translation>
+    </message>
+    <message>
+        <source>Аппарат, адрес %1</source>
+        <translation>Ballast at address %1</translation>
+    </message>
+    <message>
+        <source>Состояние</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Напряжение сети</source>
+        <translation>Mains voltage</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Ток лампы</source>
+        <translation>Lamp current</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Наработка лампы</source>
+        <translation>Lamp hours</translation>
+    </message>
+    <message>
+        <source>Наработка аппарата</source>
+        <translation>Ballast hours</translation>
+    </message>
+    <message>
+        <source>Число запусков лампы</source>
+        <translation>Lamp starts</translation>
+    </message>
+    <message>
+        <source>Максимальная температура</source>
+        <translation>Highest temperature</translation>
+    </message>
+    <message>
+        <source>Максимальное напряжение</source>
+        <translation>Highest mains voltage</translation>
+    </message>
+    <message>
+        <source>Утечка с кабеля лампы</source>
+        <translation>Leakage from the lamp cable</translation>
+    </message>
+    <message>
+        <source>Утечка внутри кабеля лампы</source>
+        <translation>Leakage inside the lamp cable</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Зафиксированные ошибки</source>
+        <translation>Captured errors</translation>
+    </message>
+    <message>
+        <source>Аппарат</source>
+        <translation>Ballast</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Параметры линии</source>
+        <translation>Line settings</translation>
+    </message>
+    <message>
+        <source>Аппарат не ответил: показаний нет.</source>
+        <translation>The ballast did not answer: no readings.</translation>
+    </message>
+    <message>
+        <source>Показание</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>В начале посещения</source>
+        <translation>At the start of the visit</translation>
+    </message>
+    <message>
+        <source>В конце посещения</source>
+        <translation>At the end of the visit</translation>
+    </message>
+    <message>
+        <source>Запись посещения</source>
+        <translation>Recording of the visit</translation>
+    </message>
+    <message>
+        <source>Сброс наработки лампы (было %1 ч)</source>
+        <translation>Lamp hours reset (were %1 h)</translation>
+    </message>
+    <message>
+        <source>Сброс наработки лампы</source>
+        <translation>Lamp hours reset</translation>
+    </message>
+    <message>
+        <source>Сброс максимальных отметок</source>
+        <translation>Maximum marks reset</translation>
+    </message>
+    <message>
+        <source>Настройки сохранены в аппарате</source>
+        <translation>Settings saved in the ballast</translation>
+    </message>
+    <message>
+        <source>Сохранение настроек не удалось</source>
+        <translation>Saving the settings failed</translation>
+    </message>
+    <message>
+        <source>Сбросы и сохранения</source>
+        <translation>Resets and saves</translation>
+    </message>
+    <message>
+        <source>Во время посещения не было.</source>
+        <translation>None during the visit.</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата</source>
+        <translation>Ballast settings</translation>
+    </message>
+    <message>
+        <source>Изменено за посещение: %1 (выделены, «до → после»).</source>
+        <translation>Changed during the visit: %1 (highlighted, “before → after”).</translation>
+    </message>
+    <message>
+        <source>За посещение не изменялись.</source>
+        <translation>Not changed during the visit.</translation>
+    </message>
+    <message>
+        <source>Группа</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Отчёт о сервисном посещении</source>
+        <translation>Service visit report</translation>
+    </message>
+    <message>
+        <source>Компания</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Инженер</source>
+        <translation>Engineer</translation>
+    </message>
+    <message>
+        <source>Объект</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Реактор или линия</source>
+        <translation>Reactor or line</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Посещение</source>
+        <translation>Visit</translation>
+    </message>
+    <message>
+        <source>Замечания</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>Сводка по реактору</source>
+        <translation>Reactor summary</translation>
+    </message>
+    <message>
+        <source>Аппаратов: %1. С ошибками: %2.</source>
+        <translation>Ballasts: %1. With errors: %2.</translation>
+    </message>
+    <message>
+        <source>Ресурс лампы %1 ч выработан: %2 (выделены).</source>
+        <translation>Lamp life of %1 h reached: %2 (highlighted).</translation>
+    </message>
+    <message>
+        <source>не отвечает</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>выработан</source>
+        <translation>worn out</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Наработка</source>
+        <translation>Lamp hours</translation>
+    </message>
+    <message>
+        <source>Ресурс</source>
+        <translation>Life</translation>
+    </message>
+    <message>
+        <source>Зафикс.</source>
+        <translation>Captured</translation>
+    </message>
+    <message>
+        <source>Отчёт о посещении</source>
+        <translation>Visit report</translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл «%1»: %2</source>
+        <translation>Cannot create the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Отчёт прерван.</source>
+        <translation>Report stopped.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл «%1»: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Напряжение сети, В</source>
+        <translation>Mains voltage, V</translation>
+    </message>
+    <message>
+        <source>Мощность, Вт</source>
+        <translation>Power, W</translation>
+    </message>
+    <message>
+        <source>Ток лампы, А</source>
+        <translation>Lamp current, A</translation>
+    </message>
+    <message>
+        <source>Температура, °C</source>
+        <translation>Temperature, °C</translation>
+    </message>
+    <message>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>запись настройки</source>
+        <translation>setting written</translation>
+    </message>
+    <message>
+        <source>сохранение</source>
+        <translation>save</translation>
+    </message>
+    <message>
+        <source>сброс</source>
+        <translation>reset</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWindow</name>
+    <message>
+        <source>Нет записи посещения: подключитесь к аппарату, и запись начнётся.</source>
+        <translation>No recording of the visit: connect to the ballast and the recording begins.</translation>
+    </message>
+    <message>
+        <source>Порт закрыт: подключитесь к линии.</source>
+        <translation>The port is closed: connect to the line.</translation>
     </message>
 </context>
 <context>

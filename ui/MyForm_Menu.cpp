@@ -7,6 +7,7 @@
 
 #include "ui/help/AboutBox.h"
 #include "ui/help/ManualWindow.h"
+#include "ui/tools/ReportWindow.h"
 #include "ui_MyForm.h"
 
 #include <QAction>
@@ -67,6 +68,11 @@ void MyForm::buildMenuBar()
     actionCompareWithFile =
         menuFile->addAction(tr("С&равнить с файлом…"), this, &MyForm::compareWithFile);
     actionCompareWithFile->setObjectName(QStringLiteral("actionCompareWithFile"));
+    menuFile->addSeparator();
+    menuFile
+        ->addAction(tr("Отчёт о &посещении…"), this,
+                    [this] { ReportWindow::showFor(session(), this); })
+        ->setObjectName(QStringLiteral("actionVisitReport"));
     menuFile->addSeparator();
     actionExit = menuFile->addAction(tr("В&ыход"), this, &QWidget::close);
     actionExit->setShortcut(QKeySequence::Quit);

@@ -7,6 +7,7 @@
 #include "ui/tools/FinderWindow.h"
 #include "ui/tools/LineViewWindow.h"
 #include "ui/tools/OverviewWindow.h"
+#include "ui/tools/ReportWindow.h"
 #include "ui_MyForm.h"
 
 #include <QFile>
@@ -106,7 +107,8 @@ void MyForm::closeTools()
 {
     delete finderWindow;
     delete lineViewWindow;
-    delete overviewWindow; // its reader ends before the link goes
+    delete overviewWindow;              // its reader ends before the link goes
+    delete findChild<ReportWindow *>(); // … and so does a report reading the reactor
 }
 
 } // namespace Project2

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Each program's --help and its manual page (docs/<program>.1.scd) name the same options.
-foreach(program vexo-control vexo-sim vexo-cli vexo-agent)
+foreach(program vexo-control vexo-sim vexo-cli vexo-agent vexo-report)
     if(NOT TARGET ${program})
         continue()
     endif()

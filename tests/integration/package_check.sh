@@ -36,6 +36,7 @@ expected=(
     usr/bin/vexo-control usr/bin/vexo-sim usr/bin/vexo-cli
     usr/share/man/man1/vexo-control.1.gz usr/share/man/man1/vexo-sim.1.gz
     usr/share/man/man1/vexo-cli.1.gz
+    usr/bin/vexo-report usr/share/man/man1/vexo-report.1.gz
     usr/share/applications/vexo-control.desktop
     usr/share/metainfo/org.uvvexo.VexoControl.metainfo.xml
     usr/share/icons/hicolor/48x48/apps/vexo-control.png
@@ -54,7 +55,7 @@ for file in "${expected[@]}"; do
 done
 
 # The system's Qt, not the build tree's: the programs must run from the unpacked root alone.
-programs=(vexo-control vexo-sim vexo-cli)
+programs=(vexo-control vexo-sim vexo-cli vexo-report)
 [ -x "$build/agent/vexo-agent" ] && programs+=(vexo-agent)
 for program in "${programs[@]}"; do
     output=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" --version 2>&1) ||

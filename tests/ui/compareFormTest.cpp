@@ -42,9 +42,9 @@ TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareAfterTheRecordingsBefo
         if (!action->isSeparator())
             items << action->text();
     // Each item of the menu has a letter of its own.
-    EXPECT_EQ(items,
-              (QStringList{"&Открыть запись…", "&Сохранить запись…", "&Автозапись",
-                           "Сохранить &настройки аппарата…", "С&равнить с файлом…", "В&ыход"}));
+    EXPECT_EQ(items, (QStringList{"&Открыть запись…", "&Сохранить запись…", "&Автозапись",
+                                  "Сохранить &настройки аппарата…", "С&равнить с файлом…",
+                                  "Отчёт о &посещении…", "В&ыход"}));
 }
 
 TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollowed)
