@@ -29,8 +29,8 @@ std::uint16_t lastRegister()
     return last;
 }
 
-RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range,
-                        std::size_t maxChars, std::string &text, const std::stop_token &stop)
+RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range, std::size_t maxChars,
+                        std::string &text, const std::stop_token &stop)
 {
     std::vector<std::uint16_t> registers;
     const RequestOutcome outcome = bus.readRegisters(

@@ -259,8 +259,8 @@ int runBackup(CommandContext &c, Session &session, const std::vector<int> &addre
             exit = exit == ExitOk ? ExitFile : exit;
             continue;
         }
-        c.out << "address " << address << ": wrote " << PrintableText(r.path) << ", "
-              << r.settings << " settings of \"" << PrintableText(r.deviceType) << "\"\n";
+        c.out << "address " << address << ": wrote " << PrintableText(r.path) << ", " << r.settings
+              << " settings of \"" << PrintableText(r.deviceType) << "\"\n";
     }
     return exit;
 }

@@ -35,8 +35,7 @@ std::string fileNamePart(const std::string &text)
     return out.empty() ? "unknown" : out.substr(0, 40);
 }
 
-BallastResult backUp(Bus &bus, const BackupTarget &target, int address,
-                     const std::stop_token &stop)
+BallastResult backUp(Bus &bus, const BackupTarget &target, int address, const std::stop_token &stop)
 {
     BallastResult r;
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);

@@ -31,8 +31,8 @@ BallastResult compare(Bus &bus, const Backup::SettingsFile &file, int address,
     std::erase_if(r.differences, [](const Backup::ComparedSetting &row) {
         return row.setting->cell == &DeviceModbusAddress;
     });
-    r.outcome = r.differences.empty() ? BallastResult::Outcome::Done
-                                      : BallastResult::Outcome::Differs;
+    r.outcome =
+        r.differences.empty() ? BallastResult::Outcome::Done : BallastResult::Outcome::Differs;
     return r;
 }
 

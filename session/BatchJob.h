@@ -36,7 +36,8 @@ struct BallastResult
     int address = 0;
     Outcome outcome = Outcome::NotAttempted;
     Step step = Step::None;
-    RequestOutcome request{RequestOutcome::Result::Done, 0, false, {}}; // of the request that failed
+    RequestOutcome request{
+        RequestOutcome::Result::Done, 0, false, {}}; // of the request that failed
     std::string deviceType;
 
     // Backup: the file written (or the reason it could not be) and how many settings it holds.

@@ -24,8 +24,8 @@ constexpr auto ClearPoll = std::chrono::milliseconds(100);
 
 void fail(BallastResult &r, Step step, const RequestOutcome &outcome)
 {
-    r.outcome = outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped
-                                                                  : Outcome::Failed;
+    r.outcome =
+        outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped : Outcome::Failed;
     r.step = step;
     r.request = outcome;
 }
@@ -95,7 +95,8 @@ BallastResult resetLamp(Bus &bus, int address, const std::stop_token &stop)
 
 BatchJob::Action LampResetAction(Bus &bus)
 {
-    return [&bus](int address, const std::stop_token &stop) { return resetLamp(bus, address, stop); };
+    return
+        [&bus](int address, const std::stop_token &stop) { return resetLamp(bus, address, stop); };
 }
 
 } // namespace Project2

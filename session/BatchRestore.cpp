@@ -26,8 +26,8 @@ constexpr auto SavePoll = std::chrono::milliseconds(200);
 
 void fail(BallastResult &r, Step step, const RequestOutcome &outcome)
 {
-    r.outcome = outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped
-                                                                  : Outcome::Failed;
+    r.outcome =
+        outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped : Outcome::Failed;
     r.step = step;
     r.request = outcome;
 }
@@ -93,9 +93,8 @@ void writeAndSave(Bus &bus, int address, BallastResult &r, bool saveAfter,
 {
     if (!writeAll(bus, address, r, stop))
         return;
-    const bool allTook = std::all_of(r.writes.begin(), r.writes.end(), [](const auto &w) {
-        return w.outcome == WriteOutcome::Took;
-    });
+    const bool allTook = std::all_of(r.writes.begin(), r.writes.end(),
+                                     [](const auto &w) { return w.outcome == WriteOutcome::Took; });
     r.outcome = allTook ? Outcome::Done : Outcome::Differs;
     if (!saveAfter)
         return;
