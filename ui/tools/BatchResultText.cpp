@@ -205,7 +205,7 @@ QString result(Kind kind, const BallastResult &r, bool lineClosed)
                    ? Text::tr("Остановлено: записано %1 из %2, не сохранено")
                          .arg(took(r))
                          .arg(r.writes.size())
-                   : Text::tr("Остановлено");
+                   : Text::tr("Остановлено, не выполнено");
     case Outcome::NotAttempted:
         return lineClosed ? Text::tr("Не выполнено: порт закрыт")
                           : Text::tr("Не выполнено: работа отменена");

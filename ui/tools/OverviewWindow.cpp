@@ -267,6 +267,7 @@ void OverviewWindow::activated(const QModelIndex &index)
 void OverviewWindow::loadLineNotes()
 {
     mModel->setNames(BallastNames(mPort).all());
+    mTable->resizeColumnToContents(OverviewModel::Name);
     const int rated = LampLife::ratedHours(mPort);
     const QSignalBlocker quiet(mRatedLife);
     mRatedLife->setValue(rated);
@@ -276,6 +277,7 @@ void OverviewWindow::loadLineNotes()
 void OverviewWindow::nameEdited(int address, const QString &name)
 {
     BallastNames(mPort).setName(address, name);
+    mTable->resizeColumnToContents(OverviewModel::Name);
     emit namesChanged();
 }
 
