@@ -38,10 +38,10 @@ std::optional<Backup::SettingsFile> openForBatch(QWidget *parent, const Overview
                                                  const std::vector<int> &addresses)
 {
     const QString path = QFileDialog::getOpenFileName(
-        parent, QCoreApplication::translate("OverviewWindow", "Файл настроек"),
+        parent, QCoreApplication::translate("Project2::OverviewWindow", "Файл настроек"),
         LastFolder::pathFor(),
-        QCoreApplication::translate("OverviewWindow",
-                                    "Настройки VEXO (*.vexo.json);;Все файлы (*)"));
+        QCoreApplication::translate("Project2::OverviewWindow",
+                                    "Настройки аппарата (*.vexo.json);;Все файлы (*)"));
     if (path.isEmpty())
         return std::nullopt;
     LastFolder::remember(path);
