@@ -214,6 +214,10 @@
         <source>. Настройки связи аппаратов не менялись</source>
         <translation>. The ballasts&apos; line settings were not changed</translation>
     </message>
+    <message>
+        <source>совпадает: %1, отличается: %2, не выполнено: %3, не тронуто: %4</source>
+        <translation>same: %1, differ: %2, failed: %3, not reached: %4</translation>
+    </message>
 </context>
 <context>
     <name>ConnectFailure</name>

@@ -317,6 +317,28 @@ TEST_F(OverviewBatchTest, RestoreAndLampResetFromTheOverviewReachOnlyTheChosenBa
             EXPECT_FALSE(reg >= 40020 && reg <= 40023) << "line setting written to " << a;
     }
     formAt(ServiceLevel::Normal);
+
+    // Who differs from the file now, and in what: 1 in its power, 4 is of another type.
+    const_cast<OverviewModel &>(model).setData(
+        model.index(static_cast<int>(model.ballastAt(1) - model.ballasts().data()),
+                    OverviewModel::Name),
+        QStringLiteral("Реактор 1, лампа 1"), Qt::EditRole);
+    BatchWindow *compare = overview->compareWith({1, 2, 3, 4}, *file);
+    ASSERT_TRUE(waitForEnd(compare));
+    const BatchReport compared = compare->report();
+    EXPECT_EQ(compared.ballasts[0].outcome, BallastResult::Outcome::Differs);
+    ASSERT_EQ(compared.ballasts[0].differences.size(), 1u);
+    EXPECT_EQ(compared.ballasts[0].differences[0].setting->cell, &NominalLampPower_Wt);
+    EXPECT_EQ(compared.ballasts[1].outcome, BallastResult::Outcome::Done);
+    EXPECT_EQ(compared.ballasts[2].outcome, BallastResult::Outcome::Done);
+    EXPECT_EQ(compared.ballasts[3].outcome, BallastResult::Outcome::OtherType);
+    EXPECT_EQ(compare->results()->topLevelItem(0)->text(0),
+              QStringLiteral("1 «Реактор 1, лампа 1»"));
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        compare->resize(1000, 220);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        compare->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch-compare.png"));
+    }
 }
 
 TEST_F(OverviewBatchTest, ABackupCancelledOnASilentBallastLeavesTheRestAndSaysSo)

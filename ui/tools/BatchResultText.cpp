@@ -235,7 +235,9 @@ QString details(Kind kind, const BallastResult &r)
 QString summary(Kind kind, const BatchReport &report, bool running)
 {
     const QString counts =
-        Text::tr("выполнено: %1, отличается: %2, не выполнено: %3, не тронуто: %4")
+        (kind == Kind::Compare
+             ? Text::tr("совпадает: %1, отличается: %2, не выполнено: %3, не тронуто: %4")
+             : Text::tr("выполнено: %1, отличается: %2, не выполнено: %3, не тронуто: %4"))
             .arg(report.count(Outcome::Done))
             .arg(report.count(Outcome::Differs))
             .arg(report.count(Outcome::Failed) + report.count(Outcome::OtherType) +
