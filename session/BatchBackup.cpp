@@ -7,22 +7,11 @@
 #include "backup/SettingsFileWriter.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 namespace Project2 {
 
 namespace {
-
-std::string utcDate()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
-}
 
 std::string fileNamePart(const std::string &text)
 {
@@ -41,20 +30,17 @@ BallastResult backUp(Bus &bus, const BackupTarget &target, int address, const st
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
-        r.outcome = snapshot.outcome.result == RequestOutcome::Result::Stopped
-                        ? BallastResult::Outcome::Stopped
-                        : BallastResult::Outcome::Failed;
-        r.step = BallastResult::Step::Read;
-        r.request = snapshot.outcome;
+        r.failAt(BallastResult::Step::Read, snapshot.outcome);
         return r;
     }
     Endpoint line = target.line;
     line.address = address;
     const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, target.toolName);
-    r.path = (std::filesystem::path(target.folder) /
-              BackupFileName(address, snapshot.deviceType,
-                             target.date.empty() ? utcDate() : target.date))
-                 .string();
+    r.path =
+        (std::filesystem::path(target.folder) /
+         BackupFileName(address, snapshot.deviceType,
+                        target.date.empty() ? Backup::UtcNowText().substr(0, 10) : target.date))
+            .string();
     r.settings = file.values.size();
     r.fileError = Backup::SaveSettingsFile(file, r.path);
     r.outcome = r.fileError.empty() ? BallastResult::Outcome::Done : BallastResult::Outcome::Failed;

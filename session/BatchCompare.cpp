@@ -16,11 +16,7 @@ BallastResult compare(Bus &bus, const Backup::SettingsFile &file, int address,
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
-        r.outcome = snapshot.outcome.result == RequestOutcome::Result::Stopped
-                        ? BallastResult::Outcome::Stopped
-                        : BallastResult::Outcome::Failed;
-        r.step = BallastResult::Step::Read;
-        r.request = snapshot.outcome;
+        r.failAt(BallastResult::Step::Read, snapshot.outcome);
         return r;
     }
     if (snapshot.deviceType != file.deviceType) {

@@ -7,6 +7,13 @@
 
 namespace Project2 {
 
+void BallastResult::failAt(Step at, const RequestOutcome &failed)
+{
+    outcome = failed.result == RequestOutcome::Result::Stopped ? Outcome::Stopped : Outcome::Failed;
+    step = at;
+    request = failed;
+}
+
 std::size_t BatchReport::count(BallastResult::Outcome outcome) const
 {
     return static_cast<std::size_t>(

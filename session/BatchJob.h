@@ -54,6 +54,9 @@ struct BallastResult
     // Reset: the lamp's operating time before and after (hours, minutes).
     std::optional<std::pair<std::uint16_t, std::uint16_t>> lampTimeBefore;
     std::optional<std::pair<std::uint16_t, std::uint16_t>> lampTimeAfter;
+
+    // Failed at `step` with `outcome`, or Stopped when a stop kept the request from going out.
+    void failAt(Step at, const RequestOutcome &outcome);
 };
 
 struct BatchProgress

@@ -22,14 +22,6 @@ using LampTime = std::pair<std::uint16_t, std::uint16_t>;
 constexpr auto ClearDeadline = std::chrono::seconds(3);
 constexpr auto ClearPoll = std::chrono::milliseconds(100);
 
-void fail(BallastResult &r, Step step, const RequestOutcome &outcome)
-{
-    r.outcome =
-        outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped : Outcome::Failed;
-    r.step = step;
-    r.request = outcome;
-}
-
 RequestOutcome readLampTime(Bus &bus, int address, std::optional<LampTime> &time,
                             const std::stop_token &stop)
 {
@@ -57,7 +49,7 @@ void readCleared(Bus &bus, int address, BallastResult &r)
             if (read.done())
                 r.outcome = Outcome::Differs;
             else
-                fail(r, Step::ReadBack, read);
+                r.failAt(Step::ReadBack, read);
             return;
         }
         std::this_thread::sleep_for(ClearPoll);
@@ -69,25 +61,25 @@ BallastResult resetLamp(Bus &bus, int address, const std::stop_token &stop)
     BallastResult r;
     if (const RequestOutcome read = readLampTime(bus, address, r.lampTimeBefore, stop);
         !read.done()) {
-        fail(r, Step::Read, read);
+        r.failAt(Step::Read, read);
         return r;
     }
     BallastLogin login;
     if (const RequestOutcome entered =
             EnterLevel(bus, address, ServiceLevel::SuperService, login, stop);
         !entered.done()) {
-        fail(r, Step::Login, entered);
+        r.failAt(Step::Login, entered);
     } else if (const RequestOutcome sent =
                    bus.writeRegister(address, CommandResetLampResource.GetAddress(),
                                      AccessCodes::ResetLampResource, stop);
                !sent.done()) {
-        fail(r, Step::Write, sent);
+        r.failAt(Step::Write, sent);
     } else {
         readCleared(bus, address, r);
     }
     if (const RequestOutcome left = LeaveLevel(bus, address, login);
         !left.done() && r.outcome != Outcome::Failed)
-        fail(r, Step::Logout, left);
+        r.failAt(Step::Logout, left);
     return r;
 }
 

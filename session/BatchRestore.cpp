@@ -24,14 +24,6 @@ constexpr int Attempts = 2;
 constexpr auto SaveDeadline = std::chrono::seconds(15);
 constexpr auto SavePoll = std::chrono::milliseconds(200);
 
-void fail(BallastResult &r, Step step, const RequestOutcome &outcome)
-{
-    r.outcome =
-        outcome.result == RequestOutcome::Result::Stopped ? Outcome::Stopped : Outcome::Failed;
-    r.step = step;
-    r.request = outcome;
-}
-
 // The save code, then the saving state until the ballast reports the outcome. Not stoppable
 // once the code went out: the ballast is saving whether anybody waits or not.
 RequestOutcome save(Bus &bus, int address, bool &saved)
@@ -99,7 +91,7 @@ void writeAndSave(Bus &bus, int address, BallastResult &r, bool saveAfter,
     if (!saveAfter)
         return;
     if (const RequestOutcome saved = save(bus, address, r.saved); !saved.done())
-        fail(r, Step::Save, saved);
+        r.failAt(Step::Save, saved);
 }
 
 BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
@@ -109,7 +101,7 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
-        fail(r, Step::Read, snapshot.outcome);
+        r.failAt(Step::Read, snapshot.outcome);
         return r;
     }
     if (snapshot.deviceType != target.file.deviceType) {
@@ -138,7 +130,7 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
     BallastLogin login;
     if (const RequestOutcome entered = EnterLevel(bus, address, ServiceLevel::Service, login, stop);
         !entered.done()) {
-        fail(r, Step::Login, entered);
+        r.failAt(Step::Login, entered);
     } else {
         writeAndSave(bus, address, r, target.save && !stop.stop_requested(), stop);
         if (!r.skipped.empty() && r.outcome == Outcome::Done)
@@ -146,7 +138,7 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
     }
     if (const RequestOutcome left = LeaveLevel(bus, address, login);
         !left.done() && r.outcome != Outcome::Failed)
-        fail(r, Step::Logout, left);
+        r.failAt(Step::Logout, left);
     return r;
 }
 

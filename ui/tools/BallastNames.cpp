@@ -12,14 +12,17 @@ namespace Project2 {
 
 namespace {
 
-// A line as one settings group: its slashes would make groups of their own.
 QString lineGroup(const std::string &line)
 {
-    return QStringLiteral("ballastNames/") +
-           QString::fromStdString(line).replace(QLatin1Char('/'), QLatin1Char('|'));
+    return BallastNames::lineKey(QStringLiteral("ballastNames/"), line);
 }
 
 } // namespace
+
+QString BallastNames::lineKey(const QString &prefix, const std::string &line)
+{
+    return prefix + QString::fromStdString(line).replace(QLatin1Char('/'), QLatin1Char('|'));
+}
 
 BallastNames::BallastNames(std::string line)
     : mLine(std::move(line))

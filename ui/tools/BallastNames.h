@@ -32,6 +32,9 @@ public:
 
     static QString cleaned(const QString &name);
 
+    // A line's key under `prefix` in the user's settings: a port's slashes would make groups.
+    static QString lineKey(const QString &prefix, const std::string &line);
+
 private:
     QString key(int address) const;
 

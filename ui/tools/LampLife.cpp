@@ -3,6 +3,8 @@
 
 #include "ui/tools/LampLife.h"
 
+#include "ui/tools/BallastNames.h"
+
 #include <QSettings>
 
 #include <cmath>
@@ -13,8 +15,7 @@ namespace {
 
 QString key(const std::string &line)
 {
-    return QStringLiteral("lampLife/ratedHours/") +
-           QString::fromStdString(line).replace(QLatin1Char('/'), QLatin1Char('|'));
+    return BallastNames::lineKey(QStringLiteral("lampLife/ratedHours/"), line);
 }
 
 } // namespace

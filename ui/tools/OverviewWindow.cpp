@@ -28,9 +28,7 @@ namespace {
 
 QString settingsKey(const std::string &port)
 {
-    // A port's path as one key: its slashes would make groups.
-    return QStringLiteral("overview/addresses/") +
-           QString::fromStdString(port).replace(QLatin1Char('/'), QLatin1Char('|'));
+    return BallastNames::lineKey(QStringLiteral("overview/addresses/"), port);
 }
 
 } // namespace
