@@ -61,6 +61,17 @@ QString differenceList(const std::vector<Backup::ComparedSetting> &rows)
     return items.join(QStringLiteral("; "));
 }
 
+// What a restore changed: each setting's value before and the value it took.
+QString changedList(const BallastResult &r)
+{
+    QStringList items;
+    for (const Backup::ComparedSetting &d : r.differences)
+        items << Text::tr("%1: было %2, стало %3")
+                     .arg(SettingCaptions::caption(*d.setting), settingValue(*d.setting, d.device),
+                          settingValue(*d.setting, d.file));
+    return items.join(QStringLiteral("; "));
+}
+
 std::size_t took(const BallastResult &r)
 {
     return static_cast<std::size_t>(
@@ -225,7 +236,7 @@ QString details(Kind kind, const BallastResult &r)
         return r.outcome == Outcome::OtherType ? QString::fromStdString(r.deviceType)
                                                : differenceList(r.differences);
     case Kind::Restore:
-        return r.outcome == Outcome::Done ? differenceList(r.differences) : writeProblems(r);
+        return r.outcome == Outcome::Done ? changedList(r) : writeProblems(r);
     case Kind::LampReset:
         return r.lampTimeBefore ? Text::tr("было %1").arg(lampTime(*r.lampTimeBefore)) : QString();
     }
