@@ -218,6 +218,10 @@
         <source>совпадает: %1, отличается: %2, не выполнено: %3, не тронуто: %4</source>
         <translation>same: %1, differ: %2, failed: %3, not reached: %4</translation>
     </message>
+    <message>
+        <source>%1: было %2, стало %3</source>
+        <translation>%1: was %2, now %3</translation>
+    </message>
 </context>
 <context>
     <name>ConnectFailure</name>
