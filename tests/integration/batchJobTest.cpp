@@ -59,8 +59,8 @@ int get(SimProcess &sim, int address, const std::string &what)
 class BatchJobTest : public ::testing::Test
 {
 protected:
-    BatchJobTest()
-        : sim({"--plant"})
+    explicit BatchJobTest(SimLine line = SimLine::Pty)
+        : sim(line, {"--plant"})
     {
         bus.SerialPort = sim.path();
         bus.ConnectionTimeout = 200;
@@ -243,6 +243,38 @@ TEST_F(BatchJobTest, ARefusedLoginResetsNothingAndAServiceLoginIsGivenBack)
               std::make_pair(int(InputServiceLogin.GetAddress()), int(AccessCodes::Service)));
     expectNothingWrittenOutside({});
 }
+
+// The same line behind a gateway, of either kind: each request still reaches only its ballast.
+class BatchBehindGatewayTest : public BatchJobTest, public ::testing::WithParamInterface<SimLine>
+{
+protected:
+    BatchBehindGatewayTest()
+        : BatchJobTest(GetParam())
+    {}
+};
+
+TEST_P(BatchBehindGatewayTest, RestoreAndLampResetReachOnlyTheChosenBallasts)
+{
+    Backup::SettingsFile file = backupOf(1);
+    for (const Backup::StoredSetting &s : Backup::Settings())
+        if (s.cell == &HeatingLampTime_Sec)
+            file.values[Backup::SettingIndex(s)] = 41;
+    const BatchReport restored = BatchJob({4, 9}, RestoreAction(bus, {file, true})).run({});
+    EXPECT_EQ(restored.count(Outcome::Done), 2u);
+    const BatchReport reset = BatchJob({9}, LampResetAction(bus)).run({});
+    EXPECT_EQ(reset.count(Outcome::Done), 1u);
+    EXPECT_EQ(get(sim, 4, "HeatingLampTime_Sec"), 41);
+    EXPECT_EQ(get(sim, 9, "HeatingLampTime_Sec"), 41);
+    EXPECT_EQ(get(sim, 9, "LampResource_Hours"), 0);
+    EXPECT_EQ(get(sim, 4, "LampResource_Hours"), 4 * 2711 % 12000);
+    EXPECT_EQ(writesOf(sim, 4).size(), 4u) << "login, the setting, the save, the logout";
+    EXPECT_EQ(writesOf(sim, 9).size(), 7u) << "and login, reset, logout";
+    expectNothingWrittenOutside({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateways, BatchBehindGatewayTest,
+                         ::testing::Values(SimLine::Tcp, SimLine::Mbap),
+                         [](const auto &info) { return std::string(simLineName(info.param)); });
 
 } // namespace
 } // namespace Project2::Test
