@@ -29,13 +29,13 @@ std::uint16_t lastRegister()
     return last;
 }
 
-RequestOutcome readText(VexoModbusClass &link, const RegisterMap::Range &range,
-                        std::size_t maxChars, std::string &text, const std::stop_token &stop)
+RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range, std::size_t maxChars,
+                        std::string &text, const std::stop_token &stop)
 {
     std::vector<std::uint16_t> registers;
-    const RequestOutcome outcome = link.ReadRegistersNow(
-        static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start), range.count,
-        registers, stop);
+    const RequestOutcome outcome = bus.readRegisters(
+        slave, static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start),
+        range.count, registers, stop);
     if (outcome.done()) {
         const std::vector<int> words(registers.begin(), registers.end());
         text = DecodeIdentityText(words, maxChars);
@@ -47,10 +47,20 @@ RequestOutcome readText(VexoModbusClass &link, const RegisterMap::Range &range,
 
 RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values, std::stop_token stop)
 {
+    return ReadDeviceValues(link, link.UnitIdentifier, values, std::move(stop));
+}
+
+DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop)
+{
+    return ReadDeviceSnapshot(link, link.UnitIdentifier, std::move(stop));
+}
+
+RequestOutcome ReadDeviceValues(Bus &bus, int slave, DeviceValues &values, std::stop_token stop)
+{
     const std::uint16_t first = firstRegister();
     std::vector<std::uint16_t> registers;
     const RequestOutcome outcome =
-        link.ReadRegistersNow(first, lastRegister() - first + 1, registers, stop);
+        bus.readRegisters(slave, first, lastRegister() - first + 1, registers, stop);
     values.assign(Settings().size(), std::nullopt);
     if (outcome.done())
         for (const StoredSetting &setting : Settings())
@@ -58,17 +68,17 @@ RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values, std
     return outcome;
 }
 
-DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop)
+DeviceSnapshot ReadDeviceSnapshot(Bus &bus, int slave, std::stop_token stop)
 {
     DeviceSnapshot snapshot;
-    snapshot.outcome = ReadDeviceValues(link, snapshot.values, stop);
+    snapshot.outcome = ReadDeviceValues(bus, slave, snapshot.values, stop);
     if (!snapshot.outcome.done())
         return snapshot;
-    snapshot.outcome = readText(link, RegisterMap::DeviceName, VexoModbusClass::DeviceNameMaxChars,
-                                snapshot.deviceType, stop);
+    snapshot.outcome = readText(bus, slave, RegisterMap::DeviceName,
+                                VexoModbusClass::DeviceNameMaxChars, snapshot.deviceType, stop);
     if (!snapshot.outcome.done())
         return snapshot;
-    snapshot.outcome = readText(link, RegisterMap::SoftVersion,
+    snapshot.outcome = readText(bus, slave, RegisterMap::SoftVersion,
                                 VexoModbusClass::SoftVersionMaxChars, snapshot.firmware, stop);
     return snapshot;
 }

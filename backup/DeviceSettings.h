@@ -28,6 +28,11 @@ DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop = 
 // Only the settings, for a live compare.
 RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values,
                                 std::stop_token stop = {});
+// The same for any ballast on the shared line, by its own address, leaving the form's ballast
+// (the link's UnitIdentifier) as it is.
+DeviceSnapshot ReadDeviceSnapshot(Bus &bus, int slave, std::stop_token stop = {});
+RequestOutcome ReadDeviceValues(Bus &bus, int slave, DeviceValues &values,
+                                std::stop_token stop = {});
 
 // A file of the snapshot, stamped with the present time, the line and the writing program.
 SettingsFile MakeSettingsFile(const DeviceSnapshot &snapshot, const Endpoint &line,

@@ -5,13 +5,13 @@
 // on the line, at the line's settings, each reached by its own address through the one port.
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsCompare.h"
-#include "backup/SettingsFileWriter.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
 #include "cli/PrintableText.h"
 #include "cli/Session.h"
 #include "model/StateNames.h"
+#include "session/BatchBackup.h"
 #include "session/BusPoller.h"
 #include "session/BusSweep.h"
 
@@ -229,29 +229,6 @@ int runStatus(CommandContext &c, Session &session, const std::vector<int> &addre
     return allAnswered ? ExitOk : ExitLine;
 }
 
-std::string utcDate()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
-    return text;
-}
-
-// The device's own words become part of a file name: only letters, digits, '-' and '_' are
-// kept, so a type can never name another folder or a hidden file.
-std::string fileNamePart(const std::string &text)
-{
-    std::string out;
-    for (const char ch : text) {
-        const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                           (ch >= '0' && ch <= '9') || ch == '-' || ch == '_';
-        out += plain ? ch : '_';
-    }
-    return out.empty() ? "unknown" : out.substr(0, 40);
-}
-
 int runBackup(CommandContext &c, Session &session, const std::vector<int> &addresses,
               const std::string &directory)
 {
@@ -263,38 +240,27 @@ int runBackup(CommandContext &c, Session &session, const std::vector<int> &addre
         return ExitFile;
     }
     int exit = ExitOk;
-    const std::string date = utcDate();
+    const BatchJob::Action backUp =
+        BackupAction(session.link(), BackupTarget{directory, session.fileLine(), "vexo-cli", {}});
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;
-        session.link().UnitIdentifier = address;
-        const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
-        if (!snapshot.outcome.done()) {
-            if (snapshot.outcome.result == RequestOutcome::Result::Stopped)
-                return ExitInterrupted;
-            c.out << "address " << address << ": not backed up: " << snapshot.outcome.detail
-                  << "\n";
+        const BallastResult r = backUp(address, c.stop);
+        if (r.outcome == BallastResult::Outcome::Stopped)
+            return ExitInterrupted;
+        if (r.step == BallastResult::Step::Read) {
+            c.out << "address " << address << ": not backed up: " << r.request.detail << "\n";
             exit = ExitLine;
             continue;
         }
-        Endpoint line = session.fileLine();
-        line.address = address;
-        const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-cli");
-        char number[8];
-        std::snprintf(number, sizeof number, "%03d", address);
-        const std::string path = (std::filesystem::path(directory) /
-                                  (std::string(number) + "_" + fileNamePart(snapshot.deviceType) +
-                                   "_" + date + ".vexo.json"))
-                                     .string();
-        if (const std::string why = Backup::SaveSettingsFile(file, path); !why.empty()) {
+        if (!r.fileError.empty()) {
             c.out << "address " << address << ": not backed up: cannot write "
-                  << PrintableText(path) << ": " << why << "\n";
+                  << PrintableText(r.path) << ": " << r.fileError << "\n";
             exit = exit == ExitOk ? ExitFile : exit;
             continue;
         }
-        c.out << "address " << address << ": wrote " << PrintableText(path) << ", "
-              << file.values.size() << " settings of \"" << PrintableText(file.deviceType)
-              << "\"\n";
+        c.out << "address " << address << ": wrote " << PrintableText(r.path) << ", " << r.settings
+              << " settings of \"" << PrintableText(r.deviceType) << "\"\n";
     }
     return exit;
 }

@@ -2,6 +2,228 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>BallastNames</name>
+    <message>
+        <source>%1 «%2»</source>
+        <translation>%1 “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>BatchResultText</name>
+    <message>
+        <source>аппарат отказал (исключение %1)</source>
+        <translation>the ballast refused (exception %1)</translation>
+    </message>
+    <message>
+        <source>аппарат не принял код доступа</source>
+        <translation>the ballast did not accept the access code</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>the port is closed</translation>
+    </message>
+    <message>
+        <source>остановлено</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>нет ответа или ответ искажен</source>
+        <translation>no answer or a spoiled answer</translation>
+    </message>
+    <message>
+        <source>%1 ч %2 мин</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message>
+        <source>%1: в аппарате %2, в файле %3</source>
+        <translation>%1: ballast %2, file %3</translation>
+    </message>
+    <message>
+        <source>%1: было %2, стало %3</source>
+        <translation>%1: was %2, now %3</translation>
+    </message>
+    <message>
+        <source>%1: записано %2, аппарат держит %3</source>
+        <translation>%1: wrote %2, the ballast holds %3</translation>
+    </message>
+    <message>
+        <source>%1: аппарат отказал (исключение %2)</source>
+        <translation>%1: the ballast refused (exception %2)</translation>
+    </message>
+    <message>
+        <source>%1: не записано</source>
+        <translation>%1: not written</translation>
+    </message>
+    <message>
+        <source>%1: записано, но не прочитано обратно</source>
+        <translation>%1: written, but not read back</translation>
+    </message>
+    <message>
+        <source>%1: не записывалось</source>
+        <translation>%1: not tried</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, нужен уровень «%2»</source>
+        <translation>%1: skipped, needs level “%2”</translation>
+    </message>
+    <message>
+        <source>Не сохранено</source>
+        <translation>Not backed up</translation>
+    </message>
+    <message>
+        <source>Не сравнено</source>
+        <translation>Not compared</translation>
+    </message>
+    <message>
+        <source>Не записано</source>
+        <translation>Not written</translation>
+    </message>
+    <message>
+        <source>Не сброшено</source>
+        <translation>Not reset</translation>
+    </message>
+    <message>
+        <source>%1: файл не записан</source>
+        <translation>%1: the file was not written</translation>
+    </message>
+    <message>
+        <source>%1: в файле значения вне допустимых пределов</source>
+        <translation>%1: the file holds values outside the limits</translation>
+    </message>
+    <message>
+        <source>%1: сервисный режим не получен, %2</source>
+        <translation>%1: no service mode, %2</translation>
+    </message>
+    <message>
+        <source>Записано, но не сохранено: %1</source>
+        <translation>Written, but not saved: %1</translation>
+    </message>
+    <message>
+        <source>Выполнено, но сервисный режим не снят: %1</source>
+        <translation>Done, but service mode was not left: %1</translation>
+    </message>
+    <message>
+        <source>Связь прервалась: записано %1 из %2</source>
+        <translation>The link broke off: %1 of %2 written</translation>
+    </message>
+    <message>
+        <source>Команда отправлена, наработка не прочитана: %1</source>
+        <translation>Command sent, operating time not read: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Сохранено</source>
+        <translation>Backed up</translation>
+    </message>
+    <message>
+        <source>Совпадает с файлом</source>
+        <translation>Same as the file</translation>
+    </message>
+    <message>
+        <source>Уже совпадает с файлом</source>
+        <translation>Already the same as the file</translation>
+    </message>
+    <message>
+        <source>Записано и сохранено: %1</source>
+        <translation>Written and saved: %1</translation>
+    </message>
+    <message>
+        <source>Ресурс лампы сброшен</source>
+        <translation>Lamp hours reset</translation>
+    </message>
+    <message>
+        <source>Отличается: %1 из %2</source>
+        <translation>Differs: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Записано не все: %1 из %2</source>
+        <translation>Not all written: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Команда принята, наработка %1</source>
+        <translation>Command taken, operating time %1</translation>
+    </message>
+    <message>
+        <source>Сохранение настроек аппаратов</source>
+        <translation>Backing up the ballasts&apos; settings</translation>
+    </message>
+    <message>
+        <source>Сравнение аппаратов с файлом</source>
+        <translation>Comparing the ballasts with a file</translation>
+    </message>
+    <message>
+        <source>Запись файла настроек в аппараты</source>
+        <translation>Writing a settings file into the ballasts</translation>
+    </message>
+    <message>
+        <source>Сброс ресурса ламп</source>
+        <translation>Resetting the lamp hours</translation>
+    </message>
+    <message>
+        <source>Другой тип аппарата: не тронут</source>
+        <translation>Another ballast type: left alone</translation>
+    </message>
+    <message>
+        <source>Остановлено: записано %1 из %2, не сохранено</source>
+        <translation>Stopped: %1 of %2 written, not saved</translation>
+    </message>
+    <message>
+        <source>Остановлено, не выполнено</source>
+        <translation>Stopped, not done</translation>
+    </message>
+    <message>
+        <source>Не выполнено: порт закрыт</source>
+        <translation>Not done: the port is closed</translation>
+    </message>
+    <message>
+        <source>Не выполнено: работа отменена</source>
+        <translation>Not done: cancelled</translation>
+    </message>
+    <message>
+        <source>%1 настроек, файл %2</source>
+        <translation>%1 settings, file %2</translation>
+    </message>
+    <message>
+        <source>было %1</source>
+        <translation>was %1</translation>
+    </message>
+    <message>
+        <source>совпадает: %1, отличается: %2, не выполнено: %3, не тронуто: %4</source>
+        <translation>same: %1, differ: %2, failed: %3, not reached: %4</translation>
+    </message>
+    <message>
+        <source>выполнено: %1, отличается: %2, не выполнено: %3, не тронуто: %4</source>
+        <translation>done: %1, differ: %2, failed: %3, not reached: %4</translation>
+    </message>
+    <message>
+        <source>Идет работа</source>
+        <translation>Working</translation>
+    </message>
+    <message>
+        <source>Прервано: порт закрыт</source>
+        <translation>Broken off: the port is closed</translation>
+    </message>
+    <message>
+        <source>Отменено</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>. Настройки связи аппаратов не менялись</source>
+        <translation>. The ballasts&apos; line settings were not changed</translation>
+    </message>
+</context>
+<context>
     <name>ConnectFailure</name>
     <message>
         <source>Порт уже открыт другой программой. Закройте её и подключитесь снова.</source>
@@ -996,6 +1218,53 @@
     </message>
 </context>
 <context>
+    <name>Project2::BatchWindow</name>
+    <message>
+        <source>Отменить</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Аппарат</source>
+        <translation>Ballast</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Подробно</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Отменяется…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>%v из %m, аппарат %1</source>
+        <translation>%v of %m, ballast %1</translation>
+    </message>
+    <message>
+        <source>%v из %m</source>
+        <translation>%v of %m</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Выполняется…</source>
+        <translation>Working…</translation>
+    </message>
+    <message>
+        <source>Ожидает очереди</source>
+        <translation>Waiting its turn</translation>
+    </message>
+</context>
+<context>
     <name>Project2::FinderWindow</name>
     <message>
         <source>%1 с</source>
@@ -1621,6 +1890,10 @@ Reset the marks?</translation>
         <source>Отчёт о &amp;посещении…</source>
         <translation>Visit &amp;report…</translation>
     </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewModel</name>
@@ -1680,6 +1953,18 @@ Reset the marks?</translation>
         <source>Код состояния %1</source>
         <translation>State code %1</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ресурс лампы %1 ч: выработано %2</source>
+        <translation>Rated lamp life %1 h: %2 used</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewWindow</name>
@@ -1718,6 +2003,108 @@ Reset the marks?</translation>
     <message>
         <source>Графики всех аппаратов</source>
         <translation>Charts of all ballasts</translation>
+    </message>
+    <message>
+        <source>Ресурс ламп объекта:</source>
+        <translation>Site&apos;s rated lamp life:</translation>
+    </message>
+    <message>
+        <source> ч</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Ресурс ламп по данным их изготовителя. Наработка от 90 % ресурса выделяется желтым, после ресурса — оранжевым. Запоминается для этой линии.</source>
+        <translation>The lamps&apos; rated life as their maker gives it. Lamp hours from 90 % of it are shown in yellow, past it in orange. Remembered for this line.</translation>
+    </message>
+    <message>
+        <source>Файл настроек</source>
+        <translation>Settings file</translation>
+    </message>
+    <message>
+        <source>Настройки аппарата (*.vexo.json);;Все файлы (*)</source>
+        <translation>Ballast settings (*.vexo.json);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Открыть в форме</source>
+        <translation>Open in the form</translation>
+    </message>
+    <message>
+        <source>Дать название…</source>
+        <translation>Name it…</translation>
+    </message>
+    <message>
+        <source>аппарат %1</source>
+        <translation>ballast %1</translation>
+    </message>
+    <message>
+        <source>аппараты: %1</source>
+        <translation>%1 ballasts</translation>
+    </message>
+    <message>
+        <source>Сохранить настройки в папку (%1)…</source>
+        <translation>Back up the settings to a folder (%1)…</translation>
+    </message>
+    <message>
+        <source>Сравнить с файлом настроек (%1)…</source>
+        <translation>Compare with a settings file (%1)…</translation>
+    </message>
+    <message>
+        <source>Записать файл настроек (%1)…</source>
+        <translation>Write a settings file (%1)…</translation>
+    </message>
+    <message>
+        <source>Записать файл настроек (нужен сервисный режим в форме)</source>
+        <translation>Write a settings file (needs service mode in the form)</translation>
+    </message>
+    <message>
+        <source>Сбросить ресурс ламп (%1)…</source>
+        <translation>Reset the lamp hours (%1)…</translation>
+    </message>
+    <message>
+        <source>Сбросить ресурс ламп (нужен суперсервисный режим в форме)</source>
+        <translation>Reset the lamp hours (needs super-service mode in the form)</translation>
+    </message>
+    <message>
+        <source>Папка для файлов настроек</source>
+        <translation>Folder for the settings files</translation>
+    </message>
+    <message>
+        <source>Настройки из файла будут записаны в аппараты %1 и сохранены в них. Настройки связи (адрес, скорость, четность, стоп-биты) останутся прежними.
+
+Записать?</source>
+        <translation>The file&apos;s settings will be written into ballasts %1 and saved in them. Their line settings (address, rate, parity, stop bits) stay as they are.
+
+Write?</translation>
+    </message>
+    <message>
+        <source>Записать файл настроек</source>
+        <translation>Write settings file</translation>
+    </message>
+    <message>
+        <source>%1: %2 ч %3 мин</source>
+        <translation>%1: %2 h %3 min</translation>
+    </message>
+    <message>
+        <source>%1: наработка не прочитана</source>
+        <translation>%1: operating time not read</translation>
+    </message>
+    <message>
+        <source>Наработка ламп будет обнулена, вернуть ее будет нельзя:
+%1
+
+Сбросить ресурс ламп аппаратов %2?</source>
+        <translation>The lamps&apos; operating time will be set to zero and cannot be brought back:
+%1
+
+Reset the lamp hours of ballasts %2?</translation>
+    </message>
+    <message>
+        <source>Сбросить ресурс ламп</source>
+        <translation>Reset lamp hours</translation>
     </message>
 </context>
 <context>

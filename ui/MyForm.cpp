@@ -202,6 +202,7 @@ void MyForm::DisplayMainScreen()
     DisplayServiceButtons(pass);
     DisplaySetupSetting(pass);
     ShowStatusMessage();
+    ShowBallastName();
     SendDeferredSave(); // after the displays: it may pause and reconnect
 }
 

@@ -393,6 +393,10 @@ private:
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
     QPointer<OverviewWindow> overviewWindow;
+    // The name the engineer gave the form's ballast, in the title (MyForm_BallastName.cpp): the
+    // line and address it was looked up for, so the settings are read only when they change.
+    void ShowBallastName();
+    std::string shownNameFor;
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
     Endpoint connectionForFile() const;
     bool linkGoodForFile();

@@ -61,6 +61,8 @@ OverviewWindow *MyForm::openOverview()
     if (!overviewWindow) {
         overviewWindow = new OverviewWindow(*deviceSession, this);
         connect(overviewWindow, &OverviewWindow::openBallast, this, &MyForm::showBallastInForm);
+        connect(overviewWindow, &OverviewWindow::namesChanged, this,
+                [this] { shownNameFor.clear(); });
     }
     overviewWindow->show();
     overviewWindow->raise();

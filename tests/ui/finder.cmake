@@ -15,6 +15,7 @@ vexo_add_gtest(finder_window_tests
 # «Все аппараты на линии» against a simulated plant.
 vexo_add_gtest(overview_window_tests
     SOURCES ui/support/QtGTestMain.cpp ui/toolsOverviewTest.cpp ui/trendsBallastsTest.cpp
+            ui/toolsOverviewBatchTest.cpp
     LIBS vexo_ui_test_support
     LABELS ui bus
     ENV QT_QPA_PLATFORM=offscreen

@@ -104,12 +104,6 @@ TEST_F(OverviewTest, ShowsEveryBallastAndARedRowForOneThatFallsSilentWhileTheOth
     EXPECT_TRUE(sevenShown);
     EXPECT_LT(shown->rowCount(), 12);
     overview->findChild<QCheckBox *>(QStringLiteral("overviewProblemsOnly"))->setChecked(false);
-
-    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        overview->resize(1366, 500);
-        pumpUntil([] { return false; }, std::chrono::milliseconds(600));
-        overview->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
-    }
 }
 
 TEST_F(OverviewTest, EnterOpensTheBallastInTheFormWhichFollowsItsAddress)

@@ -5,6 +5,8 @@
 
 #include "model/StateNames.h"
 #include "ui/DisplayFormat.h"
+#include "ui/tools/BallastNames.h"
+#include "ui/tools/LampLife.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -17,6 +19,8 @@ namespace Project2 {
 namespace {
 
 const QColor ProblemRow(255, 205, 205);
+const QColor LampNearEnd(255, 226, 140);
+const QColor LampPastEnd(255, 166, 92);
 
 std::uint16_t reg(const PolledBallast &b, const VexoDataClass &cell)
 {
@@ -47,6 +51,88 @@ bool OverviewModel::hasProblem(const PolledBallast &b)
     return b.lost || (answered(b) && (reg(b, ErrorsFlags) != 0 || reg(b, CaptureErrorsFlags) != 0));
 }
 
+const PolledBallast *OverviewModel::ballastAt(int address) const
+{
+    for (const PolledBallast &b : mRows)
+        if (b.snapshot.slave == address)
+            return &b;
+    return nullptr;
+}
+
+void OverviewModel::setNames(std::map<int, QString> names)
+{
+    mNames = std::move(names);
+    allRowsChanged();
+}
+
+QString OverviewModel::name(int address) const
+{
+    const auto it = mNames.find(address);
+    return it == mNames.end() ? QString() : it->second;
+}
+
+void OverviewModel::setRatedLampHours(int hours)
+{
+    mRatedLampHours = std::max(0, hours);
+    allRowsChanged();
+}
+
+void OverviewModel::allRowsChanged()
+{
+    if (!mRows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+Qt::ItemFlags OverviewModel::flags(const QModelIndex &index) const
+{
+    const Qt::ItemFlags base = QAbstractTableModel::flags(index);
+    return index.column() == Name ? base | Qt::ItemIsEditable : base;
+}
+
+bool OverviewModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || index.column() != Name || index.row() >= rowCount())
+        return false;
+    const int address = mRows[static_cast<std::size_t>(index.row())].snapshot.slave;
+    const QString clean = BallastNames::cleaned(value.toString());
+    if (clean.isEmpty())
+        mNames.erase(address);
+    else
+        mNames[address] = clean;
+    emit dataChanged(index, index);
+    emit nameEdited(address, clean);
+    return true;
+}
+
+std::optional<double> OverviewModel::lampShare(const PolledBallast &b) const
+{
+    return LampLife::share(reg(b, LampResource_Hours), reg(b, LampResource_Minutes),
+                           mRatedLampHours);
+}
+
+QString OverviewModel::lampHoursText(const PolledBallast &b) const
+{
+    const QString time =
+        DisplayFormat::timeText(reg(b, LampResource_Hours), reg(b, LampResource_Minutes));
+    const auto share = lampShare(b);
+    return share ? tr("%1 (%2)").arg(time, LampLife::shareText(*share)) : time;
+}
+
+QVariant OverviewModel::background(const PolledBallast &b, int column) const
+{
+    if (column == LampHours && answered(b)) {
+        switch (LampLife::stage(lampShare(b))) {
+        case LampLife::Stage::Near:
+            return QBrush(LampNearEnd);
+        case LampLife::Stage::Past:
+            return QBrush(LampPastEnd);
+        default:
+            break;
+        }
+    }
+    return hasProblem(b) ? QBrush(ProblemRow) : QVariant();
+}
+
 void OverviewModel::setBallasts(std::vector<PolledBallast> ballasts)
 {
     const bool sameRows = ballasts.size() == mRows.size() &&
@@ -61,8 +147,7 @@ void OverviewModel::setBallasts(std::vector<PolledBallast> ballasts)
         return;
     }
     mRows = std::move(ballasts);
-    if (!mRows.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    allRowsChanged();
 }
 
 int OverviewModel::rowCount(const QModelIndex &parent) const
@@ -82,6 +167,8 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case Address:
         return tr("Адрес");
+    case Name:
+        return tr("Название");
     case Type:
         return tr("Тип");
     case Firmware:
@@ -113,6 +200,8 @@ QVariant OverviewModel::display(const PolledBallast &b, int column) const
 {
     if (column == Address)
         return b.snapshot.slave;
+    if (column == Name)
+        return name(b.snapshot.slave);
     if (column == Type)
         return QString::fromStdString(b.snapshot.deviceName);
     if (column == Firmware)
@@ -144,7 +233,7 @@ QVariant OverviewModel::display(const PolledBallast &b, int column) const
     case Temperature:
         return DisplayFormat::signedText(reg(b, Temperature_Deg));
     case LampHours:
-        return DisplayFormat::timeText(reg(b, LampResource_Hours), reg(b, LampResource_Minutes));
+        return lampHoursText(b);
     case Flags:
         return flagNames(reg(b, ErrorsFlags));
     case CapturedFlags:
@@ -188,12 +277,20 @@ QVariant OverviewModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return display(b, index.column());
+    case Qt::EditRole:
+        return index.column() == Name ? QVariant(name(b.snapshot.slave)) : QVariant();
+    case Qt::ToolTipRole:
+        if (index.column() == LampHours && answered(b) && lampShare(b))
+            return tr("Ресурс лампы %1 ч: выработано %2")
+                .arg(mRatedLampHours)
+                .arg(LampLife::shareText(*lampShare(b)));
+        return {};
     case SortRole:
         return sortValue(b, index.column());
     case ProblemRole:
         return hasProblem(b);
     case Qt::BackgroundRole:
-        return hasProblem(b) ? QBrush(ProblemRow) : QVariant();
+        return background(b, index.column());
     case Qt::ForegroundRole:
         if (index.column() == State && answered(b)) {
             const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
@@ -201,7 +298,7 @@ QVariant OverviewModel::data(const QModelIndex &index, int role) const
             if (look)
                 return QBrush(DisplayFormat::colourOf(look->colour, QApplication::palette()));
         }
-        return hasProblem(b) ? QBrush(Qt::black) : QVariant();
+        return background(b, index.column()).isValid() ? QBrush(Qt::black) : QVariant();
     case Qt::TextAlignmentRole:
         return index.column() >= MainsVoltage && index.column() <= LampHours
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -8,13 +8,16 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <map>
 #include <vector>
 
 namespace Project2 {
 
 // The ballasts of one line as the overview's table shows them: one row each, in the order they
-// were found. The state in the form's words and colour; a row with a flag, or of a ballast that
-// no longer answers, is red. Sorting goes by the figures (SortRole), not by their texts.
+// were found, with the name the engineer gave it (editable). The state in the form's words and
+// colour; a row with a flag, or of a ballast that no longer answers, is red. The lamp's hours
+// carry the share of the rated life when one is set, amber near it and orange past it. Sorting
+// goes by the figures (SortRole), not by their texts.
 class OverviewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,6 +25,7 @@ class OverviewModel : public QAbstractTableModel
 public:
     enum Column {
         Address,
+        Name,
         Type,
         Firmware,
         State,
@@ -46,17 +50,36 @@ public:
     const std::vector<PolledBallast> &ballasts() const { return mRows; }
     // A flag shows, or the ballast is lost.
     static bool hasProblem(const PolledBallast &b);
+    const PolledBallast *ballastAt(int address) const;
+
+    void setNames(std::map<int, QString> names);
+    QString name(int address) const;
+    // 0: no rated life set, no share shown.
+    void setRatedLampHours(int hours);
+    int ratedLampHours() const { return mRatedLampHours; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+signals:
+    // The engineer named a ballast in the table (the name already cleaned).
+    void nameEdited(int address, const QString &name);
 
 private:
     QVariant display(const PolledBallast &b, int column) const;
     QVariant sortValue(const PolledBallast &b, int column) const;
+    QVariant background(const PolledBallast &b, int column) const;
+    QString lampHoursText(const PolledBallast &b) const;
+    std::optional<double> lampShare(const PolledBallast &b) const;
+    void allRowsChanged();
 
     std::vector<PolledBallast> mRows;
+    std::map<int, QString> mNames;
+    int mRatedLampHours = 0;
 };
 
 // «Только с неисправностями»: the rows with a flag or of a lost ballast.

@@ -5,6 +5,8 @@
 
 #include "link/LinkTiming.h"
 #include "session/DeviceSession.h"
+#include "ui/tools/BallastNames.h"
+#include "ui/tools/LampLife.h"
 #include "ui/tools/OverviewModel.h"
 #include "ui/trends/BallastsTrendsWindow.h"
 
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,9 +31,7 @@ namespace {
 
 QString settingsKey(const std::string &port)
 {
-    // A port's path as one key: its slashes would make groups.
-    return QStringLiteral("overview/addresses/") +
-           QString::fromStdString(port).replace(QLatin1Char('/'), QLatin1Char('|'));
+    return BallastNames::lineKey(QStringLiteral("overview/addresses/"), port);
 }
 
 } // namespace
@@ -72,6 +73,19 @@ void OverviewWindow::buildLayout()
     connect(mProblemsOnly, &QCheckBox::toggled, mFilter, &OverviewFilter::setProblemsOnly);
     mStatus = new QLabel(this);
     mStatus->setObjectName(QStringLiteral("overviewStatus"));
+    auto *ratedLabel = new QLabel(tr("Ресурс ламп объекта:"), this);
+    mRatedLife = new QSpinBox(this);
+    mRatedLife->setObjectName(QStringLiteral("overviewRatedLife"));
+    mRatedLife->setRange(0, LampLife::MaxRatedHours);
+    mRatedLife->setSingleStep(500);
+    mRatedLife->setSuffix(tr(" ч"));
+    mRatedLife->setSpecialValueText(tr("не задан"));
+    mRatedLife->setToolTip(tr("Ресурс ламп по данным их изготовителя. Наработка от 90 % ресурса "
+                              "выделяется желтым, после ресурса — оранжевым. Запоминается для "
+                              "этой линии."));
+    ratedLabel->setBuddy(mRatedLife);
+    connect(mRatedLife, &QSpinBox::valueChanged, this, &OverviewWindow::ratedLifeEdited);
+    connect(mModel, &OverviewModel::nameEdited, this, &OverviewWindow::nameEdited);
 
     mTable = new QTableView(this);
     mTable->setObjectName(QStringLiteral("overviewTable"));
@@ -79,8 +93,11 @@ void OverviewWindow::buildLayout()
     mTable->setSortingEnabled(true);
     mTable->sortByColumn(OverviewModel::Address, Qt::AscendingOrder);
     mTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    mTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Double-click and Enter open the ballast in the form; F2 (or the menu) edits its name.
+    mTable->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    mTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mTable, &QWidget::customContextMenuRequested, this, &OverviewWindow::showContextMenu);
     mTable->verticalHeader()->hide();
     mTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     mTable->horizontalHeader()->setStretchLastSection(true);
@@ -95,6 +112,8 @@ void OverviewWindow::buildLayout()
     connect(trends, &QPushButton::clicked, this, &OverviewWindow::openTrends);
     top->addWidget(trends);
     top->addStretch();
+    top->addWidget(ratedLabel);
+    top->addWidget(mRatedLife);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(mTable);
@@ -121,6 +140,7 @@ void OverviewWindow::sweep()
             mTrends->setRecorder(mBusRecorder);
     }
     mPort = endpoint.port;
+    loadLineNotes();
     BusSweep::Options options;
     options.line = LineSettings{endpoint.baud, endpoint.parity, endpoint.stopBits};
     options.network = endpoint.network();
@@ -264,6 +284,52 @@ void OverviewWindow::activated(const QModelIndex &index)
     const QModelIndex source = mFilter->mapToSource(index);
     if (source.isValid())
         emit openBallast(mModel->ballasts()[static_cast<std::size_t>(source.row())].snapshot.slave);
+}
+
+void OverviewWindow::loadLineNotes()
+{
+    mModel->setNames(BallastNames(mPort).all());
+    mTable->resizeColumnToContents(OverviewModel::Name);
+    const int rated = LampLife::ratedHours(mPort);
+    const QSignalBlocker quiet(mRatedLife);
+    mRatedLife->setValue(rated);
+    mModel->setRatedLampHours(rated);
+}
+
+void OverviewWindow::nameEdited(int address, const QString &name)
+{
+    BallastNames(mPort).setName(address, name);
+    mTable->resizeColumnToContents(OverviewModel::Name);
+    emit namesChanged();
+}
+
+void OverviewWindow::ratedLifeEdited(int hours)
+{
+    mModel->setRatedLampHours(hours);
+    LampLife::setRatedHours(mPort, hours);
+}
+
+void OverviewWindow::setRatedLampHours(int hours)
+{
+    mRatedLife->setValue(hours);
+}
+
+QString OverviewWindow::labelOf(int address) const
+{
+    return BallastNames::label(address, mModel->name(address));
+}
+
+std::vector<int> OverviewWindow::selectedAddresses() const
+{
+    std::vector<int> out;
+    for (const QModelIndex &index : mTable->selectionModel()->selectedRows()) {
+        const QModelIndex source = mFilter->mapToSource(index);
+        if (source.isValid())
+            out.push_back(
+                mModel->ballasts()[static_cast<std::size_t>(source.row())].snapshot.slave);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::vector<int> OverviewWindow::rememberedAddresses() const

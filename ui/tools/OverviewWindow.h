@@ -3,9 +3,13 @@
 
 #pragma once
 
+#include "backup/SettingsFile.h"
+#include "model/ServiceLevel.h"
+#include "session/BatchJob.h"
 #include "session/BusPoller.h"
 #include "session/BusRecorder.h"
 #include "session/BusSweep.h"
+#include "ui/tools/BatchResultText.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,13 +20,16 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QProgressBar;
+class QSpinBox;
 class QPushButton;
 class QTableView;
 class QTimer;
 
 namespace Project2 {
 
+class BatchWindow;
 class DeviceSession;
 class OverviewFilter;
 class OverviewModel;
@@ -36,6 +43,11 @@ class BallastsTrendsWindow;
 // the form's own requests. Double-click or Enter opens a ballast in the form, which then follows
 // that address; the overview stays live. Its own thread does the line work; the window reads
 // what it published on a timer.
+//
+// The engineer names the ballasts (F2 or the menu) and sets the rated life of the site's lamps;
+// both are remembered per line. The right-click menu works on the selected rows: back up,
+// compare with a file, restore a file (service mode), reset the lamp time (super-service mode),
+// each a batch in a window of its own while the overview goes on reading (OverviewWindow_Batch).
 class OverviewWindow : public QWidget
 {
     Q_OBJECT
@@ -54,8 +66,27 @@ public:
     // One value of every ballast read, on one chart (the ballasts are recorded while read).
     Trends::BallastsTrendsWindow *openTrends();
 
+    // The line the names and the rated life belong to: the port's path or the gateway's address.
+    const std::string &line() const { return mPort; }
+    QString labelOf(int address) const; // "7 «Реактор 2, лампа 7»"
+    void setRatedLampHours(int hours);
+    std::vector<int> selectedAddresses() const;
+
+    // The batches on the given ballasts, each in its own window (shown, running).
+    BatchWindow *backUp(const std::vector<int> &addresses, const QString &folder);
+    BatchWindow *compareWith(const std::vector<int> &addresses, const Backup::SettingsFile &file);
+    BatchWindow *restore(const std::vector<int> &addresses, const Backup::SettingsFile &file);
+    BatchWindow *resetLampTime(const std::vector<int> &addresses);
+    // The question a reset asks first: every address with its name and its lamp's hours now.
+    QString lampResetQuestion(const std::vector<int> &addresses) const;
+    // The right-click menu for these ballasts; a batch the form's service level does not allow
+    // is shown disabled, saying what it needs.
+    QMenu *contextMenu(const std::vector<int> &addresses);
+
 signals:
     void openBallast(int address);
+    // A ballast was given a name, or its name was changed or removed.
+    void namesChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +108,20 @@ private:
     void rememberAddresses(const std::vector<int> &addresses);
     std::vector<int> rememberedAddresses() const;
     void activated(const QModelIndex &index);
+    void nameEdited(int address, const QString &name);
+    void ratedLifeEdited(int hours);
+    void loadLineNotes();
+
+    // OverviewWindow_Batch.cpp
+    void showContextMenu(const QPoint &position);
+    void askBackUp(const std::vector<int> &addresses);
+    void askCompare(const std::vector<int> &addresses);
+    void askRestore(const std::vector<int> &addresses);
+    void askLampReset(const std::vector<int> &addresses);
+    void editName(int address);
+    BatchWindow *startBatch(BatchResultText::Kind kind, const std::vector<int> &addresses,
+                            BatchJob::Action action);
+    ServiceLevel formLevel() const;
 
     DeviceSession &mSession;
     std::string mPort;
@@ -90,6 +135,7 @@ private:
     QProgressBar *mProgress;
     QPushButton *mSweepButton;
     QCheckBox *mProblemsOnly;
+    QSpinBox *mRatedLife;
     QTableView *mTable;
     QTimer *mTimer;
     std::shared_ptr<BusRecorder> mBusRecorder; // of the line last swept

@@ -1,0 +1,387 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The overview against a simulated plant whose every value is pinned: each cell of each row is
+// the simulator's own value as the form would show it; the names the engineer gives and the
+// site's rated lamp life show and are remembered. The batches started from it: restore and lamp
+// reset reach the chosen ballasts only (the ballasts' logs say so), a backup cancelled while on
+// a silent ballast leaves the rest untouched, and the overview goes on reading meanwhile.
+#include "backup/SettingsFileReader.h"
+#include "model/AccessCodes.h"
+#include "model/StateNames.h"
+#include "session/BatchBackup.h"
+#include "tests/ui/support/WindowWithSim.h"
+#include "ui/DisplayFormat.h"
+#include "ui/tools/BallastNames.h"
+#include "ui/tools/BatchWindow.h"
+#include "ui/tools/LampLife.h"
+#include "ui/tools/OverviewModel.h"
+#include "ui/tools/OverviewWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+using namespace Project2;
+using namespace Project2::Test;
+
+namespace {
+
+// Eleven ballasts at 1-11 and the form's at 100.
+class OverviewBatchTest : public WindowWithSim
+{
+protected:
+    OverviewBatchTest()
+        : WindowWithSim({"--plant", "--address", "1-11,100"})
+    {}
+
+    void SetUp() override
+    {
+        WindowWithSim::SetUp();
+        for (int a : Others) {
+            ASSERT_EQ(sim.command(at(a) + "writelog on"), "ok");
+            ASSERT_EQ(sim.command(at(a) + "name VEXO-" + std::to_string(a)), "ok");
+        }
+    }
+
+    static std::string at(int a) { return "@" + std::to_string(a) + " "; }
+
+    int get(int a, const std::string &what)
+    {
+        const std::string reply = sim.command(at(a) + "get " + what);
+        EXPECT_EQ(reply.rfind("ok ", 0), 0u) << reply;
+        return std::stoi(reply.substr(3));
+    }
+
+    std::vector<std::pair<int, int>> writesOf(int a)
+    {
+        std::istringstream in(sim.command(at(a) + "writes").substr(2));
+        std::vector<std::pair<int, int>> out;
+        std::string w;
+        int reg = 0;
+        int value = 0;
+        while (in >> w >> reg >> value)
+            out.emplace_back(reg, value);
+        return out;
+    }
+
+    OverviewWindow *openAndWait()
+    {
+        connectToSim();
+        OverviewWindow *overview = window->openOverview();
+        const OverviewModel &model = overview->model();
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                if (model.rowCount() != 12)
+                    return false;
+                for (const PolledBallast &b : model.ballasts())
+                    if (!b.lastGood)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(60)));
+        return overview;
+    }
+
+    // The form's ballast in `level`, as its service button (and the password) leave it.
+    void formAt(ServiceLevel level)
+    {
+        ASSERT_TRUE(window->VexoModbus.WriteRegisterNow(40014, loginCodeFor(level)).done());
+        ASSERT_TRUE(pumpUntil([&] {
+            std::uint16_t login = 0;
+            return InputServiceLogin.GetValue(login) && login == loginCodeFor(level);
+        }));
+    }
+
+    bool waitForEnd(BatchWindow *batch)
+    {
+        return pumpUntil(
+            [&] {
+                batch->refresh();
+                return !batch->running();
+            },
+            std::chrono::seconds(60));
+    }
+
+    static constexpr int Others[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+};
+
+struct Pinned
+{
+    int voltage, power, temperature, flags, captured, state, hours, minutes, current;
+};
+
+Pinned pinnedFor(int a)
+{
+    return {200 + a,
+            100 + 3 * a,
+            20 + a,
+            a == 4 ? 1 << 9 : 0,
+            a == 4   ? 1 << 9
+            : a == 6 ? 1 << 3
+                     : 0, // the worn lamp captures its own flag
+            a % 2 == 0 ? 5 : 3,
+            1000 * a,
+            a,
+            1000 + 37 * a};
+}
+
+QString flagText(int word)
+{
+    QStringList names;
+    for (const std::string_view n : StateNames::SetFlagNames(static_cast<std::uint16_t>(word)))
+        names << QString::fromLatin1(n.data(), static_cast<int>(n.size()));
+    return names.join(QStringLiteral(", "));
+}
+
+TEST_F(OverviewBatchTest, EveryCellIsTheSimulatorsValueWithTheNamesAndTheLampLifeShare)
+{
+    for (int a : Others) {
+        const Pinned p = pinnedFor(a);
+        for (const auto &[name, value] :
+             std::vector<std::pair<std::string, int>>{{"ACVoltage_V", p.voltage},
+                                                      {"LoadACPower_Wt", p.power},
+                                                      {"Temperature_Deg", p.temperature},
+                                                      {"ErrorsFlags", p.flags},
+                                                      {"CaptureErrorsFlags", p.captured},
+                                                      {"SystemState", p.state},
+                                                      {"LampResource_Hours", p.hours},
+                                                      {"LampResource_Minutes", p.minutes},
+                                                      {"LampCurrent_mA", p.current}})
+            ASSERT_EQ(sim.command(at(a) + "set " + name + " " + std::to_string(value)), "ok");
+        ASSERT_EQ(sim.command(at(a) + "version 2." + std::to_string(a)), "ok");
+    }
+    OverviewWindow *overview = openAndWait();
+    overview->setRatedLampHours(10000);
+    const OverviewModel &model = overview->model();
+    // Named as the engineer does in the table.
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (model.ballasts()[static_cast<std::size_t>(r)].snapshot.slave == 3)
+            const_cast<OverviewModel &>(model).setData(model.index(r, OverviewModel::Name),
+                                                       QStringLiteral("  Реактор 1,\tлампа 3 "),
+                                                       Qt::EditRole);
+    EXPECT_EQ(BallastNames(overview->line()).name(3), QStringLiteral("Реактор 1, лампа 3"));
+    EXPECT_EQ(LampLife::ratedHours(overview->line()), 10000);
+    // Whatever came in before the pins took is read again.
+    const auto reads = model.ballastAt(11)->goodReads;
+    ASSERT_TRUE(pumpUntil([&] { return model.ballastAt(11)->goodReads >= reads + 2; },
+                          std::chrono::seconds(10)));
+
+    for (int a : Others) {
+        SCOPED_TRACE(a);
+        const Pinned p = pinnedFor(a);
+        const int r = static_cast<int>(model.ballastAt(a) - model.ballasts().data());
+        auto cell = [&](int column, int role = Qt::DisplayRole) {
+            return model.index(r, column).data(role);
+        };
+        const auto look =
+            DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood, p.state);
+        ASSERT_TRUE(look);
+        const double share = (p.hours + p.minutes / 60.0) / 10000;
+        EXPECT_EQ(cell(OverviewModel::Address).toInt(), a);
+        EXPECT_EQ(cell(OverviewModel::Name).toString(),
+                  a == 3 ? QStringLiteral("Реактор 1, лампа 3") : QString());
+        EXPECT_EQ(cell(OverviewModel::Type).toString(), QStringLiteral("VEXO-%1").arg(a));
+        EXPECT_EQ(cell(OverviewModel::Firmware).toString(), QStringLiteral("2.%1").arg(a));
+        EXPECT_EQ(cell(OverviewModel::State).toString(), look->text);
+        EXPECT_EQ(cell(OverviewModel::MainsVoltage).toString(), QString::number(p.voltage));
+        EXPECT_EQ(cell(OverviewModel::Power).toString(), QString::number(p.power));
+        EXPECT_EQ(cell(OverviewModel::LampCurrent).toString(),
+                  DisplayFormat::amperesText(static_cast<std::uint16_t>(p.current), QLocale()));
+        EXPECT_EQ(cell(OverviewModel::Temperature).toString(), QString::number(p.temperature));
+        EXPECT_EQ(cell(OverviewModel::LampHours).toString(),
+                  QStringLiteral("%1 (%2 %)")
+                      .arg(DisplayFormat::timeText(static_cast<std::uint16_t>(p.hours),
+                                                   static_cast<std::uint16_t>(p.minutes)))
+                      .arg(static_cast<int>(share * 100)));
+        EXPECT_EQ(cell(OverviewModel::Flags).toString(), flagText(p.flags));
+        EXPECT_EQ(cell(OverviewModel::CapturedFlags).toString(), flagText(p.captured));
+        EXPECT_FALSE(cell(OverviewModel::LastGood).toString().isEmpty());
+        EXPECT_EQ(cell(OverviewModel::Address, OverviewModel::ProblemRole).toBool(),
+                  p.flags != 0 || p.captured != 0);
+        // Amber from 90 % of the rated life (ballast 9), orange past it (10, 11).
+        const QVariant hoursColour = cell(OverviewModel::LampHours, Qt::BackgroundRole);
+        const QVariant addressColour = cell(OverviewModel::Address, Qt::BackgroundRole);
+        const QVariant nearColour =
+            model
+                .index(static_cast<int>(model.ballastAt(9) - model.ballasts().data()),
+                       OverviewModel::LampHours)
+                .data(Qt::BackgroundRole);
+        if (share < 0.9) {
+            EXPECT_EQ(hoursColour, addressColour);
+        } else {
+            EXPECT_NE(hoursColour, addressColour) << "the lamp's life stands out";
+            EXPECT_EQ(hoursColour == nearColour, share < 1.0) << "past it is another colour";
+        }
+    }
+    EXPECT_EQ(overview->labelOf(3), QStringLiteral("3 «Реактор 1, лампа 3»"));
+    // The form opened on it says whose it is in its title.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("UV VEXO Control"));
+    emit overview->openBallast(3);
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->windowTitle() == QStringLiteral("UV VEXO Control — 3 «Реактор 1, лампа 3»");
+    })) << window->windowTitle().toStdString();
+
+    // A ballast that falls silent: its row red within two rounds, and a screenshot with it.
+    ASSERT_EQ(sim.command("@7 silent on"), "ok");
+    ASSERT_TRUE(pumpUntil([&] { return model.ballastAt(7)->lost; }, std::chrono::seconds(15)));
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11})
+            const_cast<OverviewModel &>(model).setData(
+                model.index(static_cast<int>(model.ballastAt(a) - model.ballasts().data()),
+                            OverviewModel::Name),
+                QStringLiteral("Реактор %1, лампа %2").arg((a - 1) / 6 + 1).arg((a - 1) % 6 + 1),
+                Qt::EditRole);
+        overview->resize(1800, 440);
+        overview->table()->resizeColumnsToContents();
+        pumpUntil([] { return false; }, std::chrono::milliseconds(600));
+        overview->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
+    }
+}
+
+TEST_F(OverviewBatchTest, RestoreAndLampResetFromTheOverviewReachOnlyTheChosenBallasts)
+{
+    OverviewWindow *overview = openAndWait();
+    const OverviewModel &model = overview->model();
+
+    // Outside service mode the menu offers the restore and the reset disabled, saying why.
+    std::unique_ptr<QMenu> menu(overview->contextMenu({2, 3}));
+    int disabled = 0;
+    for (QAction *action : menu->actions())
+        disabled += !action->isSeparator() && !action->isEnabled() ? 1 : 0;
+    EXPECT_EQ(disabled, 4) << "open, name (two rows), restore, reset";
+    EXPECT_EQ(overview->restore({2, 3}, {}), nullptr);
+
+    // A file of ballast 1 with another nominal power.
+    const std::string folder = sim.directory() + "/one";
+    std::filesystem::create_directory(folder);
+    BatchWindow *backup = overview->backUp({1}, QString::fromStdString(folder));
+    ASSERT_TRUE(waitForEnd(backup));
+    const BatchReport backedUp = backup->report();
+    ASSERT_EQ(backedUp.ballasts.at(0).outcome, BallastResult::Outcome::Done);
+    auto file = Backup::LoadSettingsFile(backedUp.ballasts[0].path).file;
+    ASSERT_TRUE(file);
+    for (const Backup::StoredSetting &s : Backup::Settings())
+        if (s.cell == &NominalLampPower_Wt)
+            file->values[Backup::SettingIndex(s)] = 280;
+    backup->close();
+
+    // Ballast 3 is of the file's type; ballast 4 of another, and left alone.
+    ASSERT_EQ(sim.command("@2 name VEXO-1"), "ok");
+    ASSERT_EQ(sim.command("@3 name VEXO-1"), "ok");
+    formAt(ServiceLevel::Service);
+    const auto readsOfNine = model.ballastAt(9)->goodReads;
+    BatchWindow *restore = overview->restore({2, 3, 4}, *file);
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(waitForEnd(restore));
+    EXPECT_TRUE(pumpUntil([&] { return model.ballastAt(9)->goodReads > readsOfNine; }))
+        << "the overview goes on reading";
+    EXPECT_EQ(restore->report().count(BallastResult::Outcome::Done), 2u);
+    EXPECT_EQ(restore->report().ballasts.at(2).outcome, BallastResult::Outcome::OtherType);
+    EXPECT_TRUE(restore->results()->topLevelItem(0)->text(2).startsWith(
+        QStringLiteral("Записано и сохранено")))
+        << restore->results()->topLevelItem(0)->text(2).toStdString();
+    for (int a : {2, 3}) {
+        EXPECT_EQ(get(a, "NominalLampPower_Wt"), 280);
+        EXPECT_EQ(get(a, "InputServiceLogin"), 0);
+    }
+
+    // The reset asks first with every address and its hours; then the two lamps start anew.
+    formAt(ServiceLevel::SuperService);
+    const QString question = overview->lampResetQuestion({2, 3});
+    EXPECT_TRUE(question.contains(QStringLiteral("2: %1 ч").arg(2 * 2711)))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("3: %1 ч").arg(3 * 2711)))
+        << question.toStdString();
+    BatchWindow *reset = overview->resetLampTime({2, 3});
+    ASSERT_NE(reset, nullptr);
+    ASSERT_TRUE(waitForEnd(reset));
+    EXPECT_EQ(reset->report().count(BallastResult::Outcome::Done), 2u);
+    EXPECT_EQ(get(2, "LampResource_Hours"), 0);
+    EXPECT_EQ(get(3, "LampResource_Hours"), 0);
+    EXPECT_EQ(get(4, "LampResource_Hours"), 4 * 2711 % 12000);
+
+    for (int a : Others) {
+        const auto writes = writesOf(a);
+        if (a != 2 && a != 3) {
+            EXPECT_TRUE(writes.empty()) << "ballast " << a << " was not chosen";
+        }
+        for (const auto &[reg, value] : writes)
+            EXPECT_FALSE(reg >= 40020 && reg <= 40023) << "line setting written to " << a;
+    }
+    formAt(ServiceLevel::Normal);
+
+    // Who differs from the file now, and in what: 1 in its power, 4 is of another type.
+    const_cast<OverviewModel &>(model).setData(
+        model.index(static_cast<int>(model.ballastAt(1) - model.ballasts().data()),
+                    OverviewModel::Name),
+        QStringLiteral("Реактор 1, лампа 1"), Qt::EditRole);
+    BatchWindow *compare = overview->compareWith({1, 2, 3, 4}, *file);
+    ASSERT_TRUE(waitForEnd(compare));
+    const BatchReport compared = compare->report();
+    EXPECT_EQ(compared.ballasts[0].outcome, BallastResult::Outcome::Differs);
+    ASSERT_EQ(compared.ballasts[0].differences.size(), 1u);
+    EXPECT_EQ(compared.ballasts[0].differences[0].setting->cell, &NominalLampPower_Wt);
+    EXPECT_EQ(compared.ballasts[1].outcome, BallastResult::Outcome::Done);
+    EXPECT_EQ(compared.ballasts[2].outcome, BallastResult::Outcome::Done);
+    EXPECT_EQ(compared.ballasts[3].outcome, BallastResult::Outcome::OtherType);
+    EXPECT_EQ(compare->results()->topLevelItem(0)->text(0),
+              QStringLiteral("1 «Реактор 1, лампа 1»"));
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        compare->resize(1000, 220);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        compare->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch-compare.png"));
+    }
+}
+
+TEST_F(OverviewBatchTest, ABackupCancelledOnASilentBallastLeavesTheRestAndSaysSo)
+{
+    OverviewWindow *overview = openAndWait();
+    ASSERT_EQ(sim.command("@5 silent on"), "ok");
+    const std::string folder = sim.directory() + "/all";
+    std::filesystem::create_directory(folder);
+    BatchWindow *batch =
+        overview->backUp({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, QString::fromStdString(folder));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            batch->refresh();
+            return batch->results()->topLevelItem(4)->text(2) == QStringLiteral("Выполняется…");
+        },
+        std::chrono::seconds(30)));
+    batch->cancel();
+    ASSERT_TRUE(waitForEnd(batch));
+    const BatchReport report = batch->report();
+    EXPECT_TRUE(report.cancelled);
+    for (const BallastResult &r : report.ballasts) {
+        SCOPED_TRACE(r.address);
+        if (r.address < 5) {
+            EXPECT_EQ(r.outcome, BallastResult::Outcome::Done);
+        } else if (r.address == 5) {
+            EXPECT_TRUE(r.outcome == BallastResult::Outcome::Failed ||
+                        r.outcome == BallastResult::Outcome::Stopped);
+        } else {
+            EXPECT_EQ(r.outcome, BallastResult::Outcome::NotAttempted);
+        }
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    EXPECT_EQ(files, 4u);
+    EXPECT_EQ(batch->results()->topLevelItem(10)->text(2),
+              QStringLiteral("Не выполнено: работа отменена"));
+
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        batch->resize(1000, 360);
+        pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+        batch->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch-result.png"));
+    }
+}
+
+} // namespace
