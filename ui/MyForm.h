@@ -310,11 +310,11 @@ private:
     // --- MyForm_Recorder.cpp -------------------------------------------------------------------
     void connectRecorder();
     void disconnectRecorder();
-    // A write error of the autosave, on the UI thread: it stops, and the user is told.
+    // A write error of the autosave, on the UI thread: the session has stopped it; the user is
+    // told.
     void showAutosaveFailure(const Record::AutosaveWriter::Failure &failure);
     void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
-    bool autosaveEnabled = true;
     std::unique_ptr<Trends::TrendsWindow> trends;
     std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
 

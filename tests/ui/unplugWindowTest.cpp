@@ -41,8 +41,9 @@ long long ms(Clock::duration d)
 class UnplugWindow : public WindowWithSim
 {
 protected:
+    // In real time, at the window's own pace: how soon a link comes back is what these measure.
     UnplugWindow()
-        : WindowWithSim({"--line-timing"})
+        : WindowWithSim({"--line-timing"}, {}, SimLine::Pty, FormTiming{})
     {}
 
     // Counted with the autosave's recording open, which it opens in its own time after a connect.
