@@ -100,6 +100,8 @@ struct SerialPortSettings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
 //   MyForm_Menu.cpp         the menu bar above the form, the About box, the manual, the language
+//   MyForm_Tools.cpp        opens the finder, the line view and the overview on the session
+//   MyForm_Recorder.cpp     opens the trends window on the session; recordings saved and opened
 //
 // Threads: everything here runs on the UI thread; the session's exchange thread shares only the
 // register cells and the link's published state with it.
