@@ -262,7 +262,10 @@ void DeviceSession::poll()
         watchLink();
     if (!mAutosaveFailureReported && autosaveFailure()) {
         mAutosaveFailureReported = true;
-        notify([](SessionObserver &o) { o.autosaveFailed(); });
+        if (mAutosaveOn) {
+            mAutosaveOn = false;
+            notify([](SessionObserver &o) { o.autosaveFailed(); });
+        }
     }
     updateState();
 }
@@ -487,6 +490,21 @@ void DeviceSession::startAutosave(const std::filesystem::path &directory,
             if (!mAutosaveFailure)
                 mAutosaveFailure = failure;
         });
+}
+
+// A fresh file from the next sample on, under the current session's header; or the file closed.
+// The worker does either at its next turn: nothing here waits for the disk.
+void DeviceSession::setAutosaveOn(bool on)
+{
+    if (on == mAutosaveOn)
+        return;
+    mAutosaveOn = on;
+    if (!mAutosave)
+        return;
+    if (on)
+        mAutosave->resume();
+    else
+        mAutosave->pause();
 }
 
 std::optional<Record::AutosaveWriter::Failure> DeviceSession::autosaveFailure() const

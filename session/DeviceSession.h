@@ -156,8 +156,12 @@ public:
     void startAutosave(const std::filesystem::path &directory, std::chrono::milliseconds period);
     Record::AutosaveWorker *autosave() { return mAutosave.get(); }
     const Record::AutosaveWorker *autosave() const { return mAutosave.get(); }
-    // The write error that stopped the autosave, if any; observers hear of it once, through
-    // autosaveFailed().
+    // Whether the autosave writes: the owner's choice (off until it says). A write error turns it
+    // off for the rest of the session; observers hear of that once, through autosaveFailed(), and
+    // not at all when the owner had turned it off first.
+    void setAutosaveOn(bool on);
+    bool autosaveOn() const { return mAutosaveOn; }
+    // The write error that stopped the autosave, if any.
     std::optional<Record::AutosaveWriter::Failure> autosaveFailure() const;
 
     SessionState state() const;
@@ -198,6 +202,7 @@ private:
     mutable std::mutex mAutosaveFailureLock;
     std::optional<Record::AutosaveWriter::Failure> mAutosaveFailure;
     bool mAutosaveFailureReported = false;
+    bool mAutosaveOn = false;
 
     LineEndpoint mEndpoint;
     std::atomic<std::uint64_t> mGeneration{0};

@@ -101,6 +101,8 @@ struct SerialPortSettings
 //   MyForm_Service.cpp      service mode
 //   MyForm_Save.cpp         saving with reconnection, resets, calibration
 //   MyForm_Menu.cpp         the menu bar above the form, the About box, the manual, the language
+//   MyForm_Tools.cpp        opens the finder, the line view and the overview on the session
+//   MyForm_Recorder.cpp     opens the trends window on the session; recordings saved and opened
 //
 // Threads: everything here runs on the UI thread; the session's exchange thread shares only the
 // register cells and the link's published state with it.
@@ -311,11 +313,11 @@ private:
     // --- MyForm_Recorder.cpp -------------------------------------------------------------------
     void connectRecorder();
     void disconnectRecorder();
-    // A write error of the autosave, on the UI thread: it stops, and the user is told.
+    // A write error of the autosave, on the UI thread: the session has stopped it; the user is
+    // told.
     void showAutosaveFailure(const Record::AutosaveWriter::Failure &failure);
     void recordingRead(Trends::RecordingLoader &loader);
     void recordSaveOutcome();
-    bool autosaveEnabled = true;
     std::unique_ptr<Trends::TrendsWindow> trends;
     std::vector<std::unique_ptr<Trends::TrendsWindow>> replays;
 

@@ -15,17 +15,29 @@ namespace Project2 {
 
 namespace {
 
+// QProgressBar::setValue() repaints the bar at once, which paints and flushes the whole window
+// behind it in the middle of the refresh; the new value is drawn instead with everything else the
+// refresh changed, in the window's one paint after it.
+void setBarValue(QProgressBar *bar, int value)
+{
+    if (bar->value() == value)
+        return;
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true); // schedules the bar's update
+}
+
 // A read-only level bar with its label: the bar stops at 75 and 100, the label tells the
 // register's own number.
 void showLevel(QProgressBar *bar, QLabel *label, const VexoDataClass &cell, bool linkGood)
 {
     if (!linkGood) {
-        bar->setValue(DisplayFormat::percentBarPosition(0));
+        setBarValue(bar, DisplayFormat::percentBarPosition(0));
         label->clear();
         return;
     }
     if (const auto value = validValue(cell)) {
-        bar->setValue(DisplayFormat::percentBarPosition(*value));
+        setBarValue(bar, DisplayFormat::percentBarPosition(*value));
         label->setText(DisplayFormat::percentText(*value));
     }
 }

@@ -107,11 +107,9 @@ void MyForm::connectRecorder()
 {
     deviceSession->startAutosave(QFile::encodeName(autosaveDirectory()).toStdString(),
                                  std::chrono::milliseconds(AutosaveFlushMs));
-    autosaveEnabled = settings().value(AutosaveKey, true).toBool();
-    if (autosaveEnabled)
-        deviceSession->autosave()->resume();
+    deviceSession->setAutosaveOn(settings().value(AutosaveKey, true).toBool());
     if (actionAutosave)
-        actionAutosave->setChecked(autosaveEnabled); // its toggle changes nothing now
+        actionAutosave->setChecked(autosaveOn()); // its toggle changes nothing now
 }
 
 // Before the session ends (which writes what is left to the file): recordings being read are
@@ -124,13 +122,10 @@ void MyForm::disconnectRecorder()
     }
 }
 
-// The autosave stops for this run and says so once; the live recording goes on, and the next
-// start tries again (a full disk is seldom full for ever).
+// The session has stopped the autosave for this run; it is said once. The live recording goes on,
+// and the next start tries again (a full disk is seldom full for ever).
 void MyForm::showAutosaveFailure(const Record::AutosaveWriter::Failure &failure)
 {
-    if (!autosaveEnabled)
-        return;
-    autosaveEnabled = false;
     if (actionAutosave) {
         const QSignalBlocker quiet(actionAutosave); // not the user's choice: not remembered
         actionAutosave->setChecked(false);
@@ -164,30 +159,21 @@ void MyForm::showAutosaveFailure(const Record::AutosaveWriter::Failure &failure)
 
 bool MyForm::autosaveOn() const
 {
-    return autosaveEnabled;
+    return deviceSession->autosaveOn();
 }
 
 void MyForm::setAutosave(bool on)
 {
-    if (on == autosaveEnabled)
+    if (on == autosaveOn())
         return;
-    autosaveEnabled = on;
     settings().setValue(AutosaveKey, on);
-    Record::AutosaveWorker *autosave = deviceSession->autosave();
-    if (!autosave)
-        return;
-    // A fresh file from the next sample on, under the current session's header; or the file
-    // closed. The worker does either at its next turn: nothing here waits for the disk.
-    if (on)
-        autosave->resume();
-    else
-        autosave->pause();
+    deviceSession->setAutosaveOn(on);
 }
 
 Trends::TrendsWindow *MyForm::showTrends()
 {
     if (!trends)
-        trends = std::make_unique<Trends::TrendsWindow>(recorder);
+        trends = std::make_unique<Trends::TrendsWindow>(*deviceSession);
     trends->show();
     trends->raise();
     trends->activateWindow();

@@ -1,8 +1,9 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The windows around the form: the finder and the line view. They are non-modal and read the
-// link's frame log; the finder has the port to itself while it searches.
+// The windows around the form: the finder, the line view and the overview. Each takes the form's
+// session; the form only opens them and hands what they choose back to the connection panel. The
+// finder has the port to itself while it searches.
 #include "ui/MyForm.h"
 #include "ui/tools/FinderWindow.h"
 #include "ui/tools/LineViewWindow.h"
@@ -28,7 +29,7 @@ FinderWindow *MyForm::openFinder()
     }
     if (!finderWindow) {
         finderWindow = new FinderWindow(
-            port, [this] { return releaseLineForFinder(); }, &lineLog, this);
+            *deviceSession, port, [this] { return releaseLineForFinder(); }, this);
         finderWindow->setProperty("port", port);
         connect(finderWindow, &FinderWindow::connectRequested, this,
                 &MyForm::connectWithFoundSettings);
@@ -42,13 +43,10 @@ FinderWindow *MyForm::openFinder()
     return finderWindow;
 }
 
-// The frame log keeps frames from the view's first opening on: what came before is only in the
-// statistics, and the view says so.
 LineViewWindow *MyForm::openLineView()
 {
-    lineLog.keepFrames();
     if (!lineViewWindow)
-        lineViewWindow = new LineViewWindow(lineLog, this);
+        lineViewWindow = new LineViewWindow(*deviceSession, this);
     lineViewWindow->show();
     lineViewWindow->raise();
     lineViewWindow->activateWindow();

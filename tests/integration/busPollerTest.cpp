@@ -111,6 +111,9 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
 TEST(Poller, SharesTheLineWithASessionAtOneOfTheAddresses)
 {
     SimProcess sim({"--address", "1-12", "--line-timing", "--baud", "115200"});
+    for (int a = 1; a <= 12; ++a)
+        ASSERT_EQ(sim.command("@" + std::to_string(a) + " set 30001 " + std::to_string(200 + a)),
+                  "ok");
     DeviceSession session("bus poller test");
     session.start();
     LineEndpoint endpoint;
@@ -125,9 +128,15 @@ TEST(Poller, SharesTheLineWithASessionAtOneOfTheAddresses)
     for (int r = 0; r < 20; ++r)
         poller.round();
     session.poll();
-    for (const PolledBallast &b : poller.ballasts())
+    for (const PolledBallast &b : poller.ballasts()) {
         EXPECT_EQ(b.goodReads, 20u) << b.snapshot.slave;
+        EXPECT_EQ(b.snapshot.value(ACVoltage_V), 200 + b.snapshot.slave);
+    }
     EXPECT_GT(session.completedPasses(), passesBefore + 3);
+    // The session's own cells hold its own ballast's values, not the last one the poller read.
+    std::uint16_t voltage = 0;
+    EXPECT_TRUE(ACVoltage_V.GetValue(voltage));
+    EXPECT_EQ(voltage, 204);
     EXPECT_EQ(session.state(), SessionState::Live);
     const std::string stats = sim.command("stats");
     EXPECT_EQ(figure(stats, "gap-violations"), 0) << stats;

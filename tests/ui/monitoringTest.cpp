@@ -100,8 +100,9 @@ std::set<int> highlighted(const QTextEdit *list)
 class Monitoring : public WindowWithSim
 {
 protected:
-    explicit Monitoring(std::vector<std::string> simArgs = {})
-        : WindowWithSim(std::move(simArgs))
+    explicit Monitoring(std::vector<std::string> simArgs = {},
+                        FormTiming timing = shortFormTiming())
+        : WindowWithSim(std::move(simArgs), {}, SimLine::Pty, timing)
     {}
 
     VexoModbusClass &VexoModbus() { return window->VexoModbus; }
@@ -166,9 +167,11 @@ protected:
 class MonitoringLamp : public Monitoring
 {
 protected:
-    // The ballast's clock runs fast, so the lamp is lit within a second.
+    // The ballast's clock runs fast, so the lamp is lit within a second. The window keeps the
+    // user's own pace (500 ms refresh, 100 ms between passes): the lit lamp as the engineer sees
+    // it, in real time.
     MonitoringLamp()
-        : Monitoring({"--speed", "40"})
+        : Monitoring({"--speed", "40"}, FormTiming{})
     {}
 };
 

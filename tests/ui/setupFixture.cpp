@@ -56,7 +56,7 @@ void ControlWindowTest::SetUp()
     LastConnection::forget();
     sim = std::make_unique<SimProcess>(std::vector<std::string>{"--no-jitter"});
     ASSERT_EQ(sim->command("writelog on"), "ok");
-    form = std::make_unique<MyForm>(QStringList{QString::fromStdString(sim->path())});
+    form = std::make_unique<MyForm>(QStringList{QString::fromStdString(sim->path())}, timing);
     form->installEventFilter(&refreshes);
     form->show();
     clickConnectButton();

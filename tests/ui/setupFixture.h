@@ -7,6 +7,7 @@
 // a private pty: the ground of the online-control, service-mode and setup-editor tests.
 
 #include "tests/support/SimProcess.h"
+#include "tests/ui/support/ShortTiming.h"
 #include "ui/MyForm.h"
 
 #include <QObject>
@@ -79,6 +80,8 @@ protected:
     void restoreLine();
     void clickConnectButton();
 
+    // The window's pace: the short one unless a test's constructor puts the defaults here.
+    FormTiming timing = shortFormTiming();
     std::unique_ptr<SimProcess> sim;
     std::unique_ptr<MyForm> form;
     RefreshCounter refreshes;

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 using namespace Project2;
@@ -41,18 +42,28 @@ long long ms(Clock::duration d)
 class UnplugWindow : public WindowWithSim
 {
 protected:
+    // In real time, at the window's own pace: how soon a link comes back is what these measure.
     UnplugWindow()
-        : WindowWithSim({"--line-timing"})
+        : WindowWithSim({"--line-timing"}, {}, SimLine::Pty, FormTiming{})
     {}
 
     // Counted with the autosave's recording open, which it opens in its own time after a connect.
+    // Qt's pooled threads each hold an event descriptor and start on Qt's own schedule (a picture
+    // scaled on more cores than before starts one more), so those are left out: what is counted
+    // is the ports, sockets, files and pipes.
     int descriptorsOnceRecording() const
     {
         pumpUntil([&] {
             const auto *autosave = window->autosaveWorker();
             return autosave && !autosave->currentFile().empty();
         });
-        return openDescriptors();
+        std::istringstream listing(describeDescriptors());
+        int count = 0;
+        for (std::string entry; listing >> entry;)
+            if (entry.find('=') != std::string::npos &&
+                entry.find("anon_inode:[eventfd]") == std::string::npos)
+                ++count;
+        return count;
     }
 
     // The window has opened the link again by itself.

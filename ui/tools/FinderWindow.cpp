@@ -3,6 +3,7 @@
 
 #include "ui/tools/FinderWindow.h"
 
+#include "session/DeviceSession.h"
 #include "ui/tools/WindowFit.h"
 
 #include <QCheckBox>
@@ -45,12 +46,12 @@ QString durationText(std::chrono::milliseconds left)
 
 } // namespace
 
-FinderWindow::FinderWindow(QString port, std::function<bool()> releaseLine, FrameObserver *forward,
+FinderWindow::FinderWindow(DeviceSession &session, QString port, std::function<bool()> releaseLine,
                            QWidget *parent)
     : QWidget(parent, Qt::Window)
     , mPort(std::move(port))
     , mReleaseLine(std::move(releaseLine))
-    , mForward(forward)
+    , mForward(&session.lineLog)
 {
     setWindowTitle(tr("Найти аппарат"));
     buildLayout();

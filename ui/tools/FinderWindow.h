@@ -24,6 +24,8 @@ class QSpinBox;
 
 namespace Project2 {
 
+class DeviceSession;
+
 // «Найти аппарат…»: looks for a ballast on the chosen port over the line settings and addresses,
 // on a thread of its own, and lists what it finds. Only it talks on the port meanwhile: the
 // window disconnects its link before the search starts (`releaseLine`). The rate and the range of
@@ -34,9 +36,9 @@ class FinderWindow : public QWidget
     Q_OBJECT
 
 public:
-    // `releaseLine` closes the window's own link and says whether the port is free;
-    // `forward` is the line view's log, which sees every probe.
-    FinderWindow(QString port, std::function<bool()> releaseLine, FrameObserver *forward,
+    // `releaseLine` closes the window's own link and says whether the port is free; the
+    // session's frame log (the line view's) sees every probe.
+    FinderWindow(DeviceSession &session, QString port, std::function<bool()> releaseLine,
                  QWidget *parent = nullptr);
     ~FinderWindow() override;
 

@@ -3,6 +3,7 @@
 
 #include "ui/tools/LineViewWindow.h"
 
+#include "session/DeviceSession.h"
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 #include "ui/tools/WindowFit.h"
@@ -31,11 +32,12 @@
 
 namespace Project2 {
 
-LineViewWindow::LineViewWindow(const FrameLog &log, QWidget *parent)
+LineViewWindow::LineViewWindow(DeviceSession &session, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , mLog(log)
-    , mModel(log)
+    , mLog(session.lineLog)
+    , mModel(session.lineLog)
 {
+    session.lineLog.keepFrames();
     setWindowTitle(tr("Обмен по линии"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildLayout();

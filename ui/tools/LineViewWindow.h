@@ -17,6 +17,8 @@ class QTableView;
 
 namespace Project2 {
 
+class DeviceSession;
+
 // «Обмен по линии»: every frame the tool sends and receives, live, decoded and coloured by
 // outcome, with the line's statistics since connect. Non-modal; it reads the frame log only,
 // in batches, so an open view never slows the exchange.
@@ -31,7 +33,9 @@ public:
     static constexpr int FirstRegisterNumber = 30001;
     static constexpr int LastRegisterNumber = 49999;
 
-    explicit LineViewWindow(const FrameLog &log, QWidget *parent = nullptr);
+    // The session's frame log keeps frames from the view's first opening on: what came before is
+    // only in the statistics, and the view says so.
+    explicit LineViewWindow(DeviceSession &session, QWidget *parent = nullptr);
     ~LineViewWindow() override;
 
     LineViewModel &model() { return mModel; }

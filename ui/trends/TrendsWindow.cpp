@@ -4,6 +4,7 @@
 #include "ui/trends/TrendsWindow.h"
 
 #include "record/CsvFormat.h"
+#include "session/DeviceSession.h"
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 #include "ui/tools/WindowFit.h"
@@ -60,6 +61,10 @@ private:
 };
 
 } // namespace
+
+TrendsWindow::TrendsWindow(const DeviceSession &session, QWidget *parent)
+    : TrendsWindow(session.recorder, parent)
+{}
 
 TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
     : QWidget(parent, Qt::Window)

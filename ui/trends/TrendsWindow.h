@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Project2 {
+class DeviceSession;
+}
+
 namespace Project2::Trends {
 
 class EventLogModel;
@@ -33,6 +37,9 @@ class TrendsWindow : public QWidget
 public:
     static constexpr std::int64_t LiveSpanMs = 5 * 60 * 1000;
 
+    // Live: the session's recorder, for as long as the window lives (the session outlives it).
+    explicit TrendsWindow(const DeviceSession &session, QWidget *parent = nullptr);
+    // Live on a bare recorder, with no ballast behind it.
     explicit TrendsWindow(const Record::Recorder &live, QWidget *parent = nullptr);
     // Replay of a recording read from `title` (the file's name), in a recorder of its own
     // (Record::replayRecorder).

@@ -95,9 +95,11 @@ void MessageBoxCatcher::look()
     }
 }
 
-WindowWithSim::WindowWithSim(std::vector<std::string> simArgs, QStringList otherPorts, SimLine line)
+WindowWithSim::WindowWithSim(std::vector<std::string> simArgs, QStringList otherPorts, SimLine line,
+                             FormTiming timing)
     : sim(line, std::move(simArgs))
     , mOtherPorts(std::move(otherPorts))
+    , mTiming(timing)
 {}
 
 WindowWithSim::~WindowWithSim()
@@ -113,7 +115,7 @@ void WindowWithSim::SetUp()
     clearCells();
     // Every test's window starts as on a first start.
     LastConnection::forget();
-    window = std::make_unique<MyForm>(QStringList{simPort()} + mOtherPorts);
+    window = std::make_unique<MyForm>(QStringList{simPort()} + mOtherPorts, mTiming);
     window->show();
 }
 

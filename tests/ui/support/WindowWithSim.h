@@ -16,6 +16,7 @@
 // Build the test with tests/ui/support/QtGTestMain.cpp as a source (it creates the
 // QApplication) and link vexo_ui_test_support; register it with NEEDS_SIM.
 #include "tests/support/SimProcess.h"
+#include "tests/ui/support/ShortTiming.h"
 #include "ui/MyForm.h"
 
 #include <QLabel>
@@ -88,8 +89,9 @@ class WindowWithSim : public testing::Test
 {
 protected:
     // With a network `line` the simulator listens on loopback and its address is the port.
+    // The window runs at the short pace unless `timing` says otherwise.
     explicit WindowWithSim(std::vector<std::string> simArgs = {}, QStringList otherPorts = {},
-                           SimLine line = SimLine::Pty);
+                           SimLine line = SimLine::Pty, FormTiming timing = shortFormTiming());
     ~WindowWithSim() override;
 
     void SetUp() override;
@@ -119,6 +121,7 @@ protected:
 
 private:
     QStringList mOtherPorts;
+    FormTiming mTiming;
 };
 
 } // namespace Project2::Test
