@@ -21,3 +21,6 @@ vexo_add_gtest(overview_window_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 180
     NEEDS_SIM)
+# The super-service batches need the form at that level, with the password in its box.
+target_compile_definitions(overview_window_tests PRIVATE
+    VEXO_TEST_PASSWORD="${VEXO_SUPER_SERVICE_PASSWORD}")

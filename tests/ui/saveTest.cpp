@@ -7,6 +7,8 @@
 
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
+#include "session/SaveSequence.h"
+#include "session/SessionObserver.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFileInfo>
@@ -55,12 +57,30 @@ protected:
     }
 
     // The click starts the save on the exchange thread; the window stays live until it is over,
-    // reconnection included.
+    // reconnection included. What the status line showed as the save ended is kept: the next
+    // pass puts its own news there, and at the tests' short pace that comes within milliseconds.
     void save()
     {
+        struct EndWatch : SessionObserver
+        {
+            std::function<void()> ended;
+            void saveFinished(const SaveOutcome &) override { ended(); }
+        } watch;
+        // Called after the form's own observer, which shows the verdict.
+        watch.ended = [&] {
+            statusAtSaveEnd = statusText();
+            colourAtSaveEnd = statusColour();
+        };
+        statusAtSaveEnd.clear();
+        form->session().addObserver(&watch);
         QTest::mouseClick(saveButton(), Qt::LeftButton);
-        ASSERT_TRUE(pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20)));
+        const bool ended =
+            pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20));
+        form->session().removeObserver(&watch);
+        ASSERT_TRUE(ended);
     }
+    QString statusAtSaveEnd;
+    QColor colourAtSaveEnd;
 
     // The save gave the bus back. The exchange thread may be in a request of its own just now,
     // so the lock is waited for longer than one request can take; a lock the save kept never
@@ -92,7 +112,7 @@ TEST_F(SaveWindowTest, WithoutLineChangeTheCheckFollowsAtOnce)
     ASSERT_EQ(sim->command("speed 0.25"), "ok");
     save();
     EXPECT_EQ(saveButton()->imageIndex(), 2);
-    EXPECT_NE(statusText(), Saved);
+    EXPECT_NE(statusAtSaveEnd, Saved);
     EXPECT_EQ(highlighted(), std::make_pair(SaveRegister, SaveRegister));
     EXPECT_EQ(connectionAddress()->value(), 100);
     EXPECT_TRUE(waitForWrite(SaveRegister, AccessCodes::Save));
@@ -102,8 +122,8 @@ TEST_F(SaveWindowTest, WithoutLineChangeTheCheckFollowsAtOnce)
     // A ballast that saves at once is reported by the check itself.
     ASSERT_EQ(sim->command("speed 1000"), "ok");
     save();
-    EXPECT_EQ(statusText(), Saved);
-    EXPECT_EQ(statusColour(), QColor(Qt::black));
+    EXPECT_EQ(statusAtSaveEnd, Saved);
+    EXPECT_EQ(colourAtSaveEnd, QColor(Qt::black));
     EXPECT_TRUE(linkAnswers());
 }
 
@@ -126,7 +146,7 @@ TEST_F(SaveWindowTest, NewAddressAndRateAreFollowedAfterTheSave)
 
     save();
     // The check after the reconnection read the saving state from the ballast at 12.
-    EXPECT_EQ(statusText(), Saved);
+    EXPECT_EQ(statusAtSaveEnd, Saved);
     EXPECT_TRUE(busLockFree());
     EXPECT_EQ(connectionAddress()->value(), 12);
     EXPECT_EQ(list("cmbCommSpeed")->currentText(), "19200");
@@ -153,7 +173,7 @@ TEST_F(SaveWindowTest, RateChangeBringsItsOwnTimeout)
     changeDeviceRate(7); // 38400
     autoConnect()->setChecked(true);
     save();
-    EXPECT_EQ(statusText(), Saved);
+    EXPECT_EQ(statusAtSaveEnd, Saved);
     EXPECT_EQ(form->VexoModbus.Baudrate, 38400);
     EXPECT_EQ(form->VexoModbus.ConnectionTimeout, 250);
     EXPECT_EQ(form->VexoModbus.UnitIdentifier, 100);
@@ -197,8 +217,8 @@ TEST_F(SaveWindowTest, LineSettingsTheConnectionCannotTakeAreNotTakenOver)
         simSet(c.reg, c.value);
         ASSERT_TRUE(pumpUntil(c.shown));
         save();
-        EXPECT_EQ(statusText(), c.message);
-        EXPECT_EQ(statusColour(), QColor(Qt::red));
+        EXPECT_EQ(statusAtSaveEnd, c.message);
+        EXPECT_EQ(colourAtSaveEnd, QColor(Qt::red));
         EXPECT_EQ(connectionAddress()->value(), 100);
         EXPECT_EQ(list("cmbCommSpeed")->currentText(), "9600");
         // The ballast keeps the line it uses, and so does the tool.

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
 #include <QTreeWidget>
@@ -90,9 +91,13 @@ protected:
         return overview;
     }
 
-    // The form's ballast in `level`, as its service button (and the password) leave it.
+    // The form's ballast in `level`, as its service button (and the password) leave it. The
+    // password stays in its box, or the form's next refresh would leave super-service again.
     void formAt(ServiceLevel level)
     {
+        window->findChild<QLineEdit *>("textBoxLogin")
+            ->setText(level == ServiceLevel::SuperService ? QStringLiteral(VEXO_TEST_PASSWORD)
+                                                          : QString());
         ASSERT_TRUE(window->VexoModbus.WriteRegisterNow(40014, loginCodeFor(level)).done());
         ASSERT_TRUE(pumpUntil([&] {
             std::uint16_t login = 0;
