@@ -91,6 +91,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
         if (button->text() == "Сохранить в аппарате и переподключиться")
             save = button;
     ASSERT_NE(save, nullptr);
+    const SaveEndWatch verdict(*this);
     save->click();
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -98,7 +99,7 @@ TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollo
                    form->VexoModbus.Baudrate == 19200 && linkGood();
         },
         std::chrono::seconds(15)));
-    EXPECT_EQ(statusText(form->VexoModbus.Status()), "Настройки сохранены успешно");
+    EXPECT_EQ(verdict.status, QStringLiteral("Настройки сохранены успешно"));
     // The restore's save followed the line by itself: the user's box says what it said.
     EXPECT_FALSE(control<QCheckBox>("checkBoxAutoConnect")->isChecked());
     EXPECT_EQ(control<QWidget>("numericUpDownMbAdr")->property("value").toInt(), 12);

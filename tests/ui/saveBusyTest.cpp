@@ -142,6 +142,7 @@ TEST_F(SaveBusyTest, ReconnectionPauseKeepsTheWindowAliveAndLetsNothingIn)
         pause.status = control<QLabel>("labelSoftState")->text();
     });
     probe.start(20);
+    const SaveEndWatch verdict(*this);
     QTest::mouseClick(saveButton(), Qt::LeftButton); // returns at once
     EXPECT_TRUE(form->session().saving());
     ASSERT_TRUE(pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20)));
@@ -155,7 +156,7 @@ TEST_F(SaveBusyTest, ReconnectionPauseKeepsTheWindowAliveAndLetsNothingIn)
     EXPECT_FALSE(pause.linkOpenedByClicks);
     EXPECT_EQ(pause.status, statusBefore); // no refresh ran meanwhile
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(statusText(), QStringLiteral("Настройки сохранены успешно"));
+    EXPECT_EQ(verdict.status, QStringLiteral("Настройки сохранены успешно"));
     EXPECT_EQ(form->VexoModbus.UnitIdentifier, 12);
     EXPECT_TRUE(pumpUntil([&] { return linkGood() && !form->VexoModbus.bErrorStatus; }));
     EXPECT_EQ(saveWrites(), 1);

@@ -7,8 +7,6 @@
 
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
-#include "session/SaveSequence.h"
-#include "session/SessionObserver.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFileInfo>
@@ -61,22 +59,12 @@ protected:
     // pass puts its own news there, and at the tests' short pace that comes within milliseconds.
     void save()
     {
-        struct EndWatch : SessionObserver
-        {
-            std::function<void()> ended;
-            void saveFinished(const SaveOutcome &) override { ended(); }
-        } watch;
-        // Called after the form's own observer, which shows the verdict.
-        watch.ended = [&] {
-            statusAtSaveEnd = statusText();
-            colourAtSaveEnd = statusColour();
-        };
-        statusAtSaveEnd.clear();
-        form->session().addObserver(&watch);
+        const SaveEndWatch watch(*this);
         QTest::mouseClick(saveButton(), Qt::LeftButton);
         const bool ended =
             pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20));
-        form->session().removeObserver(&watch);
+        statusAtSaveEnd = watch.status;
+        colourAtSaveEnd = watch.colour;
         ASSERT_TRUE(ended);
     }
     QString statusAtSaveEnd;

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -138,6 +139,24 @@ bool ControlWindowTest::waitForWrite(int registerNumber, int value,
             return std::find(seenWrites.begin(), seenWrites.end(), wanted) != seenWrites.end();
         },
         timeout);
+}
+
+ControlWindowTest::SaveEndWatch::SaveEndWatch(ControlWindowTest &test)
+    : mTest(test)
+{
+    mTest.form->session().addObserver(this);
+}
+
+ControlWindowTest::SaveEndWatch::~SaveEndWatch()
+{
+    mTest.form->session().removeObserver(this);
+}
+
+void ControlWindowTest::SaveEndWatch::saveFinished(const SaveOutcome &)
+{
+    const auto *label = mTest.form->findChild<QLabel *>(QStringLiteral("labelSoftState"));
+    status = label->text();
+    colour = label->palette().color(QPalette::WindowText);
 }
 
 void ControlWindowTest::enterServiceMode(const QString &password)

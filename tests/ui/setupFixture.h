@@ -6,10 +6,13 @@
 // The real window (offscreen) connected through its own connect button to the real simulator on
 // a private pty: the ground of the online-control, service-mode and setup-editor tests.
 
+#include "session/SaveSequence.h"
+#include "session/SessionObserver.h"
 #include "tests/support/SimProcess.h"
 #include "tests/ui/support/ShortTiming.h"
 #include "ui/MyForm.h"
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -60,6 +63,24 @@ protected:
     {
         return form->VexoModbus.Connected() && form->VexoModbus.bConnectStatus;
     }
+
+    // The status line as a save ended, kept while the watch lives: the form's own observer,
+    // added before this one, has shown the verdict by then, and the next pass puts its own news
+    // there, within milliseconds at the tests' short pace.
+    class SaveEndWatch : private SessionObserver
+    {
+    public:
+        explicit SaveEndWatch(ControlWindowTest &test);
+        ~SaveEndWatch() override;
+        SaveEndWatch(const SaveEndWatch &) = delete;
+        SaveEndWatch &operator=(const SaveEndWatch &) = delete;
+        QString status;
+        QColor colour;
+
+    private:
+        void saveFinished(const SaveOutcome &outcome) override;
+        ControlWindowTest &mTest;
+    };
 
     // The simulator's view.
     int simValue(int registerNumber);
