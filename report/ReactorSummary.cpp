@@ -4,6 +4,7 @@
 #include "report/ReactorSummary.h"
 
 #include "model/StateNames.h"
+#include "record/CsvFormat.h"
 
 #include <algorithm>
 
@@ -37,10 +38,13 @@ bool before(const SummaryRow &a, const SummaryRow &b)
     return a.ballast->address < b.ballast->address;
 }
 
-std::string csvField(std::string_view text)
+// A ballast's type and firmware come from the device, a name from whoever typed it: a spreadsheet
+// must not run any of them as a formula.
+std::string csvField(std::string_view raw)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string text = Record::Csv::guardText(raw);
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
     std::string quoted = "\"";
     for (const char c : text) {
         if (c == '"')

@@ -117,9 +117,12 @@ TEST(ReportSummary, MostHoursFirstThePastLimitMarkedTheSilentLastAndTheCsvQuoted
 {
     Report report;
     report.visit.lampLifeHours = 9000;
-    report.ballasts = {ballast(1, 9000, 0), ballast(2, 8999, 59, 1u << 10),
-                       ballast(3, 9000, 0, 0, "VEXO, \"big\""), BallastReport{},
-                       ballast(5, 12000, 1)};
+    report.ballasts = {ballast(1, 9000, 0),
+                       ballast(2, 8999, 59, 1u << 10),
+                       ballast(3, 9000, 0, 0, "VEXO, \"big\""),
+                       BallastReport{},
+                       ballast(5, 12000, 1),
+                       ballast(6, 10, 0, 0, "=HYPERLINK(\"x\")")};
     report.ballasts[3].address = 4; // never answered
     const auto rows = summaryRows(report);
     std::vector<int> order, past;
@@ -128,14 +131,16 @@ TEST(ReportSummary, MostHoursFirstThePastLimitMarkedTheSilentLastAndTheCsvQuoted
         if (r.pastLimit)
             past.push_back(r.ballast->address);
     }
-    EXPECT_THAT(order, testing::ElementsAre(5, 1, 3, 2, 4)); // ties by address
-    EXPECT_THAT(past, testing::ElementsAre(5, 1, 3));        // at the limit is past it
+    EXPECT_THAT(order, testing::ElementsAre(5, 1, 3, 2, 6, 4)); // ties by address
+    EXPECT_THAT(past, testing::ElementsAre(5, 1, 3));           // at the limit is past it
     EXPECT_THAT(rows[3].flags, testing::ElementsAre("OVERHEAT"));
 
     const std::string csv = summaryCsv(report);
     EXPECT_THAT(csv, testing::HasSubstr("\n3,,\"VEXO, \"\"big\"\"\",,Lamp on,9000,0,yes,,\n"));
     EXPECT_THAT(csv, testing::HasSubstr("\n2,,VEXO-800,,Lamp on,8999,59,no,OVERHEAT,\n"));
     EXPECT_THAT(csv, testing::EndsWith("\n4,,,,no answer,,,,,\n"));
+    // A device's text a spreadsheet would run is written as text.
+    EXPECT_THAT(csv, testing::HasSubstr("\n6,,\"'=HYPERLINK(\"\"x\"\")\",,Lamp on,10,0,no,,\n"));
 
     report.visit.lampLifeHours = 0; // no limit: nothing is past it
     for (const SummaryRow &r : summaryRows(report))
