@@ -8,6 +8,7 @@
 #include "tests/support/ChildRun.h"
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/Language.h"
+#include "ui/tools/BallastNames.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -126,6 +127,8 @@ TEST_F(ReactorReportTest, ReadsEveryBallastThroughTheFormsLineWhileTheFormGoesOn
     report->findChild<QRadioButton *>("wholeReactor")->setChecked(true);
     report->findChild<QLineEdit *>("addresses")->setText(QStringLiteral("1-11"));
     report->findChild<QSpinBox *>("lampLife")->setValue(9000);
+    // A name given in the overview is the ballast's name in the report too.
+    BallastNames(window->session().endpoint().port).setName(3, QStringLiteral("Лампа 3"));
     const std::uint64_t passesBefore = window->session().completedPasses();
     const std::string text = pdfText(write(*report, QStringLiteral("reactor.pdf")));
     EXPECT_GT(window->session().completedPasses(), passesBefore);
@@ -146,6 +149,7 @@ TEST_F(ReactorReportTest, ReadsEveryBallastThroughTheFormsLineWhileTheFormGoesOn
     EXPECT_THAT(rows, testing::ElementsAre(4, 8, 3, 7, 11, 2, 6, 10, 1, 5, 9));
     EXPECT_THAT(past, testing::ElementsAre(4, 8));
     EXPECT_THAT(text, HasSubstr("Аппарат, адрес 11"));
+    EXPECT_THAT(summary, HasSubstr("Лампа 3"));
 
     // Without addresses the window says what it needs and starts nothing.
     report->findChild<QLineEdit *>("addresses")->clear();

@@ -9,6 +9,7 @@
 #include "report/ReportSettings.h"
 #include "session/DeviceSession.h"
 #include "ui/LastFolder.h"
+#include "ui/tools/BallastNames.h"
 #include "ui/tools/OverviewModel.h"
 #include "ui/tools/OverviewWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"
@@ -239,6 +240,9 @@ ReportJob::Request ReportWindow::request() const
         r.addresses =
             Report::parseAddressList(mAddresses->text().remove(QLatin1Char(' ')).toStdString());
     r.before = mBefore;
+    // The names the engineer gave the ballasts of this line, in the overview.
+    for (const auto &[address, name] : BallastNames(mSession.endpoint().port).all())
+        r.names[address] = name.toStdString();
     return r;
 }
 
