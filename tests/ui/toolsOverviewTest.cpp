@@ -129,4 +129,35 @@ TEST_F(OverviewTest, EnterOpensTheBallastInTheFormWhichFollowsItsAddress)
         << "the overview stays live";
 }
 
+// The form closes its line and opens another: the overview sweeps that one by itself, and shows
+// only its ballasts.
+TEST_F(OverviewTest, SweepsAgainWhenTheFormGoesToAnotherLine)
+{
+    SimProcess other({"--address", "20-21,100", "--no-jitter"});
+    connectToSim();
+    OverviewWindow *overview = window->openOverview();
+    const OverviewModel &model = overview->model();
+    ASSERT_TRUE(pumpUntil([&] { return row(model, 5) && row(model, 5)->lastGood; },
+                          std::chrono::seconds(60)));
+
+    clickConnect(); // disconnect
+    ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
+    typePort(QString::fromStdString(other.path()));
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.Connected(); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            std::vector<int> shown;
+            for (const PolledBallast &b : model.ballasts()) {
+                if (!b.lastGood)
+                    return false;
+                shown.push_back(b.snapshot.slave);
+            }
+            return shown == std::vector<int>{20, 21, 100};
+        },
+        std::chrono::seconds(120)))
+        << model.rowCount() << " rows";
+    EXPECT_EQ(overview->line(), other.path());
+}
+
 } // namespace

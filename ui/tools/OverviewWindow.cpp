@@ -221,6 +221,10 @@ void OverviewWindow::refresh()
         lineError = mShared->lineError;
         poller = mShared->poller;
     }
+    if (lineChangedUnderUs(sweeping, poller != nullptr, lineError)) {
+        sweep();
+        return;
+    }
     mSweepButton->setEnabled(!sweeping);
     mProgress->setVisible(sweeping);
     mProgress->setValue(static_cast<int>(progress.done));
@@ -268,6 +272,16 @@ void OverviewWindow::refresh()
         mStatus->setText(tr("Поиск прерван: порт закрыт."));
     else if (busy())
         mStatus->setText(tr("На линии не найдено ни одного аппарата."));
+}
+
+// The form went to another port or gateway, or came back after its closed port cut the sweep
+// short: what the table shows is of another line, or this one was never swept whole.
+bool OverviewWindow::lineChangedUnderUs(bool sweeping, bool reading,
+                                        const std::string &lineError) const
+{
+    if (!isVisible() || sweeping || !mSession.VexoModbus.Connected() || mSession.saving())
+        return false;
+    return mSession.endpoint().port != mPort || (!reading && !lineError.empty());
 }
 
 Trends::BallastsTrendsWindow *OverviewWindow::openTrends()

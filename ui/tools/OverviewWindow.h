@@ -111,6 +111,7 @@ private:
     void nameEdited(int address, const QString &name);
     void ratedLifeEdited(int hours);
     void loadLineNotes();
+    bool lineChangedUnderUs(bool sweeping, bool reading, const std::string &lineError) const;
 
     // OverviewWindow_Batch.cpp
     void showContextMenu(const QPoint &position);
