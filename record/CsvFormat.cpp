@@ -247,6 +247,8 @@ std::string header(const SessionInfo &info)
     out += "# address," + std::to_string(info.address) + "\n";
     out += "# device," + field(info.device) + "\n";
     out += "# firmware," + field(info.firmware) + "\n";
+    if (!info.name.empty())
+        out += "# name," + field(info.name) + "\n";
     out += "# started," + isoUtc(info.startWallMs) + "\n";
     out += "# separator,comma\n";
     out += "# decimal,point\n";

@@ -78,6 +78,8 @@ void headerLine(std::string_view key, const std::vector<std::string> &fields, Se
         info.device = value(1);
     else if (key == "firmware")
         info.firmware = value(1);
+    else if (key == "name")
+        info.name = value(1);
     else if (key == "started")
         info.startWallMs = parseIsoUtc(value(1)).value_or(0);
     else if (key == "line") {

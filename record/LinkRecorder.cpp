@@ -66,11 +66,13 @@ std::string codeWriteText(std::uint16_t reg, std::optional<std::uint16_t> before
     return text + std::string(CodeRegisters::russian(*CodeRegisters::meaning(reg, value)));
 }
 
-LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords words)
+LinkRecorder::LinkRecorder(Recorder &recorder, std::string tool, StatusWords words,
+                           BallastName name)
     : mRecorder(recorder)
     , mTool(std::move(tool))
     , mWords(words ? std::move(words)
                    : StatusWords([](const LinkStatus &s) { return describe(s); }))
+    , mName(std::move(name))
 {}
 
 void LinkRecorder::passEnded(const VexoModbusClass &link, bool portOpen)
@@ -146,6 +148,8 @@ void LinkRecorder::beginSession(const VexoModbusClass &link, const Stamp &at)
     info.parity = parityLetter(link.Parity);
     info.stopBits = stopBitsCount(link.StopBits);
     info.address = link.UnitIdentifier;
+    if (mName)
+        info.name = mName(info.port, info.address);
     info.startWallMs = at.wallMs;
     info.startTimeMs = at.timeMs;
     mRecorder.beginSession(info);

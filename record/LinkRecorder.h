@@ -29,9 +29,14 @@ public:
     // The status line's message for a link-lost event, in the words of whoever shows the status.
     using StatusWords = std::function<std::string(const LinkStatus &)>;
 
+    // The name the engineer gave the ballast at `address` of the line on `port`, or none.
+    using BallastName = std::function<std::string(const std::string &port, int address)>;
+
     // `tool`: the program's name and version for the recordings' header. Without `words` a
-    // link-lost event names the status by its code (describe()).
-    LinkRecorder(Recorder &recorder, std::string tool, StatusWords words = {});
+    // link-lost event names the status by its code (describe()). `name` is asked on the exchange
+    // thread when a session begins.
+    LinkRecorder(Recorder &recorder, std::string tool, StatusWords words = {},
+                 BallastName name = {});
 
     void passEnded(const VexoModbusClass &link, bool portOpen) override;
     void writeAcknowledged(std::uint16_t reg, std::optional<std::uint16_t> before,
@@ -53,6 +58,7 @@ private:
     Recorder &mRecorder;
     const std::string mTool;
     const StatusWords mWords;
+    const BallastName mName;
     bool mInSession = false;
     bool mLinkLost = false;
     // Failed passes in a row; the link counts as lost from the second one on.

@@ -27,6 +27,7 @@ struct SessionInfo
     int address = 0;      // slave address
     std::string device;   // the ballast's type name, once read
     std::string firmware; // its firmware version text, once read
+    std::string name;     // what the engineer calls it on the site, when a name was given
     std::int64_t startWallMs = 0;
     std::int64_t startTimeMs = 0;
 };

@@ -23,7 +23,9 @@ DeviceSession::DeviceSession(std::string tool, PortWatcher *ports, SessionTiming
                              Record::LinkRecorder::StatusWords words)
     : mTiming(timing)
     , mPorts(ports)
-    , mLinkRecorder(recorder, std::move(tool), std::move(words))
+    , mLinkRecorder(
+          recorder, std::move(tool), std::move(words),
+          [this](const std::string &port, int address) { return ballastName(port, address); })
     , mExchange(std::make_unique<ExchangeLoop>(VexoModbus, timing.passPause))
 {
     VexoModbus.setFrameObserver(&lineLog);
@@ -33,6 +35,23 @@ DeviceSession::DeviceSession(std::string tool, PortWatcher *ports, SessionTiming
 DeviceSession::~DeviceSession()
 {
     shutDown();
+}
+
+void DeviceSession::setBallastNames(const std::string &port,
+                                    const std::map<int, std::string> &names)
+{
+    const std::lock_guard lock(mNamesLock);
+    std::erase_if(mNames, [&](const auto &entry) { return entry.first.first == port; });
+    for (const auto &[address, name] : names)
+        if (!name.empty())
+            mNames[{port, address}] = name;
+}
+
+std::string DeviceSession::ballastName(const std::string &port, int address) const
+{
+    const std::lock_guard lock(mNamesLock);
+    const auto found = mNames.find({port, address});
+    return found == mNames.end() ? std::string() : found->second;
 }
 
 void DeviceSession::start()

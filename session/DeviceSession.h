@@ -21,10 +21,12 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Project2 {
@@ -164,6 +166,13 @@ public:
     // The write error that stopped the autosave, if any.
     std::optional<Record::AutosaveWriter::Failure> autosaveFailure() const;
 
+    // --- the ballasts' names ------------------------------------------------------------------
+    // What the engineer calls the ballasts of the line on `port`, by address (the owner keeps
+    // the names and tells them here, all of a line at once); a recording session begun there
+    // carries its ballast's name in its header. Any thread.
+    void setBallastNames(const std::string &port, const std::map<int, std::string> &names);
+    std::string ballastName(const std::string &port, int address) const;
+
     SessionState state() const;
     void addObserver(SessionObserver *observer);
     void removeObserver(SessionObserver *observer);
@@ -197,6 +206,8 @@ private:
 
     const SessionTiming mTiming;
     PortWatcher *const mPorts;
+    mutable std::mutex mNamesLock;
+    std::map<std::pair<std::string, int>, std::string> mNames;
     Record::LinkRecorder mLinkRecorder;
     std::unique_ptr<Record::AutosaveWorker> mAutosave;
     mutable std::mutex mAutosaveFailureLock;

@@ -399,6 +399,9 @@ private:
     // line and address it was looked up for, so the settings are read only when they change.
     void ShowBallastName();
     std::string shownNameFor;
+    void tellSessionTheNames(const std::string &port);
+    // The panel's endpoint, with the session told the names of that line first.
+    LineEndpoint endpointToConnect();
     // --- MyForm_SettingsFile.cpp ---------------------------------------------------------------
     Endpoint connectionForFile() const;
     bool linkGoodForFile();

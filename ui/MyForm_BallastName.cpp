@@ -2,13 +2,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The form's title names the ballast as the engineer named it in the overview
-// ("UV VEXO Control — 7 «Реактор 2, лампа 7»"); the fixed layout below stays as it is.
+// ("UV VEXO Control — 7 «Реактор 2, лампа 7»"); the fixed layout below stays as it is. The
+// session is told the names of the line it connects to, for the recordings' headers.
 #include "ui/MyForm.h"
 
 #include "session/DeviceSession.h"
 #include "ui/tools/BallastNames.h"
 
+#include <map>
+#include <string>
+
 namespace Project2 {
+
+void MyForm::tellSessionTheNames(const std::string &port)
+{
+    std::map<int, std::string> names;
+    for (const auto &[address, name] : BallastNames(port).all())
+        names[address] = name.toStdString();
+    deviceSession->setBallastNames(port, names);
+}
+
+LineEndpoint MyForm::endpointToConnect()
+{
+    LineEndpoint endpoint = panelEndpoint();
+    // Before the connect, so the recording the first pass begins already carries the name.
+    tellSessionTheNames(endpoint.port);
+    return endpoint;
+}
 
 void MyForm::ShowBallastName()
 {

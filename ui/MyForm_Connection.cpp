@@ -361,7 +361,7 @@ bool MyForm::openLinkFromPanel()
     {
         const BusyCursor busy; // the wait for the line may take up to a second
         const QScopedValueRollback deferring(deferConnectFailure, true);
-        outcome = deviceSession->connectNow(panelEndpoint(), true);
+        outcome = deviceSession->connectNow(endpointToConnect(), true);
     }
     if (!outcome.connected)
         showConnectFailure(serialPort1.PortName, outcome.systemError,
@@ -374,7 +374,7 @@ bool MyForm::openLinkFromPanel()
 void MyForm::startConnect()
 {
     SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
-    deviceSession->startConnect(panelEndpoint(), true);
+    deviceSession->startConnect(endpointToConnect(), true);
     connectPoll.start();
 }
 
@@ -450,7 +450,7 @@ void MyForm::buttonSetMBAdr100_Click()
         // The new rate needs its own response timeout, as on every other connect.
         SetTimerSettingsBySpeedConnection(static_cast<std::uint32_t>(serialPort1.BaudRate));
         if (wasConnected) {
-            reopened = deviceSession->reopen(panelEndpoint());
+            reopened = deviceSession->reopen(endpointToConnect());
         } else {
             VexoModbus.Baudrate = serialPort1.BaudRate;
             VexoModbus.Parity = serialPort1.Parity;

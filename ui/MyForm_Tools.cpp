@@ -59,8 +59,10 @@ OverviewWindow *MyForm::openOverview()
     if (!overviewWindow) {
         overviewWindow = new OverviewWindow(*deviceSession, this);
         connect(overviewWindow, &OverviewWindow::openBallast, this, &MyForm::showBallastInForm);
-        connect(overviewWindow, &OverviewWindow::namesChanged, this,
-                [this] { shownNameFor.clear(); });
+        connect(overviewWindow, &OverviewWindow::namesChanged, this, [this] {
+            shownNameFor.clear();
+            tellSessionTheNames(deviceSession->endpoint().port);
+        });
     }
     overviewWindow->show();
     overviewWindow->raise();

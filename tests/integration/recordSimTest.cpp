@@ -132,7 +132,11 @@ protected:
     }
 
     Record::Recorder recorder;
-    Record::LinkRecorder hook{recorder, "vexo-control test"};
+    // The engineer named the second ballast of the line.
+    Record::LinkRecorder hook{
+        recorder, "vexo-control test", {}, [](const std::string &, int address) {
+            return address == 101 ? std::string("Реактор 1, лампа 3") : std::string();
+        }};
 };
 
 TEST_F(RecorderPassByPass, OneFailedPassIsAGapTwoInARowAreALoss)
@@ -151,7 +155,8 @@ TEST_F(RecorderPassByPass, OneFailedPassIsAGapTwoInARowAreALoss)
 }
 
 // A recording belongs to one ballast: turning to another address on the same line begins a new
-// session, whose header and first event name that address.
+// session, whose header and first event name that address, and whose header names the ballast
+// as the engineer does.
 class RecorderTwoBallasts : public RecorderPassByPass
 {
 protected:
@@ -173,6 +178,8 @@ TEST_F(RecorderTwoBallasts, AnotherAddressBeginsAnotherSession)
         EXPECT_EQ(sessions[0].info.address, 100);
         EXPECT_TRUE(sessions[0].ended);
         EXPECT_EQ(sessions[1].info.address, 101);
+        EXPECT_EQ(sessions[0].info.name, "");
+        EXPECT_EQ(sessions[1].info.name, "Реактор 1, лампа 3");
         EXPECT_EQ(ring.status(2), Record::SampleStatus::Closed);
         EXPECT_EQ(ring.status(3), Record::SampleStatus::Ok);
         std::vector<int> connectedTo;

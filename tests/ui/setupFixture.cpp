@@ -70,8 +70,9 @@ void ControlWindowTest::SetUp()
     ASSERT_TRUE(waitForRefreshes(2));
     // The form's own tests once more with the overview sweeping and reading the line beside it
     // (ui/withOverview.cmake): the form must behave as it does alone.
-    if (qEnvironmentVariableIsSet("VEXO_TEST_WITH_OVERVIEW"))
+    if (qEnvironmentVariableIsSet("VEXO_TEST_WITH_OVERVIEW")) {
         ASSERT_NE(form->openOverview(), nullptr);
+    }
     simWrites(); // nothing from the connect itself counts
 }
 

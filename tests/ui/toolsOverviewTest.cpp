@@ -115,8 +115,11 @@ TEST_F(OverviewTest, EnterOpensTheBallastInTheFormWhichFollowsItsAddress)
                           std::chrono::seconds(60)));
     QTableView *table = overview->table();
     for (int r = 0; r < table->model()->rowCount(); ++r)
-        if (table->model()->index(r, 0).data().toInt() == 5)
+        if (table->model()->index(r, 0).data().toInt() == 5) {
             table->setCurrentIndex(table->model()->index(r, 0));
+            table->model()->setData(table->model()->index(r, OverviewModel::Name),
+                                    QStringLiteral("Реактор 1, лампа 5"), Qt::EditRole);
+        }
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Return);
 
@@ -124,6 +127,13 @@ TEST_F(OverviewTest, EnterOpensTheBallastInTheFormWhichFollowsItsAddress)
     EXPECT_EQ(qRound(window->findChild<QDoubleSpinBox *>("numericUpDownMbAdr")->value()), 5);
     EXPECT_TRUE(pumpUntil([&] { return window->VexoModbus.sDeviceName() == "VEXO-5"; },
                           std::chrono::seconds(10)));
+    // The form's recording of that ballast carries the name it was given in the overview.
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->recorder.read([](const auto &, const auto &, const auto &sessions) {
+            return !sessions.empty() && sessions.back().info.address == 5 &&
+                   sessions.back().info.name == "Реактор 1, лампа 5";
+        });
+    }));
     const auto reads = row(model, 9)->goodReads;
     EXPECT_TRUE(pumpUntil([&] { return row(model, 9)->goodReads > reads; }))
         << "the overview stays live";

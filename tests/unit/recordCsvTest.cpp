@@ -31,6 +31,7 @@ SessionInfo someSession()
     info.address = 100;
     info.device = "VEXO \"UV\" 1000";
     info.firmware = "v2.3";
+    info.name = "Реактор 1, лампа 3";
     info.startWallMs = ManualClock::Epoch;
     info.startTimeMs = ManualClock::Epoch;
     return info;
@@ -68,6 +69,7 @@ TEST(RecordCsv, ARecordingReadsBackAsItWasWritten)
     EXPECT_EQ(got.info.parity, 'E');
     EXPECT_EQ(got.info.stopBits, 2);
     EXPECT_EQ(got.info.address, 100);
+    EXPECT_EQ(got.info.name, "Реактор 1, лампа 3");
 
     ASSERT_EQ(got.samples.size(), 4u);
     EXPECT_EQ(got.samples[0].values, hot.values);
