@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -387,6 +388,29 @@ TEST_F(OverviewBatchTest, ABackupCancelledOnASilentBallastLeavesTheRestAndSaysSo
         pumpUntil([] { return false; }, std::chrono::milliseconds(300));
         batch->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch-result.png"));
     }
+}
+
+// Closed while its job waits on a silent ballast, a batch window goes out of sight at once; the
+// job stops after that ballast, touches no other, and the window is gone once it has stopped.
+TEST_F(OverviewBatchTest, ABatchClosedMidwayStopsAfterItsBallastAndThenGoes)
+{
+    OverviewWindow *overview = openAndWait();
+    ASSERT_EQ(sim.command("@5 silent on"), "ok");
+    const std::string folder = sim.directory() + "/closed";
+    std::filesystem::create_directory(folder);
+    QPointer<BatchWindow> batch = overview->backUp({5, 6, 7}, QString::fromStdString(folder));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            batch->refresh();
+            return batch->results()->topLevelItem(0)->text(2) == QStringLiteral("Выполняется…");
+        },
+        std::chrono::seconds(30)));
+    batch->close();
+    if (batch) {
+        EXPECT_FALSE(batch->isVisible());
+    }
+    EXPECT_TRUE(pumpUntil([&] { return batch.isNull(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no ballast after the closed one";
 }
 
 } // namespace

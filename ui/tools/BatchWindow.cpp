@@ -170,6 +170,8 @@ void BatchWindow::refresh()
         connect(mCancel, &QPushButton::clicked, this, &QWidget::close);
         for (int c = 0; c < Details; ++c)
             mResults->resizeColumnToContents(c);
+        if (mCloseWhenStopped)
+            close();
     }
 }
 
@@ -196,9 +198,18 @@ void BatchWindow::showRow(int row, const BallastResult &r, bool lineClosed, int 
     }
 }
 
+// A job still on a ballast finishes that ballast (a save can take seconds): the window goes out
+// of sight at once and is gone once the job has stopped, rather than holding up the window's
+// thread while it waits.
 void BatchWindow::closeEvent(QCloseEvent *event)
 {
     mWorker.request_stop();
+    if (running()) {
+        mCloseWhenStopped = true;
+        hide();
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -66,6 +66,7 @@ private:
     std::function<QString(int)> mLabelOf;
     std::shared_ptr<Shared> mShared;
     std::jthread mWorker;
+    bool mCloseWhenStopped = false; // closed by the user while the job still ran
     QLabel *mSummary;
     QProgressBar *mProgress;
     QPushButton *mCancel;
