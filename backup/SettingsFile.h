@@ -25,6 +25,7 @@ struct SettingsFile
     int schema = SchemaVersion;
     std::string deviceType; // the ballast's type name
     std::string firmware;   // its firmware version text
+    std::string name;       // what the engineer calls it on the site; empty: none was given
     std::string readAt;     // ISO 8601 UTC, e.g. 2026-12-14T04:30:00Z
     std::string toolName;   // the program that wrote the file
     std::string toolVersion;

@@ -110,9 +110,11 @@ public:
         onlyKeys(root, "", {"format", "schema", "device", "readAt", "tool", "line", "settings"});
 
         const Json &device = object(root, "", "device");
-        onlyKeys(device, "device", {"type", "firmware"});
+        onlyKeys(device, "device", {"type", "firmware", "name"});
         file.deviceType = text(device, "device", "type");
         file.firmware = text(device, "device", "firmware");
+        if (device.contains("name"))
+            file.name = text(device, "device", "name");
         file.readAt = text(root, "", "readAt");
         const Json &tool = object(root, "", "tool");
         onlyKeys(tool, "tool", {"name", "version"});

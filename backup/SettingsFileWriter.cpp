@@ -49,6 +49,8 @@ std::string WriteSettingsFile(const SettingsFile &file)
     root["format"] = FormatName;
     root["schema"] = file.schema;
     root["device"] = {{"type", file.deviceType}, {"firmware", file.firmware}};
+    if (!file.name.empty())
+        root["device"]["name"] = file.name;
     root["readAt"] = file.readAt;
     root["tool"] = {{"name", file.toolName}, {"version", file.toolVersion}};
     root["line"] = {{"port", file.line.port},

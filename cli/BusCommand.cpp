@@ -240,8 +240,8 @@ int runBackup(CommandContext &c, Session &session, const std::vector<int> &addre
         return ExitFile;
     }
     int exit = ExitOk;
-    const BatchJob::Action backUp =
-        BackupAction(session.link(), BackupTarget{directory, session.fileLine(), "vexo-cli", {}});
+    const BatchJob::Action backUp = BackupAction(
+        session.link(), BackupTarget{directory, session.fileLine(), "vexo-cli", {}, {}});
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;

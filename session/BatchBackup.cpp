@@ -35,7 +35,9 @@ BallastResult backUp(Bus &bus, const BackupTarget &target, int address, const st
     }
     Endpoint line = target.line;
     line.address = address;
-    const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, target.toolName);
+    Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, target.toolName);
+    if (const auto name = target.names.find(address); name != target.names.end())
+        file.name = name->second;
     r.path =
         (std::filesystem::path(target.folder) /
          BackupFileName(address, snapshot.deviceType,

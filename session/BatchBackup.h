@@ -6,6 +6,7 @@
 #include "model/LineCodes.h"
 #include "session/BatchJob.h"
 
+#include <map>
 #include <string>
 
 namespace Project2 {
@@ -18,7 +19,8 @@ struct BackupTarget
     std::string folder; // must exist
     Endpoint line;      // the line as the files record it; each file takes its ballast's address
     std::string toolName;
-    std::string date; // YYYY-MM-DD of the file names; empty: today (UTC)
+    std::string date;                 // YYYY-MM-DD of the file names; empty: today (UTC)
+    std::map<int, std::string> names; // what the engineer calls the ballasts, by address
 };
 
 // The file's name. The ballast's own words become part of it: only letters, digits, '-' and '_'

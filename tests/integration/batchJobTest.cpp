@@ -88,7 +88,7 @@ protected:
     Backup::SettingsFile backupOf(int address)
     {
         const BatchReport report =
-            BatchJob({address}, BackupAction(bus, {folder, {}, "test", "2027-01-03"})).run({});
+            BatchJob({address}, BackupAction(bus, {folder, {}, "test", "2027-01-03", {}})).run({});
         EXPECT_EQ(report.ballasts.at(0).outcome, Outcome::Done);
         const auto read = Backup::LoadSettingsFile(report.ballasts.at(0).path);
         EXPECT_TRUE(read.file) << (read.problem ? Backup::DescribeProblem(*read.problem) : "");
@@ -106,7 +106,7 @@ TEST_F(BatchJobTest, BacksUpEveryBallastAndTheCompareNamesWhoDiffersInWhat)
     ASSERT_EQ(sim.command("@5 set HeatingLamp_Prc 44"), "ok");
     std::vector<BatchProgress> seen;
     const BatchReport backup =
-        BatchJob(oneTo(12), BackupAction(bus, {folder, {}, "test", "2027-01-03"}))
+        BatchJob(oneTo(12), BackupAction(bus, {folder, {}, "test", "2027-01-03", {}}))
             .run({}, [&](const BatchProgress &p, const BallastResult *) { seen.push_back(p); });
     ASSERT_EQ(backup.ballasts.size(), 12u);
     EXPECT_EQ(backup.count(Outcome::Done), 12u);

@@ -268,12 +268,15 @@ TEST_F(OverviewBatchTest, RestoreAndLampResetFromTheOverviewReachOnlyTheChosenBa
     // A file of ballast 1 with another nominal power.
     const std::string folder = sim.directory() + "/one";
     std::filesystem::create_directory(folder);
+    BallastNames(overview->line()).setName(1, QStringLiteral("Реактор 1, лампа 1"));
     BatchWindow *backup = overview->backUp({1}, QString::fromStdString(folder));
     ASSERT_TRUE(waitForEnd(backup));
     const BatchReport backedUp = backup->report();
     ASSERT_EQ(backedUp.ballasts.at(0).outcome, BallastResult::Outcome::Done);
     auto file = Backup::LoadSettingsFile(backedUp.ballasts[0].path).file;
     ASSERT_TRUE(file);
+    EXPECT_EQ(file->name, "Реактор 1, лампа 1")
+        << "the file names the ballast as the engineer does";
     for (const Backup::StoredSetting &s : Backup::Settings())
         if (s.cell == &NominalLampPower_Wt)
             file->values[Backup::SettingIndex(s)] = 280;

@@ -64,6 +64,15 @@ TEST(BackupFile, WhatIsWrittenIsReadBackWithEngineeringValuesForPeople)
     EXPECT_EQ(back.file->line.baud, 19200);
     EXPECT_EQ(back.file->line.parity, SerialParity::Even);
     EXPECT_EQ(back.file->line.stopBits, SerialStopBits::Two);
+    EXPECT_EQ(back.file->name, "") << "no name given, none written";
+    EXPECT_EQ(text.find("\"name\": \"VEXO"), std::string::npos);
+
+    // The engineer's name for the ballast, when there is one.
+    SettingsFile named = file;
+    named.name = "Реактор 1, лампа \"3\"";
+    const ReadResult namedBack = ReadSettingsFile(WriteSettingsFile(named), {"VEXO-800"});
+    ASSERT_TRUE(namedBack) << DescribeProblem(*namedBack.problem);
+    EXPECT_EQ(namedBack.file->name, named.name);
 }
 
 TEST(BackupFile, SaveReplacesAFileWholeAndLoadReadsIt)
@@ -151,6 +160,12 @@ const BadFile BadFiles[] = {
     {"missing top key",
      [](const std::string &t) { return replaced(t, "\"readAt\"", "\"readAT\""); },
      FileProblem::Kind::UnknownKey, "unknown key readAT"},
+    {"name not a text",
+     [](const std::string &t) {
+         return replaced(t, "\"firmware\": \"v2.14 build 7\"",
+                         "\"firmware\": \"v2.14 build 7\", \"name\": 7");
+     },
+     FileProblem::Kind::WrongType, "key device.name must be a string"},
     {"wrong type",
      [](const std::string &t) { return replaced(t, "\"raw\": 800", "\"raw\": \"800\""); },
      FileProblem::Kind::WrongType,

@@ -11,6 +11,7 @@
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
 #include "ui/ServiceMode.h"
+#include "ui/tools/BallastNames.h"
 #include "ui/tools/BatchWindow.h"
 #include "ui/tools/OverviewModel.h"
 #include "ui/tools/OverviewWindow.h"
@@ -174,7 +175,10 @@ void OverviewWindow::askLampReset(const std::vector<int> &addresses)
 
 BatchWindow *OverviewWindow::backUp(const std::vector<int> &addresses, const QString &folder)
 {
-    BackupTarget target{folder.toStdString(), Endpoint(mSession.endpoint()), "vexo-control", {}};
+    BackupTarget target{
+        folder.toStdString(), Endpoint(mSession.endpoint()), "vexo-control", {}, {}};
+    for (const auto &[address, name] : BallastNames(mPort).all())
+        target.names[address] = name.toStdString();
     return startBatch(BatchResultText::Kind::Backup, addresses,
                       BackupAction(mSession.VexoModbus, std::move(target)));
 }

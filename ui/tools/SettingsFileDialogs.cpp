@@ -9,6 +9,7 @@
 #include "ui/BusyCursor.h"
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
+#include "ui/tools/BallastNames.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -93,7 +94,8 @@ QString WriteBackup(VexoModbusClass &link, const Endpoint &line, const QString &
     const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link);
     if (!snapshot.outcome.done())
         return Text::tr("Настройки не прочитаны: аппарат не ответил");
-    const Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-control");
+    Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-control");
+    file.name = BallastNames(line.port).name(line.address).toStdString();
     const std::string why = Backup::SaveSettingsFile(file, path.toStdString());
     if (!why.empty())
         return Text::tr("Файл не записан: %1").arg(QString::fromStdString(why));
