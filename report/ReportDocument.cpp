@@ -8,8 +8,9 @@
 #include "report/PageWriter.h"
 #include "report/ReactorSummary.h"
 #include "report/VisitChart.h"
-#include "ui/DisplayFormat.h"
-#include "ui/tools/SettingCaptions.h"
+#include "texts/DisplayFormat.h"
+#include "texts/LineWords.h"
+#include "texts/SettingCaptions.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -47,24 +48,11 @@ QString stateText(std::uint16_t code)
     return look ? look->text : Text::tr("Состояние %1").arg(code);
 }
 
-QString parityText(SerialParity parity)
-{
-    switch (parity) {
-    case SerialParity::None:
-        return Text::tr("нет");
-    case SerialParity::Even:
-        return Text::tr("четн.");
-    case SerialParity::Odd:
-        return Text::tr("нечетн.");
-    }
-    return {};
-}
-
 QString lineText(const LineSettings &line)
 {
     return Text::tr("%1 бод, чётность: %2, стоп-бит: %3")
         .arg(line.baud)
-        .arg(parityText(line.parity))
+        .arg(LineWords::parity(line.parity))
         .arg(line.stopBits == SerialStopBits::Two ? 2 : 1);
 }
 
@@ -246,8 +234,9 @@ void settings(PageWriter &w, const BallastReport &b)
     const auto value = [&](const SettingRow &r, const std::optional<std::uint16_t> &raw) {
         if (!raw)
             return QStringLiteral("—");
-        if (r.setting->kind == Backup::ValueKind::Parity && *raw <= 2)
-            return parityText(static_cast<SerialParity>(*raw));
+        if (r.setting->kind == Backup::ValueKind::Parity)
+            if (const auto parity = parityFromCode(*raw))
+                return LineWords::parity(*parity);
         return SettingCaptions::value(*r.setting, *raw, locale);
     };
     // The form's groups together, in the order the catalog first names each.

@@ -4,7 +4,7 @@
 #include "report/VisitChart.h"
 
 #include "record/Thinning.h"
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -499,6 +499,21 @@
     </message>
 </context>
 <context>
+    <name>LineWords</name>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>четн.</source>
+        <translation>even</translation>
+    </message>
+    <message>
+        <source>нечетн.</source>
+        <translation>odd</translation>
+    </message>
+</context>
+<context>
     <name>LinkStatus</name>
     <message>
         <source>Настройки сохранены успешно</source>
@@ -1591,18 +1606,6 @@
         <translation>Could not open %1 again; the connection is closed</translation>
     </message>
     <message>
-        <source>нет</source>
-        <translation>none</translation>
-    </message>
-    <message>
-        <source>четн.</source>
-        <translation>even</translation>
-    </message>
-    <message>
-        <source>нечетн.</source>
-        <translation>odd</translation>
-    </message>
-    <message>
         <source>&amp;Файл</source>
         <translation>&amp;File</translation>
     </message>
@@ -2587,14 +2590,6 @@ Reset the lamp hours of ballasts %2?</translation>
     <message>
         <source>нет</source>
         <translation>none</translation>
-    </message>
-    <message>
-        <source>четн.</source>
-        <translation>even</translation>
-    </message>
-    <message>
-        <source>нечетн.</source>
-        <translation>odd</translation>
     </message>
     <message>
         <source>%1 бод, чётность: %2, стоп-бит: %3</source>

@@ -5,6 +5,7 @@
 // top-right link) and the user manual.
 #include "ui/MyForm.h"
 
+#include "texts/LineWords.h"
 #include "ui/help/AboutBox.h"
 #include "ui/help/ManualWindow.h"
 #include "ui/tools/ReportWindow.h"
@@ -21,19 +22,6 @@
 namespace Project2 {
 
 namespace {
-
-QString parityWords(SerialParity parity)
-{
-    switch (parity) {
-    case SerialParity::None:
-        return MyForm::tr("нет");
-    case SerialParity::Even:
-        return MyForm::tr("четн.");
-    case SerialParity::Odd:
-        return MyForm::tr("нечетн.");
-    }
-    return {};
-}
 
 // An empty menu stays in the bar, disabled, so the bar looks the same while the tools come in.
 void enableWhenFilled(QMenu *menu)
@@ -181,7 +169,7 @@ void MyForm::showAboutBox()
         facts.connection = tr("%1, %2 бит/с, четность %3, стоп-бит %4, адрес %5")
                                .arg(QString::fromStdString(VexoModbus.SerialPort))
                                .arg(VexoModbus.Baudrate)
-                               .arg(parityWords(VexoModbus.Parity))
+                               .arg(LineWords::parity(VexoModbus.Parity))
                                .arg(stopBitsCount(VexoModbus.StopBits))
                                .arg(VexoModbus.UnitIdentifier.load());
         facts.deviceName = QString::fromStdString(VexoModbus.sDeviceName()).trimmed();

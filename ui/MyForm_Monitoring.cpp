@@ -5,7 +5,7 @@
 // marks. Display only: nothing here puts a value into a cell.
 #include "ui/MyForm.h"
 
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 #include "ui/widgets/DisplayCheckBox.h"
 #include "ui_MyForm.h"
 

@@ -6,8 +6,8 @@
 // and the refresh shows what the ballast reports back.
 #include "ui/MyForm.h"
 
+#include "texts/DisplayFormat.h"
 #include "ui/CellValue.h"
-#include "ui/DisplayFormat.h"
 #include "ui/SetupRules.h"
 #include "ui_MyForm.h"
 

@@ -5,7 +5,7 @@
 // highlighted.
 #include "ui/MyForm.h"
 
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 #include "ui_MyForm.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // lives in the ballast; the window only asks for it and reads back what the ballast reports.
 #include "ui/MyForm.h"
 
+#include "texts/DisplayFormat.h"
 #include "ui/CellValue.h"
-#include "ui/DisplayFormat.h"
 #include "ui/ServiceMode.h"
 #include "ui_MyForm.h"
 

@@ -6,8 +6,8 @@
 // Outside service mode the controls show the settings and refuse changes without a message.
 #include "ui/MyForm.h"
 
+#include "texts/DisplayFormat.h"
 #include "ui/CellValue.h"
-#include "ui/DisplayFormat.h"
 #include "ui/SetupRules.h"
 #include "ui_MyForm.h"
 

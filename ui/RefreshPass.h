@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 #include "ui/ServiceMode.h"
 
 namespace Project2 {

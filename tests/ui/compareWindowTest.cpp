@@ -11,7 +11,7 @@
 #include "model/AccessCodes.h"
 #include "tests/integration/devlinkSimFixture.h"
 #include "tests/integration/reliabilityWriteLog.h"
-#include "ui/tools/SettingCaptions.h"
+#include "texts/SettingCaptions.h"
 #include "ui/tools/SettingsCompareModel.h"
 #include "ui/tools/SettingsCompareWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"

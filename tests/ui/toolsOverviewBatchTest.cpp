@@ -11,7 +11,7 @@
 #include "model/StateNames.h"
 #include "session/BatchBackup.h"
 #include "tests/ui/support/WindowWithSim.h"
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 #include "ui/tools/BallastNames.h"
 #include "ui/tools/BatchWindow.h"
 #include "ui/tools/LampLife.h"

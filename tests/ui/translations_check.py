@@ -5,8 +5,9 @@
 """Fails naming every text of the window that has no finished English translation.
 Usage: translations_check.py SOURCE_ROOT
 
-The texts are those lupdate finds in ui/ (the form and the code), merged into a temporary copy
-of translations/vexo-control_en.ts by scripts/translations, so the source tree is left alone.
+The texts are those lupdate finds in ui/, texts/ and report/ (the form and the code), merged
+into a temporary copy of translations/vexo-control_en.ts by scripts/translations, so the source
+tree is left alone.
 link/ reports its status as codes, which the window words in ui/StatusText.cpp: a Russian text
 in link/ would be one the window cannot translate, so there must be none."""
 import os

@@ -3,7 +3,7 @@
 
 #include "ui/tools/BatchResultText.h"
 
-#include "ui/tools/SettingCaptions.h"
+#include "texts/SettingCaptions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "ui/tools/OverviewModel.h"
 
 #include "model/StateNames.h"
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 #include "ui/tools/BallastNames.h"
 #include "ui/tools/LampLife.h"
 

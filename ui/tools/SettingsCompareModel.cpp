@@ -3,7 +3,7 @@
 
 #include "ui/tools/SettingsCompareModel.h"
 
-#include "ui/tools/SettingCaptions.h"
+#include "texts/SettingCaptions.h"
 
 #include <QBrush>
 #include <QColor>

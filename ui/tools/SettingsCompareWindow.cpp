@@ -7,7 +7,7 @@
 #include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
 #include "session/DeviceSession.h"
-#include "ui/tools/SettingCaptions.h"
+#include "texts/SettingCaptions.h"
 #include "ui/tools/SettingsCompareModel.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 
 #include "ui/trends/TrendSeries.h"
 
-#include "ui/DisplayFormat.h"
+#include "texts/DisplayFormat.h"
 
 #include <QCoreApplication>
 #include <QPalette>

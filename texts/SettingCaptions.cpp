@@ -1,7 +1,7 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/tools/SettingCaptions.h"
+#include "texts/SettingCaptions.h"
 
 #include <QCoreApplication>
 
