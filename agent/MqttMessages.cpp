@@ -3,14 +3,13 @@
 
 #include "agent/MqttMessages.h"
 
+#include "model/IsoTime.h"
 #include "model/StateNames.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <unistd.h>
 
 namespace Project2::Agent {
@@ -18,19 +17,6 @@ namespace Project2::Agent {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string isoTime(std::chrono::system_clock::time_point time)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
-    const std::time_t seconds = static_cast<std::time_t>(ms.count() / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    char millis[8];
-    std::snprintf(millis, sizeof millis, ".%03dZ", static_cast<int>(ms.count() % 1000));
-    return std::string(text, n) + millis;
-}
 
 std::string flagNames(std::uint16_t word)
 {
@@ -188,7 +174,7 @@ std::string ReadingJson(const std::string &site, const BallastReading &reading)
         json["error"] = reading.failure;
         return dump(json);
     }
-    json["time"] = isoTime(reading.readAt);
+    json["time"] = isoUtc(reading.readAt);
     const std::string_view state = StateNames::SystemStateName(reading.state);
     json["state"] = {{"code", reading.state},
                      {"name", state.empty() ? Json() : Json(std::string(state))}};

@@ -4,13 +4,13 @@
 #include "backup/SettingsFileWriter.h"
 
 #include "backup/SettingsCatalog.h"
+#include "model/IsoTime.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,12 +35,7 @@ Json engineeringValue(const StoredSetting &setting, std::uint16_t raw)
 
 std::string UtcNowText()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return isoUtcNow(IsoPrecision::Seconds);
 }
 
 std::string WriteSettingsFile(const SettingsFile &file)

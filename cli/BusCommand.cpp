@@ -10,6 +10,7 @@
 #include "cli/FileLoading.h"
 #include "cli/PrintableText.h"
 #include "cli/Session.h"
+#include "model/IsoTime.h"
 #include "model/StateNames.h"
 #include "session/BatchBackup.h"
 #include "session/BusPoller.h"
@@ -19,7 +20,6 @@
 
 #include <condition_variable>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
@@ -327,20 +327,6 @@ int runCompare(CommandContext &c, Session &session, const std::vector<int> &addr
     return anyUnread ? ExitLine : ExitOk;
 }
 
-std::string utcNow()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms.count()));
-    return text;
-}
-
 int runWatch(CommandContext &c, Session &session, const std::vector<int> &addresses, bool csv,
              long interval)
 {
@@ -355,7 +341,7 @@ int runWatch(CommandContext &c, Session &session, const std::vector<int> &addres
     poller.run(c.stop, [&] {
         if (c.stop.stop_requested())
             return;
-        const std::string time = utcNow();
+        const std::string time = isoUtcNow();
         for (const PolledBallast &b : poller.ballasts()) {
             const bool good = b.lastGood && b.lastOutcome.done();
             if (!csv) {

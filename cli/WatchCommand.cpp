@@ -5,31 +5,17 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/Session.h"
+#include "model/IsoTime.h"
 #include "model/RegisterMap.h"
 
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <mutex>
 #include <ostream>
 
 namespace Project2::Cli {
 
 namespace {
-
-std::string utcNow()
-{
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[40];
-    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms.count()));
-    return text;
-}
 
 // Waits `interval`, or less when stop is requested.
 void pause(std::chrono::milliseconds interval, const std::stop_token &stop)
@@ -87,7 +73,7 @@ int RunWatch(CommandContext &c)
             RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, block, c.stop);
         if (outcome.result == RequestOutcome::Result::Stopped)
             break;
-        c.out << (csv ? utcNow() + "," : utcNow() + " ");
+        c.out << (csv ? isoUtcNow() + "," : isoUtcNow() + " ");
         if (!outcome.done()) {
             // A pass without an answer is a line of its own, never a row of zeros.
             c.out << (csv ? "no-answer" : "no answer") << std::string(csv ? cells.size() : 0, ',')

@@ -3,6 +3,7 @@
 
 #include "record/AutosaveWriter.h"
 
+#include "model/IsoTime.h"
 #include "record/CsvFormat.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ std::string typeForName(const std::string &device)
 // type once read), unique within the directory.
 fs::path fileNameFor(const fs::path &directory, std::int64_t startWallMs, const SessionInfo &info)
 {
-    std::string stamp = Csv::isoUtc(startWallMs); // 2026-12-14T04:05:06.123Z
+    std::string stamp = isoUtc(startWallMs); // 2026-12-14T04:05:06.123Z
     std::string name = "vexo-" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) +
                        "-" + stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
     if (info.address >= 1 && info.address <= 999)

@@ -3,10 +3,10 @@
 
 #include "record/CsvFormat.h"
 
+#include "model/IsoTime.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <system_error>
@@ -176,53 +176,6 @@ std::optional<std::vector<std::string>> splitRow(std::string_view line)
         }
     }
     return fields;
-}
-
-std::string isoUtc(std::int64_t wallMs)
-{
-    std::int64_t seconds = wallMs / 1000;
-    std::int64_t ms = wallMs % 1000;
-    if (ms < 0) {
-        ms += 1000;
-        --seconds;
-    }
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    gmtime_r(&t, &parts);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
-                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
-                  static_cast<int>(ms));
-    return text;
-}
-
-std::optional<std::int64_t> parseIsoUtc(std::string_view text)
-{
-    // Exactly YYYY-MM-DDTHH:MM:SS.mmmZ: what the writer produces and nothing looser.
-    if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':' || text[19] != '.' || text[23] != 'Z')
-        return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
-        int n = 0;
-        for (std::size_t k = at; k < at + digits; ++k) {
-            if (text[k] < '0' || text[k] > '9')
-                return std::nullopt;
-            n = n * 10 + (text[k] - '0');
-        }
-        return n;
-    };
-    const auto y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
-               mi = number(14, 2), s = number(17, 2), ms = number(20, 3);
-    if (!y || !mo || !d || !h || !mi || !s || !ms || *h > 23 || *mi > 59 || *s > 59)
-        return std::nullopt;
-    using namespace std::chrono;
-    const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)},
-                              day{static_cast<unsigned>(*d)}};
-    if (!date.ok())
-        return std::nullopt;
-    const auto daysSinceEpoch = sys_days(date).time_since_epoch().count();
-    return ((static_cast<std::int64_t>(daysSinceEpoch) * 24 + *h) * 60 + *mi) * 60000 +
-           static_cast<std::int64_t>(*s) * 1000 + *ms;
 }
 
 std::string_view statusWord(SampleStatus status)

@@ -32,10 +32,6 @@ std::string eventRow(const Event &event, std::int64_t startTimeMs);
 
 std::string_view statusWord(SampleStatus status);
 
-// 2026-12-14T04:05:06.123Z
-std::string isoUtc(std::int64_t wallMs);
-std::optional<std::int64_t> parseIsoUtc(std::string_view text);
-
 // One text field, quoted when it holds a separator, a quote or surrounding spaces; line ends become
 // spaces, since a row is one line. Text that a spreadsheet would run as a formula gets a leading
 // apostrophe (guardText); numbers are written without field(), so "-1.5" stays a number.

@@ -3,6 +3,7 @@
 
 #include "record/CsvReader.h"
 
+#include "model/IsoTime.h"
 #include "record/CsvFormat.h"
 
 #include <algorithm>

@@ -114,17 +114,6 @@ TEST(RecordCsv, ARangeHoldsOnlyItsSamplesAndEvents)
     EXPECT_EQ(got.events.front().code, 3);
 }
 
-TEST(RecordCsv, IsoTimesAreStrict)
-{
-    EXPECT_EQ(isoUtc(ManualClock::Epoch + 123), "2026-12-14T04:00:00.123Z");
-    EXPECT_EQ(parseIsoUtc("2026-12-14T04:00:00.123Z"), ManualClock::Epoch + 123);
-    EXPECT_EQ(parseIsoUtc("1970-01-01T00:00:00.000Z"), 0);
-    for (const char *bad :
-         {"2026-02-30T00:00:00.000Z", "2026-12-14T24:00:00.000Z", "2026-12-14 04:00:00.123Z",
-          "2026-12-14T04:00:00Z", "2026-12-14T04:00:00.12xZ", ""})
-        EXPECT_FALSE(parseIsoUtc(bad)) << bad;
-}
-
 TEST(RecordCsv, FieldsSurviveQuotingAndSplitting)
 {
     const std::string line = field("a,b") + "," + field("say \"hi\"") + "," + field(" pad ") + "," +
