@@ -100,6 +100,17 @@ std::optional<SerialParity> parityFromLetter(std::string_view letter)
     return std::nullopt;
 }
 
+std::string parityNamesText()
+{
+    std::string text;
+    for (std::size_t i = 0; i < Parities.size(); ++i) {
+        if (i > 0)
+            text += i + 1 < Parities.size() ? ", " : " or ";
+        text += parityName(Parities[i]);
+    }
+    return text;
+}
+
 std::string_view parityLabel(SerialParity parity)
 {
     switch (parity) {

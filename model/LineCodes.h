@@ -74,6 +74,8 @@ std::uint16_t codeFromStopBits(SerialStopBits stopBits);
 std::string_view parityName(SerialParity parity);
 std::optional<SerialParity> parityFromName(std::string_view name);
 std::optional<SerialParity> parityFromLetter(std::string_view letter); // "N", "E", "O"
+// "none, even or odd": the keys for a message that lists what is allowed.
+std::string parityNamesText();
 // "None", "Even", "Odd": the parity as the form's lists show it.
 std::string_view parityLabel(SerialParity parity);
 char parityLetter(SerialParity parity); // N, E, O

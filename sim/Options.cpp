@@ -51,7 +51,7 @@ std::string setParity(Options &o, const std::string &v)
 {
     const auto p = parityFromName(v);
     if (!p)
-        return "--parity must be none, even or odd";
+        return "--parity must be " + parityNamesText();
     o.line.parity = *p;
     return {};
 }
@@ -209,9 +209,11 @@ Line:
   --address N         slave address, 1..247 (default 100); a range or list (1-12, 1,3,7-9)
                       puts a ballast at each address on the one line, the first one given
                       being the console's (see "A line of several ballasts" below)
-  --baud N            1200 2400 4800 9600 14400 19200 28800 38400 57600 76800 115200
+  --baud N            )" +
+        baudRatesText() + R"(
                       (default 9600)
-  --parity P          none, even or odd (default none)
+  --parity P          )" +
+        parityNamesText() + R"( (default none)
   --stop-bits N       1 or 2 (default 1)
   --line-timing       replies leave as a real line would deliver them: t3.5 after the request,
                       and not before their wire time at the configured rate has passed

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "model/LineCodes.h"
+
 #include <string>
 #include <vector>
 
@@ -10,8 +12,7 @@ namespace Project2::Bench {
 
 struct LinkOptions
 {
-    std::vector<int> rates{1200,  2400,  4800,  9600,  14400, 19200,
-                           28800, 38400, 57600, 76800, 115200};
+    std::vector<int> rates{BaudRates.begin(), BaudRates.end()};
     std::vector<int> charBits{10, 11};
     bool link = true;  // our reads against the wire-time limit
     bool peers = true; // the same reads by mbpoll and pymodbus

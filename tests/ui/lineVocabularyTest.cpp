@@ -112,6 +112,21 @@ TEST(LineVocabularyLayers, CommandLinesTakeEveryRateOfTheTableAndNoOther)
     std::ostringstream help;
     Cli::PrintHelp(help);
     EXPECT_THAT(help.str(), HasSubstr(baudRatesText()));
+    EXPECT_THAT(Sim::helpText(), HasSubstr("--baud N            " + baudRatesText() + "\n"));
+}
+
+TEST(LineVocabularyLayers, TheSimulatorTakesAndNamesEveryParityOfTheTable)
+{
+    EXPECT_EQ(parityNamesText(), "none, even or odd");
+    for (const SerialParity parity : Parities) {
+        const Sim::ParsedOptions sim =
+            Sim::parseOptions({"--pty", "/tmp/p", "--parity", std::string(parityName(parity))});
+        ASSERT_TRUE(sim.options) << sim.error;
+        EXPECT_EQ(sim.options->line.parity, parity);
+    }
+    EXPECT_EQ(Sim::parseOptions({"--pty", "/tmp/p", "--parity", "mark"}).error,
+              "--parity must be " + parityNamesText());
+    EXPECT_THAT(Sim::helpText(), HasSubstr(parityNamesText() + " (default none)"));
 }
 
 TEST(LineVocabularyLayers, SettingsFilesShowAndTakeTheCodesOfTheTable)
