@@ -54,7 +54,7 @@ private:
 
 // Modbus RTU master on one serial line: requests 03, 04 and 06, each to the slave it names.
 //
-// Settings are set on the UI thread before Connect(); UnitIdentifier and ConnectionTimeout may
+// Settings are set by the line's owner before Connect(); UnitIdentifier and ConnectionTimeout may
 // change while connected and apply to the next request. UnitIdentifier is only the default slave
 // of the requests that name none: every ballast on the line is reached through the one open port
 // by the ...At() requests, which carry their own slave address. Requests are serialised by the
