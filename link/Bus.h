@@ -97,7 +97,8 @@ protected:
     // closed.
     void countRequest();
 
-    // One request at a time on the line. Timed, so the window can give up waiting.
+    // One request at a time on the line. Timed, so the session's connect and disconnect can
+    // give up waiting.
     BusMutex bLockModbus;
 };
 

@@ -22,8 +22,8 @@ namespace Project2 {
 // as long as the sweep runs.
 //
 // Built on a mutex and a condition variable rather than std::timed_mutex: the timed wait of the
-// latter goes through a call that ThreadSanitizer does not see, so every bounded wait of the
-// window would look like an unlock of a mutex nobody held. Usable with std::unique_lock.
+// latter goes through a call that ThreadSanitizer does not see, so every bounded wait for the
+// line would look like an unlock of a mutex nobody held. Usable with std::unique_lock.
 class BusMutex
 {
 public:

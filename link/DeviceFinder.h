@@ -62,8 +62,8 @@ struct FinderReport
 // goes through a ModbusClient of its own, so every frame passes the client's one tap: `forward`
 // (the line view's log) sees them all.
 //
-// The caller makes sure nothing else talks on the port meanwhile (the window disconnects its
-// link first; the port is opened exclusively anyway).
+// The caller makes sure nothing else talks on the port meanwhile (the window's finder closes
+// the session's link first; the port is opened exclusively anyway).
 class DeviceFinder
 {
 public:

@@ -20,13 +20,13 @@ class VexoModbusClass;
 // The exchange thread: runs one exchange pass after another on the link, with a pause between
 // passes, until stopped.
 //
-// The window constructs it with its link, start()s it last in its constructor and stop()s it in
-// its closing handler before it disconnects the link. stop() never cuts a request in half: it
-// waits for the request in progress, starts no further one, ends the pause at once, and returns
-// with the thread joined and the bus lock free of the loop. It also returns when the caller
-// itself holds the bus lock.
+// The session (session/DeviceSession) constructs it with its link, start()s it once its owner
+// has everything in place and stop()s it in its shut-down before it disconnects the link. stop()
+// never cuts a request in half: it waits for the request in progress, starts no further one, ends
+// the pause at once, and returns with the thread joined and the bus lock free of the loop. It
+// also returns when the caller itself holds the bus lock.
 //
-// start() and stop() belong to one thread (the window's); destroying the loop stops it.
+// start() and stop() belong to one thread (the session owner's); destroying the loop stops it.
 class ExchangeLoop
 {
 public:
@@ -46,9 +46,9 @@ public:
 
     // Runs `job` on the exchange thread between two passes, as soon as the pass in progress has
     // ended (the pause is cut short): the one thread that talks on the line also opens it when
-    // opening may take long (a gateway's address), so the window never waits for it. Returns at
-    // once; the job reports its end itself (a future). Without a running thread the job runs
-    // here, before post() returns. Jobs not yet begun when the loop stops are dropped.
+    // opening may take long (a gateway's address), so the session's owner never waits for it.
+    // Returns at once; the job reports its end itself (a future). Without a running thread the job
+    // runs here, before post() returns. Jobs not yet begun when the loop stops are dropped.
     void post(std::function<void()> job);
 
 private:

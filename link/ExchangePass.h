@@ -10,8 +10,8 @@ namespace Project2 {
 
 class VexoModbusClass;
 
-// One pass of the exchange cycle: send what the UI put, read what the ballast has, hand it to the
-// cells and tell the window how it went.
+// One pass of the exchange cycle: send the cells' pending writes, read what the ballast has, hand
+// it to the cells and publish how it went (the link's status and flags, its pass observer).
 //
 // The stop token is looked at before every request; a request already on the line always runs to
 // its end. A stopped pass leaves the link's flags and status as they were at that moment.

@@ -46,8 +46,8 @@ struct LineStatistics
 // block reads).
 //
 // A log made with `keep` false counts the statistics but stores no frame until keepFrames():
-// the window's log waits for its line view to be opened, so a session in which nobody looks at
-// the line does not carry those megabytes.
+// a session's log waits until the window's line view is first opened, so a session in which
+// nobody looks at the line does not carry those megabytes.
 class FrameLog final : public FrameObserver
 {
 public:

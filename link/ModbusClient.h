@@ -17,8 +17,8 @@ namespace Project2 {
 
 class FrameObserver;
 
-// Every failure of the client is one of these; the device link catches them around each
-// request, so none reaches the window.
+// Every failure of the client is one of these; the device link and the Bus catch them around
+// each request and hand on an outcome, so none reaches their users.
 class ModbusError : public std::runtime_error
 {
 public:
@@ -54,7 +54,7 @@ private:
 
 // Modbus RTU master on one serial line: requests 03, 04 and 06, each to the slave it names.
 //
-// Settings are set on the UI thread before Connect(); UnitIdentifier and ConnectionTimeout may
+// Settings are set by the line's owner before Connect(); UnitIdentifier and ConnectionTimeout may
 // change while connected and apply to the next request. UnitIdentifier is only the default slave
 // of the requests that name none: every ballast on the line is reached through the one open port
 // by the ...At() requests, which carry their own slave address. Requests are serialised by the
@@ -74,8 +74,8 @@ public:
     SerialParity Parity = SerialParity::None;
     SerialStopBits StopBits = SerialStopBits::One;
     std::atomic<int> UnitIdentifier{1};
-    // The window's own choice (one retry, 500 ms, the timeout of 9600 baud), so a client made
-    // anywhere else behaves as the window's does until told otherwise.
+    // The form's own choice (one retry, 500 ms, the timeout of 9600 baud), so a client made
+    // anywhere else behaves as the form's link does until told otherwise.
     std::atomic<int> ConnectionTimeout{500}; // ms, counted from the end of the request on the wire
     std::atomic<int> NumberOfRetries{1};     // extra tries after a timeout
     // A network address's own bound, name lookup included: a gateway whose name has not been

@@ -35,7 +35,8 @@ bool looksLikeNetworkAddress(std::string_view port);
 
 struct ParsedNetworkAddress
 {
-    // What is wrong with a malformed address, for a window that says it in its own words.
+    // What is wrong with a malformed address, as a code for the window to word; `error` says it
+    // in English.
     enum class Problem { None, UnknownScheme, NoHost, BadHost, BadIpv6, NoPort, BadPort };
 
     std::optional<NetworkAddress> address;

@@ -22,15 +22,15 @@
 namespace Project2 {
 
 // The connection to one ballast: the Modbus client plus everything the exchange thread and the
-// window share about the line.
+// session's owner (the window's thread) share about the line.
 //
 // Threads. The exchange thread runs the transfers (WriteIfUpdate, the four block and text reads,
-// ExtractData); the UI thread reads the published state every refresh and uses WriteIfUpdate and
-// Read in the save command. Every transfer takes the bus lock for its one request and releases it
-// on every path, so the two threads take turns request by request.
+// ExtractData, and the save sequence's WriteIfUpdate and reads); the owner's thread reads the
+// published state every refresh. Every transfer takes the bus lock for its one request and
+// releases it on every path, so the line's users take turns request by request.
 //
-// The bus lock and the window. Around Connect(), Disconnect() and the reconnection pauses the
-// window takes the bus lock itself with a BusLock guard:
+// The bus lock and the session. Around Connect(), Disconnect() and the reconnection pauses the
+// session (and the save sequence) takes the bus lock itself with a BusLock guard:
 //
 //     {   // connect button: wait at most about a second, then go on without the lock
 //         auto guard = BusLock::tryFor(VexoModbus, std::chrono::milliseconds(1000));
@@ -46,7 +46,7 @@ namespace Project2 {
 // holding a BusLock, it would wait for itself.
 //
 // Published state. The status is a code with its register, detail and colour, never a text: the
-// window words it in its language. It changes as one under a small state lock and is read as one
+// owner words it in its language. It changes as one under a small state lock and is read as one
 // snapshot (Status()); the identity texts and block images are copied whole under the
 // same lock. Flags and counters are atomics that either thread may read or write. The state lock
 // is never held across a request.

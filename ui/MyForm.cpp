@@ -185,7 +185,8 @@ void MyForm::timerForDisplay_Tick()
 // One refresh pass: every step, always in this order, all showing the same link and mode.
 void MyForm::DisplayMainScreen()
 {
-    // A save that pauses for the ballast lets the event loop run; the window waits for its end.
+    // The save runs on the exchange thread (MyForm_Save.cpp); the window stays live but does not
+    // refresh until the session reports its end.
     if (saveRunning())
         return;
     const bool reconnecting =
@@ -203,7 +204,7 @@ void MyForm::DisplayMainScreen()
     DisplaySetupSetting(pass);
     ShowStatusMessage();
     ShowBallastName();
-    SendDeferredSave(); // after the displays: it may pause and reconnect
+    SendDeferredSave(); // after the displays: it may start the save on the exchange thread
 }
 
 void MyForm::checkBox1_CheckedChanged()

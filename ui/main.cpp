@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "BuildConfig.h"
-#include "ui/CommandLine.h"
 #include "ui/Language.h"
 #include "ui/MyForm.h"
 #include "ui/ScreenFit.h"
+#include "ui/StartOptions.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("vexo-control"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Project2::BuildConfig::Version));
-    Project2::CommandLine::answerEarlyOptions(argc, argv);
+    Project2::StartOptions::answerEarlyOptions(argc, argv);
     // Without this check Qt aborts with a core dump when it finds no display.
-    if (const QString reason = Project2::CommandLine::missingDisplayMessage(argc, argv);
+    if (const QString reason = Project2::StartOptions::missingDisplayMessage(argc, argv);
         !reason.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(reason));
         return 1;
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     // The platform's own style and text rendering: no style is forced here.
     QApplication app(argc, argv);
 
-    Project2::CommandLine::Options options;
+    Project2::StartOptions::Options options;
     options.parser.process(app);
     if (!options.parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "vexo-control: unexpected argument '%s'\n",
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     // Russian, the window's own, unless --lang or the menu chose otherwise; never the desktop's.
-    Project2::useLanguage(Project2::CommandLine::languageForRun(options));
+    Project2::useLanguage(Project2::StartOptions::languageForRun(options));
 
     try {
         Project2::MyForm window(options.parser.values(options.port));

@@ -6,8 +6,8 @@
 // texts included.
 #include "tests/ui/support/WindowWithSim.h"
 
-#include "ui/CommandLine.h"
 #include "ui/Language.h"
+#include "ui/StartOptions.h"
 #include "ui/tools/FinderWindow.h"
 #include "ui/tools/LineViewWindow.h"
 #include "ui/trends/TrendsWindow.h"
@@ -87,14 +87,14 @@ void expectEnglish(QWidget *top)
 // The language of a run started with `arguments`, and the complaint about its --lang, if any.
 Language languageForRun(const QStringList &arguments)
 {
-    CommandLine::Options options;
+    StartOptions::Options options;
     options.parser.parse(QStringList{QStringLiteral("vexo-control")} + arguments);
-    return CommandLine::languageForRun(options);
+    return StartOptions::languageForRun(options);
 }
 
 QString languageError(const QStringList &arguments)
 {
-    CommandLine::Options options;
+    StartOptions::Options options;
     options.parser.parse(QStringList{QStringLiteral("vexo-control")} + arguments);
     return options.languageError();
 }

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace Project2::CommandLine {
+namespace Project2::StartOptions {
 
 // The program's options; the same parser serves the early answer and the window's run.
 struct Options
@@ -40,4 +40,4 @@ Language languageForRun(const Options &options);
 // by QT_QPA_PLATFORM or -platform is trusted as given.
 QString missingDisplayMessage(int argc, char *argv[]);
 
-} // namespace Project2::CommandLine
+} // namespace Project2::StartOptions

@@ -1,7 +1,7 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ui/CommandLine.h"
+#include "ui/StartOptions.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace Project2::CommandLine {
+namespace Project2::StartOptions {
 
 Options::Options()
     : port(QStringLiteral("port"),
@@ -88,4 +88,4 @@ QString missingDisplayMessage(int argc, char *argv[])
                           "QT_QPA_PLATFORM=offscreen");
 }
 
-} // namespace Project2::CommandLine
+} // namespace Project2::StartOptions

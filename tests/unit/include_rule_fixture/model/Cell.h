@@ -1,0 +1,7 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "link/Line.h"
+#include "model/Register.h"
