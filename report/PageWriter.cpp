@@ -119,13 +119,19 @@ void PageWriter::space(double points)
 void PageWriter::heading(const QString &text, double size)
 {
     const QFont f = font(size, true);
+    const QFontMetricsF metrics(f, &mDevice);
+    // A long heading (a ballast's name) goes on over more lines, as a cell does.
+    const int wrap = wrapFlag(metrics, text, width());
+    const double lead = (rowHeight(f) - metrics.height()) / 2;
+    const double h =
+        metrics.boundingRect(QRectF(0, 0, width(), 1e9), wrap, text).height() + 2 * lead;
     // A heading never ends a page alone: it keeps a few lines of what follows with it.
-    ensure(rowHeight(f) + 4 * rowHeight(font(9)));
+    ensure(h + 4 * rowHeight(font(9)));
     mPainter.setFont(f);
     mPainter.setPen(QColor(0x1F, 0x3A, 0x68));
-    mPainter.drawText(QRectF(0, mY, width(), rowHeight(f)), Qt::AlignLeft | Qt::AlignVCenter, text);
+    mPainter.drawText(QRectF(0, mY + lead, width(), h - 2 * lead), Qt::AlignLeft | wrap, text);
     mPainter.setPen(Qt::black);
-    mY += rowHeight(f);
+    mY += h;
 }
 
 void PageWriter::paragraph(const QString &text, double size)
