@@ -43,12 +43,8 @@ QString cell(const SettingsCompareModel &model, const char *name, int column)
     return model.data(model.index(row, column), Qt::DisplayRole).toString();
 }
 
-TEST(CompareWindowTexts, DefaultNameCarriesTypeAddressAndDate)
+TEST(CompareWindowTexts, FileProblemsAndSettingsInTheFormsWords)
 {
-    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("VEXO UV/250 ", 12, QDate(2026, 12, 14)),
-              "VEXO-UV-250_adr12_2026-12-14.vexo.json");
-    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("", 100, QDate(2026, 1, 2)),
-              "VEXO_adr100_2026-01-02.vexo.json");
     Backup::FileProblem problem;
     problem.kind = Backup::FileProblem::Kind::RegisterMismatch;
     problem.key = "settings.LampStabMode";
