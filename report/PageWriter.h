@@ -16,7 +16,9 @@ namespace Project2::Report {
 
 // Lays a report out top to bottom on the pages of a PDF writer or a printer: a running head and
 // page number on every page, headings, paragraphs and tables that move to a new page when they
-// do not fit. Sizes are given in points whatever the device's resolution.
+// do not fit. A table's columns are as wide as their contents ask, within the page: a cell that
+// does not fit its column wraps onto more lines, so no text is ever cut or clipped. Sizes are
+// given in points whatever the device's resolution.
 class PageWriter
 {
 public:
@@ -25,7 +27,6 @@ public:
     struct Column
     {
         QString title;
-        double width; // share of the text width; the shares of a table add up to 1
         Qt::Alignment align = Qt::AlignLeft;
     };
     struct Row
@@ -54,7 +55,16 @@ private:
     void ensure(double points);
     double width() const;
     double rowHeight(const QFont &font) const;
-    void tableHeader(const std::vector<Column> &columns);
+    // How wide each column of a table is, in device units: what its widest cell asks for, or
+    // where that does not fit the page, at least its longest word and the rest shared out.
+    std::vector<double> columnWidths(const std::vector<Column> &columns,
+                                     const std::vector<Row> &rows) const;
+    // One row's cells drawn at the cursor, each wrapped within its column; its height.
+    double cellsHeight(const QStringList &cells, const std::vector<double> &widths,
+                       const QFont &font) const;
+    void drawCells(const QStringList &cells, const std::vector<Column> &columns,
+                   const std::vector<double> &widths, const QFont &font, double height);
+    void tableHeader(const std::vector<Column> &columns, const std::vector<double> &widths);
 
     QPainter &mPainter;
     QPagedPaintDevice &mDevice;

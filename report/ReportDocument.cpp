@@ -91,6 +91,13 @@ std::uint16_t v(const Record::Sample &s, std::size_t series)
     return s.values[series];
 }
 
+// The form writes degrees with the glyphs its boxes always had ("39 'C", "71`C"); a page for the
+// customer writes them as print does.
+QString degrees(const QString &number)
+{
+    return Text::tr("%1 °C").arg(number);
+}
+
 struct FigureRow
 {
     const char *label;
@@ -107,7 +114,9 @@ const FigureRow Figures[] = {
     {QT_TRANSLATE_NOOP("Report", "Ток лампы"),
      [](const Record::Sample &s) { return measured(s, LampCurrent_mA); }},
     {QT_TRANSLATE_NOOP("Report", "Температура"),
-     [](const Record::Sample &s) { return measured(s, Temperature_Deg); }},
+     [](const Record::Sample &s) {
+         return degrees(DisplayFormat::signedText(v(s, Record::index(S::Temperature_Deg))));
+     }},
     {QT_TRANSLATE_NOOP("Report", "Наработка лампы"),
      [](const Record::Sample &s) {
          return DisplayFormat::operatingTimeLook(v(s, ReportSeries::LampHours),
@@ -124,10 +133,11 @@ const FigureRow Figures[] = {
      [](const Record::Sample &s) { return QString::number(v(s, ReportSeries::StartCount)); }},
     {QT_TRANSLATE_NOOP("Report", "Максимальная температура"),
      [](const Record::Sample &s) {
-         return DisplayFormat::maxTemperatureLook(v(s, ReportSeries::MaxTemperature),
-                                                  v(s, ReportSeries::MaxTemperatureHours),
-                                                  v(s, ReportSeries::MaxTemperatureMinutes))
-             .text;
+         //: The highest temperature and when it was seen: "71 °C (12ч : 05м)".
+         return Text::tr("%1 (%2)").arg(
+             degrees(DisplayFormat::unsignedText(v(s, ReportSeries::MaxTemperature))),
+             DisplayFormat::timeText(v(s, ReportSeries::MaxTemperatureHours),
+                                     v(s, ReportSeries::MaxTemperatureMinutes)));
      }},
     {QT_TRANSLATE_NOOP("Report", "Максимальное напряжение"),
      [](const Record::Sample &s) {
@@ -159,7 +169,7 @@ const FigureRow Figures[] = {
 
 void identity(PageWriter &w, const BallastReport &b)
 {
-    w.table({{Text::tr("Аппарат"), 0.35}, {QString(), 0.65}},
+    w.table({{Text::tr("Аппарат")}, {QString()}},
             {{{Text::tr("Тип"), q(b.deviceType)}},
              {{Text::tr("Версия ПО"), q(b.firmware)}},
              {{Text::tr("Адрес"), QString::number(b.address)}},
@@ -177,9 +187,9 @@ void readings(PageWriter &w, const BallastReport &b)
         const QString start = f.figure(*b.start), end = f.figure(*b.end);
         rows.push_back({{Text::tr(f.label), start, end}, false, start != end});
     }
-    w.table({{Text::tr("Показание"), 0.34},
-             {Text::tr("В начале посещения"), 0.33},
-             {Text::tr("В конце посещения"), 0.33}},
+    w.table({{Text::tr("Показание")},
+             {Text::tr("В начале посещения")},
+             {Text::tr("В конце посещения")}},
             rows);
 }
 
@@ -220,7 +230,7 @@ void actions(PageWriter &w, const BallastReport &b)
     std::vector<Row> rows;
     for (const VisitAction &a : b.actions)
         rows.push_back({{dateText(a.wallMs), actionText(a)}, a.kind == ActionKind::SaveFailed});
-    w.table({{Text::tr("Время"), 0.25}, {Text::tr("Действие"), 0.75}}, rows);
+    w.table({{Text::tr("Время")}, {Text::tr("Действие")}}, rows);
 }
 
 void settings(PageWriter &w, const BallastReport &b)
@@ -260,9 +270,7 @@ void settings(PageWriter &w, const BallastReport &b)
              r.changed(),
              r.changed()});
     }
-    w.table(
-        {{Text::tr("Группа"), 0.32}, {Text::tr("Настройка"), 0.40}, {Text::tr("Значение"), 0.28}},
-        rows);
+    w.table({{Text::tr("Группа")}, {Text::tr("Настройка")}, {Text::tr("Значение")}}, rows);
 }
 
 void ballastPages(PageWriter &w, const BallastReport &b)
@@ -291,7 +299,7 @@ void visitBlock(PageWriter &w, const VisitInfo &visit)
     for (const auto &[label, text] : fields)
         rows.push_back({{Text::tr(label), q(*text)}});
     rows.push_back({{Text::tr("Дата"), dateText(visit.wallMs)}});
-    w.table({{Text::tr("Посещение"), 0.35}, {QString(), 0.65}}, rows);
+    w.table({{Text::tr("Посещение")}, {QString()}}, rows);
     if (!visit.remark.empty()) {
         w.heading(Text::tr("Замечания"), 11);
         w.paragraph(q(visit.remark));
@@ -330,14 +338,14 @@ void summaryPage(PageWriter &w, const Report &report)
              r.pastLimit,
              !r.flags.empty()});
     }
-    w.table({{Text::tr("Адрес"), 0.06, Qt::AlignRight},
-             {Text::tr("Имя"), 0.10},
-             {Text::tr("Тип"), 0.12},
-             {Text::tr("Состояние"), 0.20},
-             {Text::tr("Наработка"), 0.13, Qt::AlignRight},
-             {Text::tr("Ресурс"), 0.11},
-             {Text::tr("Ошибки"), 0.14},
-             {Text::tr("Зафикс."), 0.14}},
+    w.table({{Text::tr("Адрес"), Qt::AlignRight},
+             {Text::tr("Имя")},
+             {Text::tr("Тип")},
+             {Text::tr("Состояние")},
+             {Text::tr("Наработка"), Qt::AlignRight},
+             {Text::tr("Ресурс")},
+             {Text::tr("Ошибки")},
+             {Text::tr("Зафикс.")}},
             table);
 }
 

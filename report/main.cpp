@@ -19,6 +19,8 @@
 #include <QTranslator>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -210,6 +212,42 @@ bool writeCsv(const Report::Report &report, const std::string &out)
     return bool(file);
 }
 
+// Qt looks for the user's runtime folder while it starts and warns on standard error when there
+// is none (a cron job, a service, `su`): a report run from a script would print a warning that is
+// none of its user's business. The report keeps nothing there, so without one it gets a private
+// folder of its own (made 0700, as Qt asks) for as long as it runs.
+class PrivateRuntimeFolder
+{
+public:
+    PrivateRuntimeFolder()
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        std::error_code error;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+        std::string path =
+            ((error ? std::filesystem::path("/tmp") : temp) / "vexo-report-XXXXXX").string();
+        if (::mkdtemp(path.data()) && ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1) == 0)
+            mPath = path;
+    }
+    ~PrivateRuntimeFolder()
+    {
+        std::error_code error;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, error);
+    }
+    PrivateRuntimeFolder(const PrivateRuntimeFolder &) = delete;
+    PrivateRuntimeFolder &operator=(const PrivateRuntimeFolder &) = delete;
+
+private:
+    std::string mPath;
+};
+
+std::string ballastCount(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " ballast" : " ballasts");
+}
+
 void installLanguage(QGuiApplication &app, const Options &o, QTranslator &translator)
 {
     const QString code =
@@ -236,6 +274,7 @@ int main(int argc, char **argv)
     // A report is never shown on a screen: it is made without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const PrivateRuntimeFolder runtimeFolder;
     // Qt is given the program's name alone: the report's words are no options of Qt's.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
@@ -278,6 +317,6 @@ int main(int argc, char **argv)
         std::cerr << "vexo-report: " << error.toStdString() << "\n";
         return interrupt.requested() ? interrupt.exitStatus() : ExitFile;
     }
-    std::cerr << "vexo-report: " << o.out << ": " << report.ballasts.size() << " ballasts\n";
+    std::cerr << "vexo-report: " << o.out << ": " << ballastCount(report.ballasts.size()) << "\n";
     return ExitOk;
 }

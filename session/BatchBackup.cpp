@@ -38,11 +38,9 @@ BallastResult backUp(Bus &bus, const BackupTarget &target, int address, const st
     Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, target.toolName);
     if (const auto name = target.names.find(address); name != target.names.end())
         file.name = name->second;
-    r.path =
-        (std::filesystem::path(target.folder) /
-         BackupFileName(address, snapshot.deviceType,
-                        target.date.empty() ? Backup::UtcNowText().substr(0, 10) : target.date))
-            .string();
+    r.path = (std::filesystem::path(target.folder) /
+              BackupFileName(address, snapshot.deviceType, target.date))
+                 .string();
     r.settings = file.values.size();
     r.fileError = Backup::SaveSettingsFile(file, r.path);
     r.outcome = r.fileError.empty() ? BallastResult::Outcome::Done : BallastResult::Outcome::Failed;
@@ -56,7 +54,8 @@ std::string BackupFileName(int address, const std::string &deviceType, const std
 {
     char number[8];
     std::snprintf(number, sizeof number, "%03d", address);
-    return std::string(number) + "_" + fileNamePart(deviceType) + "_" + date + ".vexo.json";
+    const std::string day = date.empty() ? Backup::UtcNowText().substr(0, 10) : date;
+    return std::string(number) + "_" + fileNamePart(deviceType) + "_" + day + ".vexo.json";
 }
 
 BatchJob::Action BackupAction(Bus &bus, BackupTarget target)

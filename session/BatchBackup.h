@@ -23,9 +23,12 @@ struct BackupTarget
     std::map<int, std::string> names; // what the engineer calls the ballasts, by address
 };
 
-// The file's name. The ballast's own words become part of it: only letters, digits, '-' and '_'
-// are kept, so a type can never name another folder or a hidden file.
-std::string BackupFileName(int address, const std::string &deviceType, const std::string &date);
+// The file's name, for a batch and for the one ballast the window saves alike, so a ballast's
+// file is called the same whichever way it was backed up. `date` is YYYY-MM-DD; empty: today
+// (UTC, as the file's own time stamp). The ballast's own words become part of it: only letters,
+// digits, '-' and '_' are kept, so a type can never name another folder or a hidden file.
+std::string BackupFileName(int address, const std::string &deviceType,
+                           const std::string &date = {});
 
 BatchJob::Action BackupAction(Bus &bus, BackupTarget target);
 

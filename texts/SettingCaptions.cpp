@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <string_view>
 
 namespace Project2::SettingCaptions {
@@ -113,6 +114,28 @@ QString caption(const Backup::StoredSetting &setting)
 {
     const Caption *c = find(setting);
     return c ? Text::tr(c->caption) : QString::fromLatin1(setting.name);
+}
+
+std::vector<std::size_t> groupedOrder()
+{
+    const auto &settings = Backup::Settings();
+    std::vector<const char *> groups;
+    for (const Backup::StoredSetting &s : settings) {
+        const Caption *c = find(s);
+        const char *g = c ? c->group : "";
+        if (std::find_if(groups.begin(), groups.end(), [&](const char *other) {
+                return std::string_view(other) == g;
+            }) == groups.end())
+            groups.push_back(g);
+    }
+    std::vector<std::size_t> order;
+    for (const char *g : groups)
+        for (std::size_t i = 0; i < settings.size(); ++i) {
+            const Caption *c = find(settings[i]);
+            if (std::string_view(c ? c->group : "") == g)
+                order.push_back(i);
+        }
+    return order;
 }
 
 QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale)

@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // How the window names and shows each stored setting: the caption of its control in the form
 // (with the group it sits in, since "Время прогрева [с]" appears twice) and its value as that
@@ -18,6 +20,10 @@ namespace Project2::SettingCaptions {
 QString group(const Backup::StoredSetting &setting);
 QString caption(const Backup::StoredSetting &setting);
 QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale);
+
+// The stored settings as indices into Backup::Settings(), each of the form's groups together and
+// the groups in the order the catalog first names each: how a table of them reads.
+std::vector<std::size_t> groupedOrder();
 
 // Words for what the restore and the file reader report.
 QString levelName(Backup::Level level);

@@ -2871,6 +2871,15 @@ Reset the lamp hours of ballasts %2?</translation>
         <source>сброс</source>
         <translation>reset</translation>
     </message>
+    <message>
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>The highest temperature and when it was seen: &quot;71 °C (12ч : 05м)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>ReportWindow</name>

@@ -13,9 +13,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace Project2::Test {
@@ -55,6 +57,60 @@ std::string pdfText(const std::string &pdf)
     const ChildResult r = runChild({"/usr/bin/pdftotext", "-layout", pdf, "-"}, 30s);
     EXPECT_EQ(r.status, 0) << r.output;
     return r.output;
+}
+
+// A word as pdftotext -bbox places it on its page, in points.
+struct PlacedWord
+{
+    int page = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+
+std::vector<PlacedWord> placedWords(const std::string &pdf)
+{
+    const ChildResult r = runChild({"/usr/bin/pdftotext", "-bbox", pdf, "-"}, 30s);
+    EXPECT_EQ(r.status, 0) << r.output;
+    static const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<PlacedWord> words;
+    int page = 0;
+    for (const std::string &line : lines(r.output)) {
+        std::smatch m;
+        if (line.find("<page ") != std::string::npos)
+            ++page;
+        else if (std::regex_search(line, m, word))
+            words.push_back(
+                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+// Every word of the report whole and in its place: inside the A4 page's margins of 15 mm, and
+// never over another word of its line (a cell that ran into the next, or a header cut by its
+// column), and no text shortened with an ellipsis.
+void expectEveryWordWholeWithinThePage(const std::string &pdf)
+{
+    constexpr double PageWidth = 595.28, Margin = 15 / 25.4 * 72, Slack = 0.5;
+    std::vector<PlacedWord> words = placedWords(pdf);
+    ASSERT_FALSE(words.empty());
+    for (const PlacedWord &w : words) {
+        EXPECT_GE(w.left, Margin - Slack) << w.text << " on page " << w.page;
+        EXPECT_LE(w.right, PageWidth - Margin + Slack) << w.text << " on page " << w.page;
+        EXPECT_EQ(w.text.find("…"), std::string::npos) << w.text << " on page " << w.page;
+    }
+    std::sort(words.begin(), words.end(), [](const PlacedWord &a, const PlacedWord &b) {
+        return std::tie(a.page, a.top, a.left) < std::tie(b.page, b.top, b.left);
+    });
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size() && words[j].page == words[i].page &&
+                                    words[j].top < words[i].bottom - Slack;
+             ++j) {
+            const bool apart =
+                words[j].left >= words[i].right - Slack || words[i].left >= words[j].right - Slack;
+            EXPECT_TRUE(apart) << "«" << words[i].text << "» and «" << words[j].text << "» on page "
+                               << words[i].page;
+        }
 }
 
 // The first line of `text` that holds `words`.
@@ -140,12 +196,12 @@ TEST_F(ReportTest, OneBallastShowsTheSimulatorsFiguresAndTheSettingsChangedSince
     both("Напряжение сети", std::to_string(simValue(sim, "30001")) + " В");
     both("Мощность", std::to_string(simValue(sim, "30002")) + " Вт");
     both("Ток лампы", "1.23 А");
-    both("Температура", std::to_string(simValue(sim, "30004")) + " 'C");
+    both("Температура", std::to_string(simValue(sim, "30004")) + " °C");
     both("Состояние", "Работа лампы");
     both("Наработка лампы", timeText(simValue(sim, "30010"), simValue(sim, "30011")));
     both("Наработка аппарата", timeText(simValue(sim, "30008"), simValue(sim, "30009")));
     both("Число запусков лампы", std::to_string(simValue(sim, "30012")));
-    both("Максимальная температура", std::to_string(simValue(sim, "30020")) + "`C (" +
+    both("Максимальная температура", std::to_string(simValue(sim, "30020")) + " °C (" +
                                          timeText(simValue(sim, "30021"), simValue(sim, "30022")) +
                                          ")");
     both("Максимальное напряжение", std::to_string(simValue(sim, "30023")) + "В (" +
@@ -154,6 +210,10 @@ TEST_F(ReportTest, OneBallastShowsTheSimulatorsFiguresAndTheSettingsChangedSince
     both("Утечка с кабеля лампы", timeText(simValue(sim, "30033"), simValue(sim, "30034")));
     both("Ошибки", "LEAKAGE");
     both("Зафиксированные ошибки", "DISCH_IGN");
+    // A page for the customer writes degrees as print does, not with the form's glyphs.
+    EXPECT_THAT(text, Not(HasSubstr("'C")));
+    EXPECT_THAT(text, Not(HasSubstr("`C")));
+    EXPECT_THAT(r.output, HasSubstr(": 1 ballast\n"));
 
     EXPECT_THAT(lineWith(text, "Номинальная мощность"), HasSubstr("450 → 300"));
     EXPECT_THAT(text, HasSubstr("Изменено за посещение: 1 "));
@@ -294,6 +354,51 @@ TEST_F(ReportTest, ReactorSummaryHighlightsExactlyTheLampsPastTheLimitAndNamesTh
     ASSERT_EQ(cli({"report", "--addresses", "1-12", "--summary-only", alone}, sim.path()).status,
               0);
     EXPECT_THAT(pdfText(alone), Not(HasSubstr("Аппарат, адрес")));
+}
+
+// A reactor whose cells outgrow their columns (a long name, four flags, the long type and
+// state names, the English header words): every word is printed whole inside the page, in both
+// languages, the settings' group names included.
+TEST_F(ReportTest, TablesWrapTheirCellsWithinThePageInsteadOfCuttingThem)
+{
+    SimProcess sim({"--address", "1-3", "--no-jitter", "--exec", "@all lamp good", "--exec",
+                    "@2 flag 10 on", "--exec", "@2 flag 6 on", "--exec", "@2 flag 3 on", "--exec",
+                    "@2 capture 1 on", "--exec", "@2 capture 5 on", "--exec", "@2 capture 7 on"});
+    for (const char *language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        const std::string pdf = file(std::string("wrap-") + language + ".pdf");
+        const ChildResult r = cli({"report", "--addresses", "1-3", "--lang", language, "--name",
+                                   "2=Реактор 1, лампа 2 у северной стены машинного зала",
+                                   "--company", "ООО «Чистая вода»", "--reactor", "Реактор 1", pdf},
+                                  sim.path());
+        ASSERT_EQ(r.status, 0) << r.output;
+        expectEveryWordWholeWithinThePage(pdf);
+        const std::string text = pdfText(pdf);
+        EXPECT_THAT(text, HasSubstr(language == std::string("en") ? "Address" : "Адрес"));
+        EXPECT_THAT(text, HasSubstr("INVERTOR"));
+        EXPECT_THAT(r.output, HasSubstr(": 3 ballasts\n"));
+        if (language == std::string("ru")) {
+            // The longest group name, whole, though it may take two lines of its cell.
+            for (const char *word : {"Параметры", "запуска", "после", "подачи", "питания"})
+                EXPECT_THAT(text, HasSubstr(word));
+        }
+    }
+}
+
+// Run where no runtime folder is set (a cron job, a service), the report prints only its own
+// words, and leaves nothing behind in the temporary folder.
+TEST_F(ReportTest, WithoutARuntimeFolderTheReportPrintsNoWarningAndLeavesNothing)
+{
+    SimProcess sim({"--address", "1", "--no-jitter"});
+    const std::filesystem::path temp = file("temp");
+    std::filesystem::create_directories(temp);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    const ChildResult r = cli({"report", file("quiet.pdf")}, sim.path());
+    ::unsetenv("TMPDIR");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "vexo-report: " + file("quiet.pdf") + ": 1 ballast\n");
+    EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
 } // namespace

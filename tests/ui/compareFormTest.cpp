@@ -7,13 +7,17 @@
 #include "backup/SettingsFileReader.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
+#include "session/BatchBackup.h"
 #include "tests/ui/setupFixture.h"
 #include "ui/tools/SettingsCompareModel.h"
 #include "ui/tools/SettingsCompareWindow.h"
 #include "ui/tools/SettingsFileDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +49,28 @@ TEST_F(CompareFromFormTest, FileMenuOffersBackupAndCompareAfterTheRecordingsBefo
     EXPECT_EQ(items, (QStringList{"&Открыть запись…", "&Сохранить запись…", "&Автозапись",
                                   "Сохранить &настройки аппарата…", "С&равнить с файлом…",
                                   "Отчёт о &посещении…", "В&ыход"}));
+}
+
+// «Сохранить настройки аппарата…» offers the name a batch backup of the overview gives the same
+// ballast's file, so the two ways never leave two names for one ballast in a folder.
+TEST_F(CompareFromFormTest, ASingleBackupSuggestsTheNameABatchBackupGives)
+{
+    QString suggested;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible()) {
+                suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+                dialog->reject();
+            }
+    });
+    answer.start(5);
+    form->findChild<QAction *>(QStringLiteral("actionSaveDeviceSettings"))->trigger();
+    answer.stop();
+    EXPECT_EQ(suggested.toStdString(),
+              BackupFileName(form->VexoModbus.UnitIdentifier, form->VexoModbus.sDeviceName()));
+    EXPECT_EQ(suggested.left(4),
+              QString("%1_").arg(form->VexoModbus.UnitIdentifier, 3, 10, QLatin1Char('0')));
 }
 
 TEST_F(CompareFromFormTest, RateAndAddressAreKeptUnlessAskedForThenSavedAndFollowed)

@@ -39,16 +39,12 @@ using testing::HasSubstr;
 
 QString cell(const SettingsCompareModel &model, const char *name, int column)
 {
-    const int row = static_cast<int>(Backup::SettingIndex(*Backup::FindSetting(name)));
+    const int row = model.rowOf(*Backup::FindSetting(name));
     return model.data(model.index(row, column), Qt::DisplayRole).toString();
 }
 
-TEST(CompareWindowTexts, DefaultNameCarriesTypeAddressAndDate)
+TEST(CompareWindowTexts, FileProblemsAndSettingsInTheFormsWords)
 {
-    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("VEXO UV/250 ", 12, QDate(2026, 12, 14)),
-              "VEXO-UV-250_adr12_2026-12-14.vexo.json");
-    EXPECT_EQ(SettingsFileDialogs::DefaultBackupName("", 100, QDate(2026, 1, 2)),
-              "VEXO_adr100_2026-01-02.vexo.json");
     Backup::FileProblem problem;
     problem.kind = Backup::FileProblem::Kind::RegisterMismatch;
     problem.key = "settings.LampStabMode";
@@ -174,6 +170,17 @@ TEST_F(CompareWindowWithSim, MarksTheChangedSettingsLiveAndWritesExactlyThoseBac
     EXPECT_EQ(cell(model, "HeatingCathodesCurrent_mA", SettingsCompareModel::DeviceColumn),
               QLocale().toString(3) + QLocale().decimalPoint() + "4");
     EXPECT_EQ(cell(model, "HeatingLamp_Prc", SettingsCompareModel::MarkColumn), "");
+    // Every stored setting once, each of the form's groups together: a group once left never
+    // comes back further down.
+    ASSERT_EQ(model.rowCount(), static_cast<int>(Backup::Settings().size()));
+    QStringList groups;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QString group = model.index(r, SettingsCompareModel::GroupColumn).data().toString();
+        if (!groups.isEmpty() && groups.back() == group)
+            continue;
+        EXPECT_FALSE(groups.contains(group)) << group.toStdString() << " again at row " << r;
+        groups << group;
+    }
 
     if (const QByteArray dir = qgetenv("VEXO_COMPARE_SCREENSHOT"); !dir.isEmpty()) {
         QApplication::processEvents();

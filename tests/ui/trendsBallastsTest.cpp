@@ -87,6 +87,14 @@ TEST_F(BallastsTrendsTest, EveryBallastOnOneChartAndTheSilentOneNamed)
     EXPECT_GE(pointsOf(plot->graphOf(7), true), 1) << "its line breaks off";
     EXPECT_THAT(plot->graphOf(7)->name().toStdString(), testing::HasSubstr("нет ответа"));
     EXPECT_EQ(plot->graphOf(8)->name(), QStringLiteral("№ 8"));
+    // A name given in the overview is the legend's at once.
+    const OverviewModel &model = overview->model();
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (model.index(r, 0).data().toInt() == 8)
+            const_cast<OverviewModel &>(model).setData(model.index(r, OverviewModel::Name),
+                                                       QStringLiteral("Реактор 1, лампа 8"),
+                                                       Qt::EditRole);
+    EXPECT_EQ(plot->graphOf(8)->name(), QStringLiteral("№ 8 «Реактор 1, лампа 8»"));
     const int eightBefore = pointsOf(plot->graphOf(8), false);
     EXPECT_TRUE(pumpUntil([&] {
         trends->refresh();

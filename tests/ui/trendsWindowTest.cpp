@@ -9,6 +9,7 @@
 #include "record/CsvFormat.h"
 #include "record/CsvReader.h"
 #include "tests/ui/support/WindowWithSim.h"
+#include "ui/tools/BallastNames.h"
 #include "ui/trends/EventLogModel.h"
 #include "ui/trends/TrendPlot.h"
 #include "ui/trends/TrendSeries.h"
@@ -251,6 +252,22 @@ TEST_F(TrendsWindowTest, ALampStartIsInTheChartTheBandAndTheLogInOrder)
         EXPECT_EQ(replayed[i].second.status, live[i].second.status) << "sample " << i;
         EXPECT_EQ(replayed[i].second.values, live[i].second.values) << "sample " << i;
     }
+}
+
+// The live window names its ballast as the engineer named it in the overview, and follows a new
+// name given while it records.
+TEST_F(TrendsWindowTest, TheTitleNamesTheBallastAsTheOverviewDoes)
+{
+    BallastNames(sim.path()).setName(100, QStringLiteral("Реактор 2, лампа 7"));
+    connectToSim();
+    Trends::TrendsWindow *trends = window->showTrends();
+    ASSERT_TRUE(pumpUntil([&] {
+        return trends->windowTitle() == "Тренды — адрес 100 «Реактор 2, лампа 7», VEXO-SIM";
+    })) << trends->windowTitle().toStdString();
+    window->session().setBallastNames(sim.path(), {{100, "Реактор 2, лампа 8"}});
+    EXPECT_TRUE(pumpUntil([&] {
+        return trends->windowTitle() == "Тренды — адрес 100 «Реактор 2, лампа 8», VEXO-SIM";
+    })) << trends->windowTitle().toStdString();
 }
 
 TEST_F(TrendsWindowTest, TheSessionIsAutosavedAsItGoes)
@@ -576,6 +593,7 @@ TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNot
     info.port = "/dev/ttyUSB0";
     info.address = 7;
     info.device = "VEXO-TEST";
+    info.name = "Линия Б";
     info.startWallMs = 1'797'220'800'000; // 2026-12-14T04:00:00Z
     info.startTimeMs = info.startWallMs;
     std::string text = Record::Csv::header(info);
@@ -608,7 +626,7 @@ TEST_F(TrendsWindowTest, ADamagedRecordingOpensUpToItsBadLineAndACancelledOneNot
               50u);
     // The window says which ballast the recording came from.
     EXPECT_EQ(window->replayWindows()[0]->windowTitle(),
-              "Тренды — edited.csv — адрес 7, VEXO-TEST");
+              "Тренды — edited.csv — адрес 7 «Линия Б», VEXO-TEST");
     EXPECT_EQ(boxes.seen()[0].text,
               QString("edited.csv прочитан до строки %1: неизвестный статус «fine». Показано "
                       "всё, что записано до неё.")

@@ -54,6 +54,7 @@ public:
 
     void setNames(std::map<int, QString> names);
     QString name(int address) const;
+    const std::map<int, QString> &names() const { return mNames; }
     // 0: no rated life set, no share shown.
     void setRatedLampHours(int hours);
     int ratedLampHours() const { return mRatedLampHours; }

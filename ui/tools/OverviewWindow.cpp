@@ -286,8 +286,10 @@ bool OverviewWindow::lineChangedUnderUs(bool sweeping, bool reading,
 
 Trends::BallastsTrendsWindow *OverviewWindow::openTrends()
 {
-    if (!mTrends)
+    if (!mTrends) {
         mTrends = new Trends::BallastsTrendsWindow(mBusRecorder, this);
+        mTrends->setNames(mModel->names());
+    }
     mTrends->show();
     mTrends->raise();
     return mTrends;
@@ -304,6 +306,8 @@ void OverviewWindow::loadLineNotes()
 {
     mModel->setNames(BallastNames(mPort).all());
     mTable->resizeColumnToContents(OverviewModel::Name);
+    if (mTrends)
+        mTrends->setNames(mModel->names());
     const int rated = LampLife::ratedHours(mPort);
     const QSignalBlocker quiet(mRatedLife);
     mRatedLife->setValue(rated);
@@ -314,6 +318,8 @@ void OverviewWindow::nameEdited(int address, const QString &name)
 {
     BallastNames(mPort).setName(address, name);
     mTable->resizeColumnToContents(OverviewModel::Name);
+    if (mTrends)
+        mTrends->setNames(mModel->names());
     emit namesChanged();
 }
 

@@ -8,6 +8,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include <algorithm>
+
 namespace Project2 {
 
 namespace {
@@ -21,6 +23,7 @@ const QColor DifferText(139, 0, 0);           // DarkRed
 SettingsCompareModel::SettingsCompareModel(QObject *parent)
     : QAbstractTableModel(parent)
     , mDevice(Backup::Settings().size())
+    , mOrder(SettingCaptions::groupedOrder())
 {}
 
 void SettingsCompareModel::setFile(const Backup::SettingsFile &file)
@@ -33,7 +36,7 @@ void SettingsCompareModel::setFile(const Backup::SettingsFile &file)
 void SettingsCompareModel::setDevice(const Backup::DeviceValues &values)
 {
     for (int row = 0; row < rowCount(); ++row) {
-        const auto i = static_cast<std::size_t>(row);
+        const std::size_t i = settingAt(row);
         const auto next = i < values.size() ? values[i] : std::nullopt;
         if (mDevice[i] == next)
             continue;
@@ -44,7 +47,7 @@ void SettingsCompareModel::setDevice(const Backup::DeviceValues &values)
 
 bool SettingsCompareModel::differs(int row) const
 {
-    const auto i = static_cast<std::size_t>(row);
+    const std::size_t i = settingAt(row);
     return mDevice[i] != mFile.values[i];
 }
 
@@ -56,9 +59,18 @@ int SettingsCompareModel::differences() const
     return n;
 }
 
+int SettingsCompareModel::rowOf(const Backup::StoredSetting &setting) const
+{
+    const std::size_t i = Backup::SettingIndex(setting);
+    return static_cast<int>(std::find(mOrder.begin(), mOrder.end(), i) - mOrder.begin());
+}
+
 int SettingsCompareModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(mFile.values.size());
+    // A file holds every stored setting once read; before that the table is empty.
+    return parent.isValid() || mFile.values.size() < mOrder.size()
+               ? 0
+               : static_cast<int>(mOrder.size());
 }
 
 int SettingsCompareModel::columnCount(const QModelIndex &parent) const
@@ -70,7 +82,7 @@ QVariant SettingsCompareModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const auto i = static_cast<std::size_t>(index.row());
+    const std::size_t i = settingAt(index.row());
     const Backup::StoredSetting &setting = Backup::Settings()[i];
     const bool different = differs(index.row());
     switch (role) {

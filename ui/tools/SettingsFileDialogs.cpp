@@ -6,6 +6,7 @@
 #include "backup/DeviceSettings.h"
 #include "backup/SettingsFileWriter.h"
 #include "link/VexoModbusClass.h"
+#include "session/BatchBackup.h"
 #include "ui/BusyCursor.h"
 #include "ui/LastFolder.h"
 #include "ui/PlainMessageBox.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
 
 namespace Project2::SettingsFileDialogs {
 
@@ -32,19 +32,6 @@ QString key(const Backup::FileProblem &p)
 }
 
 } // namespace
-
-QString DefaultBackupName(const QString &deviceType, int address, const QDate &date)
-{
-    QString type = deviceType.trimmed();
-    type.replace(QRegularExpression(QStringLiteral("[^\\w.+-]+")), QStringLiteral("-"));
-    type.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
-    if (type.isEmpty())
-        type = QStringLiteral("VEXO");
-    return QStringLiteral("%1_adr%2_%3.vexo.json")
-        .arg(type)
-        .arg(address)
-        .arg(date.toString(Qt::ISODate));
-}
 
 QString DescribeProblem(const Backup::FileProblem &p)
 {
@@ -104,8 +91,7 @@ QString WriteBackup(VexoModbusClass &link, const Endpoint &line, const QString &
 
 void SaveDeviceSettings(QWidget *parent, VexoModbusClass &link, const Endpoint &line)
 {
-    const QString name = DefaultBackupName(QString::fromStdString(link.sDeviceName()), line.address,
-                                           QDate::currentDate());
+    const QString name = QString::fromStdString(BackupFileName(line.address, link.sDeviceName()));
     const QString path = QFileDialog::getSaveFileName(
         parent, Text::tr("Сохранить настройки аппарата"), LastFolder::pathFor(name),
         Text::tr("Настройки аппарата (*.vexo.json);;Все файлы (*)"));

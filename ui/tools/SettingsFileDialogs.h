@@ -6,7 +6,6 @@
 #include "backup/SettingsFile.h"
 #include "backup/SettingsFileReader.h"
 
-#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -22,9 +21,6 @@ class VexoModbusClass;
 // opening of a file with the warnings a user must see before a file of another ballast type or
 // a newer format is taken.
 namespace SettingsFileDialogs {
-
-// "<type>_adr<address>_<date>.vexo.json", the type made safe for a file name.
-QString DefaultBackupName(const QString &deviceType, int address, const QDate &date);
 
 // What is wrong with a file, in the window's words, naming the key or line.
 QString DescribeProblem(const Backup::FileProblem &problem);

@@ -4,6 +4,7 @@
 #include "ui/trends/BallastsPlot.h"
 
 #include "record/Thinning.h"
+#include "ui/tools/BallastNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,11 @@ QCPGraph *BallastsPlot::lineFor(std::size_t index, int address)
 
 void BallastsPlot::nameLine(QCPGraph *graph, int address, bool silent)
 {
-    graph->setName(silent ? tr("№ %1 — нет ответа").arg(address) : tr("№ %1").arg(address));
+    const auto named = mNames.find(address);
+    const QString ballast = named == mNames.end() || named->second.isEmpty()
+                                ? QString::number(address)
+                                : BallastNames::label(address, named->second);
+    graph->setName(silent ? tr("№ %1 — нет ответа").arg(ballast) : tr("№ %1").arg(ballast));
     const std::size_t k = static_cast<std::size_t>(
         std::find(mAddresses.begin(), mAddresses.end(), address) - mAddresses.begin());
     graph->setLayer(silent ? QStringLiteral("silent") : QStringLiteral("main"));

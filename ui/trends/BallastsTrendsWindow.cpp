@@ -100,6 +100,12 @@ void BallastsTrendsWindow::setRecorder(std::shared_ptr<BusRecorder> recorder)
     refresh();
 }
 
+void BallastsTrendsWindow::setNames(std::map<int, QString> names)
+{
+    mPlot->setNames(std::move(names));
+    refresh();
+}
+
 bool BallastsTrendsWindow::showSeries(Record::S series)
 {
     for (std::size_t k = 0; k < mOffered.size(); ++k) {

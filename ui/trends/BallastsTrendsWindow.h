@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
 
     // Another line's recordings (the overview swept another port).
     void setRecorder(std::shared_ptr<BusRecorder> recorder);
+    // What the engineer calls the ballasts of the line, by address, for the legend.
+    void setNames(std::map<int, QString> names);
     // Shows this series, if it is one of those offered.
     bool showSeries(Record::S series);
     BallastsPlot *plot() const { return mPlot; }

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace Project2::Trends {
 
@@ -64,7 +65,10 @@ private:
 
 TrendsWindow::TrendsWindow(const DeviceSession &session, QWidget *parent)
     : TrendsWindow(session.recorder, parent)
-{}
+{
+    mSession = &session;
+    showBallastInTitle();
+}
 
 TrendsWindow::TrendsWindow(const Record::Recorder &live, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -250,19 +254,27 @@ std::int64_t TrendsWindow::liveEnd() const
     return std::max(dataRange().second, mRecorder->now().timeMs);
 }
 
-// The ballast the charts show, from the recording's newest session: its address and type (a
-// recording holds one ballast per session).
+// The ballast the charts show, from the recording's newest session: its address, the name the
+// engineer gave it in the overview and its type (a recording holds one ballast per session). A
+// live session's name is asked anew, so a ballast named while it is recorded shows it at once;
+// a recording read from a file has the name its header carries.
 void TrendsWindow::showBallastInTitle()
 {
-    const QString ballast = mRecorder->read([](const auto &, const auto &, const auto &sessions) {
-        if (sessions.empty())
-            return QString();
-        const Record::SessionInfo &info = sessions.back().info;
-        QString text = tr("адрес %1").arg(info.address);
-        if (!info.device.empty())
-            text += QStringLiteral(", ") + QString::fromStdString(info.device);
-        return text;
+    const auto info = mRecorder->read([](const auto &, const auto &, const auto &sessions) {
+        return sessions.empty() ? std::optional<Record::SessionInfo>()
+                                : std::optional<Record::SessionInfo>(sessions.back().info);
     });
+    QString ballast;
+    if (info) {
+        // Asked outside the recording's lock: the session's names have a lock of their own.
+        const std::string name =
+            mSession ? mSession->ballastName(info->port, info->address) : info->name;
+        ballast = tr("адрес %1").arg(info->address);
+        if (!name.empty())
+            ballast += QStringLiteral(" «%1»").arg(QString::fromStdString(name));
+        if (!info->device.empty())
+            ballast += QStringLiteral(", ") + QString::fromStdString(info->device);
+    }
     QStringList parts{tr("Тренды")};
     if (!mTitle.isEmpty())
         parts << mTitle;

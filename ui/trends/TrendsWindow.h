@@ -78,6 +78,7 @@ private:
 
     std::unique_ptr<Record::Recorder> mOwned; // a replay's recorder
     const Record::Recorder *mRecorder;
+    const DeviceSession *mSession = nullptr; // the live one's, for the ballast's current name
     const bool mReplay;
     TrendPlot *mPlot = nullptr;
     QPushButton *mLive = nullptr;
