@@ -10,6 +10,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
 #include "cli/SaveSequence.h"
+#include "cli/ServiceSession.h"
 #include "cli/Session.h"
 #include "cli/SuperPassword.h"
 

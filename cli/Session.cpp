@@ -3,7 +3,6 @@
 
 #include "cli/Session.h"
 
-#include "backup/ServiceLogin.h"
 #include "cli/ExitStatus.h"
 #include "link/LinkTiming.h"
 
@@ -93,38 +92,6 @@ int ReportFailure(std::ostream &err, const std::string &what, const RequestOutco
     }
     err << "vexo-cli: " << what << ": no answer from the ballast (" << outcome.detail << ")\n";
     return ExitLine;
-}
-
-ServiceSession::ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop)
-    : mSession(session)
-{
-    mPrevious = Backup::ReadServiceLevel(session.link(), mOutcome, stop);
-    mGranted = mPrevious;
-    if (!mOutcome.done() || mPrevious == wanted)
-        return;
-    if (stop.stop_requested()) {
-        mOutcome = RequestOutcome{}; // stopped
-        return;
-    }
-    // The login and its read-back are one step that a stop does not cut. Counted as changed
-    // before it: if the answer is lost the level may still have changed, and leaving is tried.
-    mChanged = true;
-    mGranted = Backup::RequestServiceLevel(session.link(), wanted, mOutcome);
-}
-
-ServiceSession::~ServiceSession()
-{
-    leave();
-}
-
-bool ServiceSession::leave()
-{
-    if (!mChanged)
-        return true;
-    mChanged = false;
-    RequestOutcome outcome;
-    Backup::RequestServiceLevel(mSession.link(), mPrevious, outcome);
-    return outcome.done();
 }
 
 } // namespace Project2::Cli

@@ -49,29 +49,4 @@ private:
 // "vexo-cli: <what>: <why>" on err, and the exit status for a request that failed.
 int ReportFailure(std::ostream &err, const std::string &what, const RequestOutcome &outcome);
 
-// Asks for `wanted` as the service button would and, when it ends, returns the ballast to the
-// level it had before (also after Ctrl-C: that request is not stoppable). A stop that comes
-// before the login request keeps it off the line (outcome() then says Stopped).
-class ServiceSession
-{
-public:
-    ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop = {});
-    ~ServiceSession();
-    ServiceSession(const ServiceSession &) = delete;
-    ServiceSession &operator=(const ServiceSession &) = delete;
-
-    const RequestOutcome &outcome() const { return mOutcome; } // of the login request
-    Backup::Level granted() const { return mGranted; }
-    Backup::Level previous() const { return mPrevious; }
-    // Returns to the previous level now; false when that request failed.
-    bool leave();
-
-private:
-    Session &mSession;
-    RequestOutcome mOutcome;
-    Backup::Level mPrevious = Backup::Level::Normal;
-    Backup::Level mGranted = Backup::Level::Normal;
-    bool mChanged = false;
-};
-
 } // namespace Project2::Cli

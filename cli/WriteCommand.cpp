@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/PrintableText.h"
+#include "cli/ServiceSession.h"
 #include "cli/Session.h"
 #include "cli/SuperPassword.h"
 #include "model/RegisterMap.h"
