@@ -5,6 +5,7 @@
 
 #include "agent/AgentConfig.h"
 #include "link/BallastSnapshot.h"
+#include "link/LineOpener.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,8 @@ public:
     ReadOnlyLine(const ReadOnlyLine &) = delete;
     ReadOnlyLine &operator=(const ReadOnlyLine &) = delete;
 
-    // Empty, or why the port could not be opened.
-    std::string open();
+    // Opens the line (closing it first); a failure leaves it closed.
+    LineOpenResult open();
     void close();
     // Open, and the port has not gone away under a request.
     bool usable() const;

@@ -7,10 +7,11 @@
 
 namespace Project2::Cli {
 
-ServiceSession::ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop)
-    : mSession(session)
+ServiceSession::ServiceSession(LineConnection &connection, Backup::Level wanted,
+                               std::stop_token stop)
+    : mConnection(connection)
 {
-    mPrevious = Backup::ReadServiceLevel(session.link(), mOutcome, stop);
+    mPrevious = Backup::ReadServiceLevel(connection.link(), mOutcome, stop);
     mGranted = mPrevious;
     if (!mOutcome.done() || mPrevious == wanted)
         return;
@@ -21,7 +22,7 @@ ServiceSession::ServiceSession(Session &session, Backup::Level wanted, std::stop
     // The login and its read-back are one step that a stop does not cut. Counted as changed
     // before it: if the answer is lost the level may still have changed, and leaving is tried.
     mChanged = true;
-    mGranted = Backup::RequestServiceLevel(session.link(), wanted, mOutcome);
+    mGranted = Backup::RequestServiceLevel(connection.link(), wanted, mOutcome);
 }
 
 ServiceSession::~ServiceSession()
@@ -35,7 +36,7 @@ bool ServiceSession::leave()
         return true;
     mChanged = false;
     RequestOutcome outcome;
-    Backup::RequestServiceLevel(mSession.link(), mPrevious, outcome);
+    Backup::RequestServiceLevel(mConnection.link(), mPrevious, outcome);
     return outcome.done();
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "backup/SettingsCatalog.h"
-#include "cli/Session.h"
+#include "cli/LineConnection.h"
 
 #include <stop_token>
 
@@ -16,7 +16,7 @@ namespace Project2::Cli {
 class ServiceSession
 {
 public:
-    ServiceSession(Session &session, Backup::Level wanted, std::stop_token stop = {});
+    ServiceSession(LineConnection &connection, Backup::Level wanted, std::stop_token stop = {});
     ~ServiceSession();
     ServiceSession(const ServiceSession &) = delete;
     ServiceSession &operator=(const ServiceSession &) = delete;
@@ -28,7 +28,7 @@ public:
     bool leave();
 
 private:
-    Session &mSession;
+    LineConnection &mConnection;
     RequestOutcome mOutcome;
     Backup::Level mPrevious = Backup::Level::Normal;
     Backup::Level mGranted = Backup::Level::Normal;
