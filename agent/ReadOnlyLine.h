@@ -17,7 +17,8 @@ namespace Project2::Agent {
 // The agent's only way onto a line, and it can only read: the line's client is kept in here and
 // nothing of it that writes is offered. This file alone of the agent names the client, so no
 // other part of the agent can reach a write even by mistake (a test checks the agent's objects
-// for any reference to one).
+// for any reference to one). The line opens through the line opener, as the window's and
+// vexo-cli's do.
 class ReadOnlyLine
 {
 public:

@@ -20,9 +20,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -30,23 +27,6 @@ namespace Project2 {
 namespace {
 
 using Failure = LineOpenFailure;
-
-class PrivateDirectory
-{
-public:
-    PrivateDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vexo-opener-XXXXXX");
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        mPath = pattern;
-    }
-    ~PrivateDirectory() { std::filesystem::remove_all(mPath); }
-    const std::filesystem::path &path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
 
 // A port held the way another program holds it: exclusive, and with the advisory lock that
 // stops a copy run as root (which TIOCEXCL lets through).
@@ -69,9 +49,6 @@ private:
 
 TEST(LineOpener, EachFailureComesAsItsCodeWithTheLinksWords)
 {
-    PrivateDirectory dir;
-    const auto plainFile = dir.path() / "not-a-port";
-    std::ofstream(plainFile) << "x";
     Project2::Test::PtyPair pty;
     const HeldPort held(pty.slavePath());
     const Project2::Test::BlackHole blackHole;
@@ -84,8 +61,8 @@ TEST(LineOpener, EachFailureComesAsItsCodeWithTheLinksWords)
         const char *says;
     };
     const Case cases[] = {
-        {(dir.path() / "ttyUSB9").string(), Failure::NoSuchPort, ENOENT, "does not exist"},
-        {plainFile.string(), Failure::NotATerminal, ENOTTY, "not a serial port"},
+        {pty.slavePath() + "-gone", Failure::NoSuchPort, ENOENT, "does not exist"},
+        {"/dev/null", Failure::NotATerminal, ENOTTY, "not a serial port"},
         {pty.slavePath(), Failure::Busy, EBUSY, "busy"},
         {Project2::Test::closedPortAddress("tcp"), Failure::Refused, ECONNREFUSED,
          "refused the connection"},
