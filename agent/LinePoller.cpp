@@ -76,10 +76,11 @@ bool LinePoller::ensureOpen()
     if (mLine.usable())
         return true;
     const bool wasOpen = mStats.open;
-    const std::string error = mLine.open();
-    mStats.open = error.empty();
+    const LineOpenResult opened = mLine.open();
+    const std::string &error = opened.detail;
+    mStats.open = opened.opened();
     mStats.error = error;
-    if (!error.empty()) {
+    if (!opened) {
         if (error != mLastOpenError || wasOpen)
             Log(LogLevel::Warning, "line " + mConfig.name + ": cannot open " + mConfig.port + ": " +
                                        error + "; trying again each poll");

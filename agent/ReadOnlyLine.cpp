@@ -4,7 +4,6 @@
 #include "agent/ReadOnlyLine.h"
 
 #include "link/Bus.h"
-#include "link/LinkTiming.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -26,17 +25,11 @@ ReadOnlyLine::ReadOnlyLine(const LineConfig &config)
     : d(std::make_unique<Private>())
 {
     d->config = config;
-    Bus &bus = d->bus;
-    bus.SerialPort = config.port;
-    bus.Baudrate = config.settings.baud;
-    bus.Parity = config.settings.parity;
-    bus.StopBits = config.settings.stopBits;
-    bus.NumberOfRetries = config.retries;
-    bus.ConnectionTimeout =
-        config.timeoutMs > 0 ? config.timeoutMs
-        : ModbusClient::IsNetworkPort(config.port)
-            ? NetworkResponseTimeoutMs
-            : ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(config.settings.baud));
+    Endpoint line;
+    line.port = config.port;
+    line.setLine(config.settings);
+    LineOpener(d->bus).set(WithResponseTimeout(line, config.timeoutMs));
+    d->bus.NumberOfRetries = config.retries;
 }
 
 ReadOnlyLine::~ReadOnlyLine()
@@ -50,17 +43,12 @@ void ReadOnlyLine::settle()
     d->answersBefore += d->bus.RXPackets.exchange(0);
 }
 
-std::string ReadOnlyLine::open()
+LineOpenResult ReadOnlyLine::open()
 {
     BusLock lock(d->bus);
     settle();
-    try {
-        d->bus.Disconnect();
-        d->bus.Connect();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return {};
+    d->bus.Disconnect();
+    return LineOpener(d->bus).open();
 }
 
 void ReadOnlyLine::close()

@@ -5,6 +5,7 @@
 
 #include "agent/AgentConfig.h"
 #include "link/BallastSnapshot.h"
+#include "link/LineOpener.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,8 @@ namespace Project2::Agent {
 // The agent's only way onto a line, and it can only read: the line's client is kept in here and
 // nothing of it that writes is offered. This file alone of the agent names the client, so no
 // other part of the agent can reach a write even by mistake (a test checks the agent's objects
-// for any reference to one).
+// for any reference to one). The line opens through the line opener, as the window's and
+// vexo-cli's do.
 class ReadOnlyLine
 {
 public:
@@ -25,8 +27,8 @@ public:
     ReadOnlyLine(const ReadOnlyLine &) = delete;
     ReadOnlyLine &operator=(const ReadOnlyLine &) = delete;
 
-    // Empty, or why the port could not be opened.
-    std::string open();
+    // Opens the line (closing it first); a failure leaves it closed.
+    LineOpenResult open();
     void close();
     // Open, and the port has not gone away under a request.
     bool usable() const;

@@ -6,8 +6,8 @@
 #include "backup/SettingsFileWriter.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/LineConnection.h"
 #include "cli/PrintableText.h"
-#include "cli/Session.h"
 
 #include <ostream>
 
@@ -20,16 +20,14 @@ int RunBackup(CommandContext &c)
         c.err << "vexo-cli: backup: " << (path ? bad : "needs the FILE to write") << "\n";
         return ExitUsage;
     }
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const Backup::SettingsFile file =
-        Backup::MakeSettingsFile(snapshot, session.fileLine(), "vexo-cli");
+        Backup::MakeSettingsFile(snapshot, connection.fileLine(), "vexo-cli");
     if (const std::string why = Backup::SaveSettingsFile(file, *path); !why.empty()) {
         c.err << "vexo-cli: cannot write " << PrintableText(*path) << ": " << why << "\n";
         return ExitFile;

@@ -8,8 +8,8 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
+#include "cli/LineConnection.h"
 #include "cli/PrintableText.h"
-#include "cli/Session.h"
 #include "model/IsoTime.h"
 #include "model/StateNames.h"
 #include "session/BatchBackup.h"
@@ -52,13 +52,13 @@ std::vector<int> parseAddresses(const std::string &text)
 
 // `answerWaitMs`: --answer-wait (negative when not given), the extra wait for each silent address
 // on a line that answers late (an adapter's long latency timer, a radio link, a busy gateway).
-BusSweep::Options sweepOptions(Session &session, long answerWaitMs)
+BusSweep::Options sweepOptions(LineConnection &connection, long answerWaitMs)
 {
     BusSweep::Options o;
-    const LineOptions &line = session.line();
+    const LineOptions &line = connection.line();
     o.line = LineSettings{line.baud, line.parity, line.stopBits};
     o.network = ModbusClient::IsNetworkPort(line.port);
-    o.fullTimeoutMs = session.link().ConnectionTimeout;
+    o.fullTimeoutMs = connection.link().ConnectionTimeout;
     if (answerWaitMs >= 0) {
         o.answerAllowance = std::chrono::milliseconds(answerWaitMs);
         o.networkAllowance = std::chrono::milliseconds(answerWaitMs);
@@ -87,15 +87,15 @@ struct Targets
     int exit = ExitOk; // not ExitOk: stop with it
 };
 
-Targets targets(CommandContext &c, Session &session, const std::optional<std::string> &given,
-                long answerWaitMs)
+Targets targets(CommandContext &c, LineConnection &connection,
+                const std::optional<std::string> &given, long answerWaitMs)
 {
     Targets t;
     if (given) {
         t.addresses = parseAddresses(*given);
         return t;
     }
-    BusSweep sweep(session.link(), sweepOptions(session, answerWaitMs));
+    BusSweep sweep(connection.link(), sweepOptions(connection, answerWaitMs));
     const SweepReport report = sweep.run(c.stop);
     if (report.cancelled) {
         t.exit = ExitInterrupted;
@@ -193,9 +193,9 @@ std::string statusLine(const PolledBallast &b)
            " captured=" + flagText(reg(b, CaptureErrorsFlags));
 }
 
-int runScan(CommandContext &c, Session &session, long answerWaitMs)
+int runScan(CommandContext &c, LineConnection &connection, long answerWaitMs)
 {
-    BusSweep sweep(session.link(), sweepOptions(session, answerWaitMs));
+    BusSweep sweep(connection.link(), sweepOptions(connection, answerWaitMs));
     const SweepReport report =
         sweep.run(c.stop, {}, [&](const SweptBallast &b) { c.out << foundLine(b) << std::endl; });
     if (report.cancelled)
@@ -210,9 +210,10 @@ int runScan(CommandContext &c, Session &session, long answerWaitMs)
     return report.found.empty() ? ExitLine : ExitOk;
 }
 
-int runStatus(CommandContext &c, Session &session, const std::vector<int> &addresses, bool json)
+int runStatus(CommandContext &c, LineConnection &connection, const std::vector<int> &addresses,
+              bool json)
 {
-    BusPoller poller(session.link(), addresses, {session.link().ConnectionTimeout});
+    BusPoller poller(connection.link(), addresses, {connection.link().ConnectionTimeout});
     poller.round(c.stop);
     if (c.stop.stop_requested())
         return ExitInterrupted;
@@ -229,7 +230,7 @@ int runStatus(CommandContext &c, Session &session, const std::vector<int> &addre
     return allAnswered ? ExitOk : ExitLine;
 }
 
-int runBackup(CommandContext &c, Session &session, const std::vector<int> &addresses,
+int runBackup(CommandContext &c, LineConnection &connection, const std::vector<int> &addresses,
               const std::string &directory)
 {
     std::error_code error;
@@ -241,7 +242,7 @@ int runBackup(CommandContext &c, Session &session, const std::vector<int> &addre
     }
     int exit = ExitOk;
     const BatchJob::Action backUp = BackupAction(
-        session.link(), BackupTarget{directory, session.fileLine(), "vexo-cli", {}, {}});
+        connection.link(), BackupTarget{directory, connection.fileLine(), "vexo-cli", {}, {}});
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;
@@ -273,7 +274,7 @@ std::string shown(const Backup::StoredSetting &setting, std::optional<std::uint1
            (*setting.unit ? std::string(" ") + setting.unit : "");
 }
 
-int runCompare(CommandContext &c, Session &session, const std::vector<int> &addresses,
+int runCompare(CommandContext &c, LineConnection &connection, const std::vector<int> &addresses,
                const std::string &path, bool anyDevice, bool newerSchema)
 {
     bool anyDiffers = false;
@@ -282,8 +283,9 @@ int runCompare(CommandContext &c, Session &session, const std::vector<int> &addr
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;
-        session.link().UnitIdentifier = address;
-        const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+        connection.link().UnitIdentifier = address;
+        const Backup::DeviceSnapshot snapshot =
+            Backup::ReadDeviceSnapshot(connection.link(), c.stop);
         if (!snapshot.outcome.done()) {
             if (snapshot.outcome.result == RequestOutcome::Result::Stopped)
                 return ExitInterrupted;
@@ -327,13 +329,13 @@ int runCompare(CommandContext &c, Session &session, const std::vector<int> &addr
     return anyUnread ? ExitLine : ExitOk;
 }
 
-int runWatch(CommandContext &c, Session &session, const std::vector<int> &addresses, bool csv,
-             long interval)
+int runWatch(CommandContext &c, LineConnection &connection, const std::vector<int> &addresses,
+             bool csv, long interval)
 {
     BusPoller::Options options;
-    options.timeoutMs = session.link().ConnectionTimeout;
+    options.timeoutMs = connection.link().ConnectionTimeout;
     options.roundPeriod = std::chrono::milliseconds(interval);
-    BusPoller poller(session.link(), addresses, options);
+    BusPoller poller(connection.link(), addresses, options);
     if (csv)
         c.out << "time,address,status,state,mains_voltage_V,power_W,lamp_current_A,"
                  "temperature_C,lamp_hours,flags,captured_flags"
@@ -406,23 +408,21 @@ int RunBus(CommandContext &c)
               << "\n";
         return ExitUsage;
     }
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
     if (*what == "scan")
-        return runScan(c, session, answerWaitMs);
-    const Targets t = targets(c, session, given, answerWaitMs);
+        return runScan(c, connection, answerWaitMs);
+    const Targets t = targets(c, connection, given, answerWaitMs);
     if (t.exit != ExitOk)
         return t.exit;
     if (*what == "status")
-        return runStatus(c, session, t.addresses, json);
+        return runStatus(c, connection, t.addresses, json);
     if (*what == "backup")
-        return runBackup(c, session, t.addresses, *path);
+        return runBackup(c, connection, t.addresses, *path);
     if (*what == "compare")
-        return runCompare(c, session, t.addresses, *path, anyDevice, newerSchema);
-    return runWatch(c, session, t.addresses, csv, *interval);
+        return runCompare(c, connection, t.addresses, *path, anyDevice, newerSchema);
+    return runWatch(c, connection, t.addresses, csv, *interval);
 }
 
 } // namespace Project2::Cli

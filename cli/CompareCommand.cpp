@@ -7,8 +7,8 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
+#include "cli/LineConnection.h"
 #include "cli/PrintableText.h"
-#include "cli/Session.h"
 
 #include <iomanip>
 #include <ostream>
@@ -37,12 +37,10 @@ int RunCompare(CommandContext &c)
         c.err << "vexo-cli: compare: " << (path ? bad : "needs the FILE to compare with") << "\n";
         return ExitUsage;
     }
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);

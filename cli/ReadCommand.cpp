@@ -7,8 +7,8 @@
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/LineConnection.h"
 #include "cli/PrintableText.h"
-#include "cli/Session.h"
 #include "model/StateNames.h"
 
 #include <nlohmann/json.hpp>
@@ -93,22 +93,20 @@ int RunRead(CommandContext &c)
         c.err << "vexo-cli: read: " << bad << "\n";
         return ExitUsage;
     }
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
     std::vector<Block> blocks{
         {RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, {}},
         {RegisterMap::FirstHoldingRegister, RegisterMap::HoldingBlock.count, {}}};
     for (Block &b : blocks) {
         const RequestOutcome outcome =
-            session.link().ReadRegistersNow(b.first, b.count, b.values, c.stop);
+            connection.link().ReadRegistersNow(b.first, b.count, b.values, c.stop);
         if (!outcome.done())
             return ReportFailure(
                 c.err, "read " + std::to_string(b.first) + "+" + std::to_string(b.count), outcome);
     }
-    const Backup::DeviceSnapshot identity = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    const Backup::DeviceSnapshot identity = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
     if (!identity.outcome.done())
         return ReportFailure(c.err, "read the identity", identity.outcome);
 

@@ -9,8 +9,9 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
+#include "cli/LineConnection.h"
 #include "cli/SaveSequence.h"
-#include "cli/Session.h"
+#include "cli/ServiceSession.h"
 #include "cli/SuperPassword.h"
 
 #include <ostream>
@@ -99,12 +100,10 @@ int RunRestore(CommandContext &c)
             return status;
     const Backup::Level wanted = super ? Backup::Level::SuperService : Backup::Level::Service;
 
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);
@@ -115,7 +114,7 @@ int RunRestore(CommandContext &c)
 
     int status = ExitOk;
     {
-        ServiceSession service(session, wanted, c.stop);
+        ServiceSession service(connection, wanted, c.stop);
         if (!service.outcome().done())
             return ReportFailure(c.err, "enter service mode", service.outcome());
         if (service.granted() == Backup::Level::Normal) {
@@ -129,7 +128,7 @@ int RunRestore(CommandContext &c)
         };
         // The values are read again: they may have changed while the file was read.
         const Backup::FileRestore run =
-            Backup::RestoreFile(session.link(), *file, service.granted(), line, c.stop, options);
+            Backup::RestoreFile(connection.link(), *file, service.granted(), line, c.stop, options);
         if (run.end == Backup::FileRestore::End::NotRead)
             return ReportFailure(c.err, "read the settings", run.read);
         if (reportRefusedPlan(run.plan, c.err))
@@ -170,13 +169,13 @@ int RunRestore(CommandContext &c)
                 c.err << "vexo-cli: interrupted; the settings written are not saved\n";
                 status = ExitInterrupted;
             } else if (save) {
-                const int saved = RunSaveSequence(session, c.out, c.err);
+                const int saved = RunSaveSequence(connection, c.out, c.err);
                 if (saved != ExitOk)
                     status = saved;
             }
         }
         if (!service.leave()) {
-            c.err << "vexo-cli: could not leave service mode at " << DescribeLine(session.line())
+            c.err << "vexo-cli: could not leave service mode at " << DescribeLine(connection.line())
                   << "\n";
             if (status == ExitOk)
                 status = ExitLine;

@@ -25,21 +25,21 @@ std::string refusalText(SaveOutcome::Refusal refusal)
 
 } // namespace
 
-int RunSaveSequence(Session &session, std::ostream &out, std::ostream &err)
+int RunSaveSequence(LineConnection &connection, std::ostream &out, std::ostream &err)
 {
-    const LineOptions before = session.line();
+    const LineOptions before = connection.line();
     std::string reopenError;
     SaveTiming timing;
     timing.outcomeWait = SaveDeadline;
     SaveSequence sequence(
-        session.link(), before,
+        connection.link(), before,
         [&](const Endpoint &line) {
             LineOptions next = before;
             static_cast<Endpoint &>(next) = line;
             next.port = before.port;
             out << "the ballast's line settings changed: reconnecting at " << DescribeLine(next)
                 << std::endl;
-            reopenError = session.reopenHeld(next);
+            reopenError = connection.reopenHeld(next).detail;
             return reopenError.empty();
         },
         timing);
@@ -56,7 +56,7 @@ int RunSaveSequence(Session &session, std::ostream &out, std::ostream &err)
         err << "vexo-cli: cannot reopen " << before.port << ": " << reopenError << "\n";
         return ExitLine;
     case End::StateNotRead:
-        return ReportFailure(err, "read the saving state at " + DescribeLine(session.line()),
+        return ReportFailure(err, "read the saving state at " + DescribeLine(connection.line()),
                              outcome.failure);
     case End::StillSaving:
         err << "vexo-cli: the ballast is still saving after "
@@ -72,10 +72,10 @@ int RunSaveSequence(Session &session, std::ostream &out, std::ostream &err)
         err << "vexo-cli: settings saved, but the connection cannot follow the ballast's new line "
                "settings: "
             << refusalText(outcome.refusal) << "; still connected at "
-            << DescribeLine(session.line()) << "\n";
+            << DescribeLine(connection.line()) << "\n";
         return ExitDifferent;
     }
-    out << "settings saved; connected at " << DescribeLine(session.line()) << "\n";
+    out << "settings saved; connected at " << DescribeLine(connection.line()) << "\n";
     return ExitOk;
 }
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "cli/Session.h"
+#include "cli/LineConnection.h"
 
 #include <iosfwd>
 
@@ -14,6 +14,6 @@ namespace Project2::Cli {
 // command waits for the ballast to report the outcome. Once the save code is sent nothing of
 // this is stopped by Ctrl-C: the connection must end at the settings the ballast uses. Returns
 // the exit status.
-int RunSaveSequence(Session &session, std::ostream &out, std::ostream &err);
+int RunSaveSequence(LineConnection &connection, std::ostream &out, std::ostream &err);
 
 } // namespace Project2::Cli

@@ -4,7 +4,7 @@
 // vexo-cli watch [--csv] [--interval MS]: one line of measurements per pass until Ctrl-C.
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
-#include "cli/Session.h"
+#include "cli/LineConnection.h"
 #include "model/IsoTime.h"
 #include "model/RegisterMap.h"
 
@@ -51,11 +51,9 @@ int RunWatch(CommandContext &c)
         c.err << "vexo-cli: watch: " << bad << "\n";
         return ExitUsage;
     }
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
     // The input cells, in register order: what the ballast measures and counts.
     std::vector<const RegisterMap::NamedCell *> cells;
     for (const auto &named : RegisterMap::AllCells)
@@ -69,7 +67,7 @@ int RunWatch(CommandContext &c)
     }
     while (!c.stop.stop_requested()) {
         std::vector<std::uint16_t> block;
-        const RequestOutcome outcome = session.link().ReadRegistersNow(
+        const RequestOutcome outcome = connection.link().ReadRegistersNow(
             RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, block, c.stop);
         if (outcome.result == RequestOutcome::Result::Stopped)
             break;

@@ -6,8 +6,9 @@
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
+#include "cli/LineConnection.h"
 #include "cli/PrintableText.h"
-#include "cli/Session.h"
+#include "cli/ServiceSession.h"
 #include "cli/SuperPassword.h"
 #include "model/RegisterMap.h"
 
@@ -66,13 +67,11 @@ int RunWrite(CommandContext &c)
         if (const int status = AskSuperServicePassword(c); status != ExitOk)
             return status;
 
-    Session session(c.line);
-    if (const std::string why = session.open(); !why.empty()) {
-        c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
-        return ExitLine;
-    }
+    LineConnection connection(c.line);
+    if (const LineOpenResult opened = connection.open(); !opened)
+        return ReportOpenFailure(c.err, c.line.port, opened);
     const Backup::Level wanted = super ? Backup::Level::SuperService : required;
-    ServiceSession service(session, wanted, c.stop);
+    ServiceSession service(connection, wanted, c.stop);
     if (!service.outcome().done())
         return ReportFailure(c.err, "read the service level", service.outcome());
     if (!levelAllows(service.granted(), required)) {
@@ -83,11 +82,11 @@ int RunWrite(CommandContext &c)
     if (c.stop.stop_requested())
         return ExitInterrupted;
     const std::uint16_t n = setting->registerNumber();
-    RequestOutcome outcome = session.link().WriteRegisterNow(n, raw, c.stop);
+    RequestOutcome outcome = connection.link().WriteRegisterNow(n, raw, c.stop);
     if (!outcome.done())
         return ReportFailure(c.err, "write " + settingName, outcome);
     std::vector<std::uint16_t> back;
-    outcome = session.link().ReadRegistersNow(n, 1, back);
+    outcome = connection.link().ReadRegistersNow(n, 1, back);
     if (!outcome.done())
         return ReportFailure(c.err, "read back " + settingName, outcome);
     if (back[0] != raw) {

@@ -8,7 +8,7 @@
 #include "backup/SettingsFileReader.h"
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
-#include "cli/Session.h"
+#include "cli/LineConnection.h"
 #include "report/LineReading.h"
 #include "report/ReactorSummary.h"
 #include "report/ReportDocument.h"
@@ -148,15 +148,16 @@ int fromFiles(const Options &o, Report::Report &report)
     return ExitOk;
 }
 
-std::vector<int> lineAddresses(const Options &o, Session &session, std::stop_token stop, int &exit)
+std::vector<int> lineAddresses(const Options &o, LineConnection &connection, std::stop_token stop,
+                               int &exit)
 {
     if (o.addresses)
         return Report::parseAddressList(*o.addresses);
     if (!o.bus)
         return {o.line.address};
-    const auto swept =
-        Report::sweepLine(session.link(), o.line.line(), ModbusClient::IsNetworkPort(o.line.port),
-                          session.link().ConnectionTimeout, stop);
+    const auto swept = Report::sweepLine(connection.link(), o.line.line(),
+                                         ModbusClient::IsNetworkPort(o.line.port),
+                                         connection.link().ConnectionTimeout, stop);
     if (swept.stopped)
         exit = ExitInterrupted;
     else if (!swept.error.empty() || swept.addresses.empty()) {
@@ -168,16 +169,16 @@ std::vector<int> lineAddresses(const Options &o, Session &session, std::stop_tok
 
 int fromLine(const Options &o, Report::Report &report, std::stop_token stop)
 {
-    Session session(o.line);
-    if (const std::string error = session.open(); !error.empty()) {
-        std::cerr << "vexo-report: " << error << "\n";
+    LineConnection connection(o.line);
+    if (const LineOpenResult opened = connection.open(); !opened) {
+        std::cerr << "vexo-report: " << opened.detail << "\n";
         return ExitLine;
     }
     int exit = ExitOk;
-    const std::vector<int> addresses = lineAddresses(o, session, stop, exit);
+    const std::vector<int> addresses = lineAddresses(o, connection, stop, exit);
     if (exit != ExitOk)
         return exit;
-    const Report::LineRead read = Report::readBallasts(session.link(), addresses, stop);
+    const Report::LineRead read = Report::readBallasts(connection.link(), addresses, stop);
     if (read.stopped)
         return ExitInterrupted;
     if (!read.error.empty()) {

@@ -103,12 +103,18 @@ void DeviceSession::applyEndpoint(const LineEndpoint &endpoint)
 
 void DeviceSession::applyToLink(const LineEndpoint &endpoint)
 {
-    VexoModbus.UnitIdentifier = endpoint.address;
-    VexoModbus.SerialPort = endpoint.port;
-    VexoModbus.Baudrate = endpoint.baud;
-    VexoModbus.Parity = endpoint.parity;
-    VexoModbus.StopBits = endpoint.stopBits;
-    VexoModbus.ConnectionTimeout = endpoint.responseTimeoutMs;
+    LineOpener(VexoModbus).set(endpoint);
+}
+
+// The link opened in place; a failure leaves it closed.
+ConnectOutcome DeviceSession::openLink()
+{
+    ConnectOutcome outcome;
+    const LineOpenResult opened = LineOpener(VexoModbus).open();
+    outcome.connected = opened.opened();
+    outcome.failure = opened.failure;
+    outcome.message = opened.detail;
+    return outcome;
 }
 
 ConnectOutcome DeviceSession::connectNow(const LineEndpoint &endpoint, bool byUser)
@@ -119,19 +125,11 @@ ConnectOutcome DeviceSession::connectNow(const LineEndpoint &endpoint, bool byUs
         applyEndpoint(endpoint);
         VexoModbus.RXPackets = 0;
         VexoModbus.TXPackets = 0;
-        try {
-            VexoModbus.Connect();
+        outcome = openLink();
+        if (outcome.connected) {
             VexoModbus.bConnectStatus = true;
             VexoModbus.bErrorStatus = false;
-            outcome.connected = true;
-        } catch (const ModbusError &error) {
-            outcome.message = error.what();
-            outcome.systemError = error.systemError();
-        } catch (const std::exception &error) {
-            outcome.message = error.what();
         }
-        if (!outcome.connected)
-            VexoModbus.Disconnect();
     }
     if (outcome.connected)
         ++mGeneration;
@@ -154,15 +152,7 @@ void DeviceSession::startConnect(const LineEndpoint &endpoint, bool byUser)
             outcome.abandoned = true;
             return outcome;
         }
-        try {
-            VexoModbus.Connect();
-            outcome.connected = true;
-        } catch (const ModbusError &error) {
-            outcome.message = error.what();
-            outcome.systemError = error.systemError();
-        } catch (const std::exception &error) {
-            outcome.message = error.what();
-        }
+        outcome = openLink();
         // Given up while it was connecting: what got through is closed again.
         if (ticket != mConnectTicket.load()) {
             outcome.connected = false;
@@ -390,17 +380,14 @@ bool DeviceSession::reopen(const LineEndpoint &endpoint)
 // the endpoint over when it hears of the save's end.
 bool DeviceSession::reopenLink(const LineEndpoint &endpoint)
 {
-    applyToLink(endpoint);
-    bool reopened = false;
-    try {
-        // Opened, closed and opened again: the first opening programs the adapter for the new
-        // line, the second starts on a line that has already settled.
-        VexoModbus.Connect();
+    LineOpener opener(VexoModbus);
+    opener.set(endpoint);
+    // Opened, closed and opened again: the first opening programs the adapter for the new line,
+    // the second starts on a line that has already settled.
+    bool reopened = opener.open().opened();
+    if (reopened) {
         VexoModbus.Disconnect();
-        VexoModbus.Connect();
-        reopened = true;
-    } catch (const std::exception &) {
-        VexoModbus.Disconnect();
+        reopened = opener.open().opened();
     }
     // A connect starts with a clean slate, as the connect button's does.
     VexoModbus.bConnectStatus = reopened;

@@ -5,6 +5,7 @@
 
 #include "link/ExchangeLoop.h"
 #include "link/FrameLog.h"
+#include "link/LineOpener.h"
 #include "link/VexoModbusClass.h"
 #include "model/LineCodes.h"
 #include "record/AutosaveWorker.h"
@@ -31,22 +32,12 @@
 
 namespace Project2 {
 
-// Where and how a session talks to its ballast: the endpoint (a device path, or a gateway's
-// tcp://HOST:PORT or mbap://HOST[:PORT]; the line settings; the slave address) and the response
-// timeout that suits the line.
-struct LineEndpoint : Endpoint
-{
-    int responseTimeoutMs = 500;
-
-    bool network() const { return ModbusClient::IsNetworkPort(port); }
-};
-
 struct ConnectOutcome
 {
     bool connected = false;
     bool abandoned = false; // a press, a disconnect or the end of the session came first
-    std::string message;
-    int systemError = 0;
+    LineOpenFailure failure = LineOpenFailure::None;
+    std::string message; // the link's own account of a failure
 };
 
 // The pace of a session; the defaults are the window's.
@@ -189,6 +180,7 @@ private:
 
     void applyEndpoint(const LineEndpoint &endpoint);
     void applyToLink(const LineEndpoint &endpoint);
+    ConnectOutcome openLink();
     bool reopenLink(const LineEndpoint &endpoint);
     void pollSave();
     void saveFinished(SaveOutcome outcome);

@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 
-#include <cerrno>
-
 namespace Project2 {
 
 namespace {
@@ -17,37 +15,37 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(ConnectFailure)
 };
 
-QString reason(int systemError)
+QString reason(LineOpenFailure failure)
 {
-    if (systemError < 0)
-        return Text::tr("Узел с таким именем не найден: проверьте имя шлюза в адресе или введите его "
-                  "IP-адрес.");
-    switch (systemError) {
-    case ECONNREFUSED:
+    using F = LineOpenFailure;
+    switch (failure) {
+    case F::NameLookupFailed:
+        return Text::tr(
+            "Узел с таким именем не найден: проверьте имя шлюза в адресе или введите его "
+            "IP-адрес.");
+    case F::Refused:
         return Text::tr("Шлюз отказал в соединении: на этом порту его никто не слушает. Проверьте "
-                  "номер порта и режим шлюза (RTU через TCP или Modbus TCP).");
-    case ETIMEDOUT:
-    case EHOSTUNREACH:
-    case ENETUNREACH:
-    case ENETDOWN:
+                        "номер порта и режим шлюза (RTU через TCP или Modbus TCP).");
+    case F::TimedOut:
+    case F::Unreachable:
         return Text::tr("Шлюз недоступен: он не ответил на подключение. Проверьте IP-адрес, кабель "
-                  "Ethernet, питание шлюза и настройки сети компьютера.");
-
-    case EBUSY:
+                        "Ethernet, питание шлюза и настройки сети компьютера.");
+    case F::Busy:
         return Text::tr("Порт уже открыт другой программой. Закройте её и подключитесь снова.");
-    case EACCES:
-    case EPERM:
+    case F::PermissionDenied:
         return Text::tr("Нет прав на доступ к порту. Пользователь должен входить в группу dialout: "
                         "sudo usermod -aG dialout $USER, затем выйти из системы и войти снова.");
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
+    case F::NoSuchPort:
         return Text::tr("Такого устройства нет: адаптер отключён или путь к порту указан неверно.");
-    case ENOTTY:
+    case F::NotATerminal:
         return Text::tr("Это не последовательный порт: устройство не является терминалом.");
-    default:
-        return Text::tr("Порт не удалось открыть.");
+    case F::None:
+    case F::BadAddress:
+    case F::Cancelled:
+    case F::Other:
+        break;
     }
+    return Text::tr("Порт не удалось открыть.");
 }
 
 } // namespace
@@ -82,9 +80,9 @@ QString AddressProblemText(const QString &typed, ParsedNetworkAddress::Problem p
            Text::tr("Примеры: tcp://192.168.0.10:4001, mbap://192.168.0.10:502.");
 }
 
-QString ConnectFailureDetail(int systemError, const QString &technical)
+QString ConnectFailureDetail(LineOpenFailure failure, const QString &technical)
 {
-    QString text = reason(systemError);
+    QString text = reason(failure);
     if (!technical.isEmpty())
         text += QStringLiteral("\n\n") + technical;
     return text;

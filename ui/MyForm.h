@@ -211,7 +211,7 @@ private:
     void showPanelDisconnected();
     void takePanelStopBits();
     void takePanelParity();
-    void showConnectFailure(const QString &port, int systemError, const QString &technical);
+    void showConnectFailure(const QString &port, LineOpenFailure failure, const QString &technical);
     // The port box takes a typed port: a device path, or a gateway's network address.
     void cmbCommPort_TextEntered();
     bool portIsNetwork() const;

@@ -364,7 +364,7 @@ bool MyForm::openLinkFromPanel()
         outcome = deviceSession->connectNow(endpointToConnect(), true);
     }
     if (!outcome.connected)
-        showConnectFailure(serialPort1.PortName, outcome.systemError,
+        showConnectFailure(serialPort1.PortName, outcome.failure,
                            QString::fromStdString(outcome.message));
     return outcome.connected;
 }
@@ -405,12 +405,13 @@ void MyForm::showPanelDisconnected()
     ui->buttonInputService->setEnabled(false);
 }
 
-void MyForm::showConnectFailure(const QString &port, int systemError, const QString &technical)
+void MyForm::showConnectFailure(const QString &port, LineOpenFailure failure,
+                                const QString &technical)
 {
     QMessageBox box(QMessageBox::Critical, tr("Ошибка"), QString(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText); // a port name is the user's text, not markup
     box.setText(tr("Возможно %1 занят").arg(port));
-    box.setDetailedText(ConnectFailureDetail(systemError, technical));
+    box.setDetailedText(ConnectFailureDetail(failure, technical));
     box.exec();
 }
 

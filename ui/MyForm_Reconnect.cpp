@@ -62,7 +62,7 @@ void MyForm::connectFinished(const ConnectOutcome &outcome, bool byUser)
     ui->buttonConnect->setImageIndex(PictureConnect);
     if (byUser && !deferConnectFailure)
         showConnectFailure(QFile::decodeName(deviceSession->endpoint().port.c_str()),
-                           outcome.systemError, QString::fromStdString(outcome.message));
+                           outcome.failure, QString::fromStdString(outcome.message));
 }
 
 void MyForm::linkLost(const LostPort &lost, std::size_t droppedWrites)

@@ -15,3 +15,9 @@ vexo_add_gtest(network_flood_tests
     SOURCES integration/networkFloodTest.cpp
     LABELS integration link network
     NEEDS_SIM TIMEOUT 120)
+
+# The one way onto a line (the window, vexo-cli and the agent): each failure as its code.
+vexo_add_gtest(line_opener_tests
+    SOURCES integration/lineOpenerTest.cpp
+    LABELS integration link network
+    TIMEOUT 60)

@@ -5,8 +5,8 @@
 // follow the rate and address the ballast's own registers name, whatever anyone shows of them;
 // neither reconnects when those registers describe the line already in use, nor when they name
 // an address no connection can use (the ballast then keeps its line too).
+#include "cli/LineConnection.h"
 #include "cli/SaveSequence.h"
-#include "cli/Session.h"
 #include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
@@ -142,9 +142,9 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
         Cli::LineOptions line;
         static_cast<Endpoint &>(line) = Endpoint{sim.path()};
         line.address = 1;
-        Cli::Session session(line);
-        ASSERT_EQ(session.open(), "");
-        ASSERT_TRUE(session.link()
+        Cli::LineConnection connection(line);
+        ASSERT_TRUE(connection.open());
+        ASSERT_TRUE(connection.link()
                         .WriteRegisterNow(InputServiceLogin.GetAddress(), AccessCodes::Service)
                         .done());
         plantLineSettings();
@@ -152,13 +152,13 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
         std::ostringstream out;
         std::ostringstream err;
         const int refused = GetParam().line == Line::AddressZero ? 1 : 0;
-        EXPECT_EQ(Cli::RunSaveSequence(session, out, err), refused) << err.str();
+        EXPECT_EQ(Cli::RunSaveSequence(connection, out, err), refused) << err.str();
         EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, follows()) << out.str();
         EXPECT_EQ(err.str().find("cannot follow") != std::string::npos, refused == 1) << err.str();
-        EXPECT_EQ(static_cast<const Endpoint &>(session.line()), expected());
+        EXPECT_EQ(static_cast<const Endpoint &>(connection.line()), expected());
         std::vector<std::uint16_t> state;
         EXPECT_TRUE(
-            session.link().ReadRegistersNow(CommandSaveSetting.GetAddress(), 1, state).done());
+            connection.link().ReadRegistersNow(CommandSaveSetting.GetAddress(), 1, state).done());
     }
 }
 

@@ -127,6 +127,7 @@ TEST(AddressProblemText, NamesTheProblemAndShowsHowAnAddressIsWritten)
     }
 }
 
+// What the system answered becomes a code below the window, and the code its text here.
 TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
 {
     const struct
@@ -150,9 +151,15 @@ TEST(ConnectFailureDetail, SaysWhatTheSystemAnsweredAndWhatToDo)
         {-2, "именем не найден"},
     };
     for (const auto &c : cases) {
-        const QString detail = ConnectFailureDetail(c.error, "tty: technical words");
+        const QString detail =
+            ConnectFailureDetail(LineOpenFailureFor(c.error), "tty: technical words");
         EXPECT_TRUE(detail.contains(QString::fromUtf8(c.says), Qt::CaseInsensitive))
             << c.error << ": " << detail.toStdString();
         EXPECT_TRUE(detail.endsWith("tty: technical words")) << c.error;
     }
+    // The failures that no errno names get the general words.
+    for (const LineOpenFailure failure :
+         {LineOpenFailure::BadAddress, LineOpenFailure::Cancelled, LineOpenFailure::Other})
+        EXPECT_TRUE(ConnectFailureDetail(failure, {}) ==
+                    QString::fromUtf8("Порт не удалось открыть."));
 }
