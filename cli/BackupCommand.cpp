@@ -25,7 +25,8 @@ int RunBackup(CommandContext &c)
         c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
         return ExitLine;
     }
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(session.link().ballast(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const Backup::SettingsFile file =

@@ -282,8 +282,8 @@ int runCompare(CommandContext &c, Session &session, const std::vector<int> &addr
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;
-        session.link().UnitIdentifier = address;
-        const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+        const Backup::DeviceSnapshot snapshot =
+            Backup::ReadDeviceSnapshot(BallastReader(session.link(), address), c.stop);
         if (!snapshot.outcome.done()) {
             if (snapshot.outcome.result == RequestOutcome::Result::Stopped)
                 return ExitInterrupted;

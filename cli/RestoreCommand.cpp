@@ -104,7 +104,8 @@ int RunRestore(CommandContext &c)
         c.err << "vexo-cli: cannot open " << c.line.port << ": " << why << "\n";
         return ExitLine;
     }
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(session.link(), c.stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(session.link().ballast(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);

@@ -83,7 +83,7 @@ int RunWatch(CommandContext &c)
     }
     while (!c.stop.stop_requested()) {
         std::vector<std::uint16_t> block;
-        const RequestOutcome outcome = session.link().ReadRegistersNow(
+        const RequestOutcome outcome = session.link().ballast().readRegisters(
             RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, block, c.stop);
         if (outcome.result == RequestOutcome::Result::Stopped)
             break;
