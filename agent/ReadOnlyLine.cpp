@@ -77,16 +77,15 @@ RequestOutcome ReadOnlyLine::read(BallastSnapshot &snapshot, std::stop_token sto
 // present ballast answers one register quickly, and the search is repeated at the next start.
 bool ReadOnlyLine::probe(int slave, std::stop_token stop)
 {
-    const int timeout = d->bus.ConnectionTimeout;
-    const int retries = d->bus.NumberOfRetries;
-    d->bus.ConnectionTimeout =
-        std::min(timeout, ModbusClient::IsNetworkPort(d->config.port) ? 300 : 150);
-    d->bus.NumberOfRetries = 0;
+    ModbusClient::RequestBounds bounds;
+    bounds.timeoutMs = std::min(d->bus.ConnectionTimeout.load(),
+                                ModbusClient::IsNetworkPort(d->config.port) ? 300 : 150);
+    bounds.retries = 0;
+    BallastReader ballast(d->bus, slave);
+    ballast.setReadBounds(bounds);
     std::vector<std::uint16_t> values;
     const RequestOutcome outcome =
-        d->bus.readRegisters(slave, RegisterMap::FirstInputRegister, 1, values, std::move(stop));
-    d->bus.ConnectionTimeout = timeout;
-    d->bus.NumberOfRetries = retries;
+        ballast.readRegisters(RegisterMap::FirstInputRegister, 1, values, std::move(stop));
     return outcome.done() || outcome.result == RequestOutcome::Result::Refused;
 }
 

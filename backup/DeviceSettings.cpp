@@ -5,9 +5,9 @@
 
 #include "BuildConfig.h"
 #include "backup/SettingsCatalog.h"
-#include "link/IdentityText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Project2::Backup {
 
@@ -29,38 +29,15 @@ std::uint16_t lastRegister()
     return last;
 }
 
-RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range, std::size_t maxChars,
-                        std::string &text, const std::stop_token &stop)
-{
-    std::vector<std::uint16_t> registers;
-    const RequestOutcome outcome = bus.readRegisters(
-        slave, static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start),
-        range.count, registers, stop);
-    if (outcome.done()) {
-        const std::vector<int> words(registers.begin(), registers.end());
-        text = DecodeIdentityText(words, maxChars);
-    }
-    return outcome;
-}
-
 } // namespace
 
-RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values, std::stop_token stop)
-{
-    return ReadDeviceValues(link, link.UnitIdentifier, values, std::move(stop));
-}
-
-DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop)
-{
-    return ReadDeviceSnapshot(link, link.UnitIdentifier, std::move(stop));
-}
-
-RequestOutcome ReadDeviceValues(Bus &bus, int slave, DeviceValues &values, std::stop_token stop)
+RequestOutcome ReadDeviceValues(const BallastReader &ballast, DeviceValues &values,
+                                std::stop_token stop)
 {
     const std::uint16_t first = firstRegister();
     std::vector<std::uint16_t> registers;
     const RequestOutcome outcome =
-        bus.readRegisters(slave, first, lastRegister() - first + 1, registers, stop);
+        ballast.readRegisters(first, lastRegister() - first + 1, registers, std::move(stop));
     values.assign(Settings().size(), std::nullopt);
     if (outcome.done())
         for (const StoredSetting &setting : Settings())
@@ -68,18 +45,12 @@ RequestOutcome ReadDeviceValues(Bus &bus, int slave, DeviceValues &values, std::
     return outcome;
 }
 
-DeviceSnapshot ReadDeviceSnapshot(Bus &bus, int slave, std::stop_token stop)
+DeviceSnapshot ReadDeviceSnapshot(const BallastReader &ballast, std::stop_token stop)
 {
     DeviceSnapshot snapshot;
-    snapshot.outcome = ReadDeviceValues(bus, slave, snapshot.values, stop);
-    if (!snapshot.outcome.done())
-        return snapshot;
-    snapshot.outcome = readText(bus, slave, RegisterMap::DeviceName,
-                                VexoModbusClass::DeviceNameMaxChars, snapshot.deviceType, stop);
-    if (!snapshot.outcome.done())
-        return snapshot;
-    snapshot.outcome = readText(bus, slave, RegisterMap::SoftVersion,
-                                VexoModbusClass::SoftVersionMaxChars, snapshot.firmware, stop);
+    snapshot.outcome = ReadDeviceValues(ballast, snapshot.values, stop);
+    if (snapshot.outcome.done())
+        snapshot.outcome = ballast.readIdentity(snapshot.deviceType, snapshot.firmware, stop);
     return snapshot;
 }
 

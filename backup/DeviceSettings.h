@@ -5,14 +5,14 @@
 
 #include "backup/SettingsCompare.h"
 #include "backup/SettingsFile.h"
-#include "link/VexoModbusClass.h"
+#include "link/BallastReader.h"
 
 #include <stop_token>
 #include <string>
 
-// Reading the settings and the identity fresh from the ballast, through the device link: one
-// request each, under the bus lock, between the exchange's own requests. The block image the
-// exchange keeps is not used: it may be a pass old, and a backup must be what the ballast holds.
+// Reading the settings and the identity fresh from a ballast: one request each, under the bus
+// lock, between the exchange's own passes. The block image the exchange keeps for the form's
+// ballast is not used: it may be a pass old, and a backup must be what the ballast holds.
 namespace Project2::Backup {
 
 struct DeviceSnapshot
@@ -24,14 +24,9 @@ struct DeviceSnapshot
 };
 
 // The settings in one request (40020-40045), then the type name and firmware text.
-DeviceSnapshot ReadDeviceSnapshot(VexoModbusClass &link, std::stop_token stop = {});
+DeviceSnapshot ReadDeviceSnapshot(const BallastReader &ballast, std::stop_token stop = {});
 // Only the settings, for a live compare.
-RequestOutcome ReadDeviceValues(VexoModbusClass &link, DeviceValues &values,
-                                std::stop_token stop = {});
-// The same for any ballast on the shared line, by its own address, leaving the form's ballast
-// (the link's UnitIdentifier) as it is.
-DeviceSnapshot ReadDeviceSnapshot(Bus &bus, int slave, std::stop_token stop = {});
-RequestOutcome ReadDeviceValues(Bus &bus, int slave, DeviceValues &values,
+RequestOutcome ReadDeviceValues(const BallastReader &ballast, DeviceValues &values,
                                 std::stop_token stop = {});
 
 // A file of the snapshot, stamped with the present time, the line and the writing program.

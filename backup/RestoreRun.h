@@ -5,6 +5,7 @@
 
 #include "backup/LineAddressCheck.h"
 #include "backup/RestorePlan.h"
+#include "link/BallastOnBus.h"
 #include "link/VexoModbusClass.h"
 
 #include <cstdint>
@@ -15,23 +16,11 @@
 
 namespace Project2::Backup {
 
-// What became of one planned write.
-struct WriteResult
+// What became of one planned write; NotAttempted also when an earlier write found the line lost.
+struct WriteResult : WriteReadBack
 {
-    enum class Outcome {
-        Took,         // written and read back as written
-        Changed,      // written, but the ballast holds another value (readBack)
-        Refused,      // the ballast answered with an exception (exceptionCode)
-        NotWritten,   // the line failed on every try
-        Unconfirmed,  // written, but the read-back failed on every try
-        NotAttempted, // not tried: the line was lost before, or the restore was stopped
-    };
     const StoredSetting *setting = nullptr;
     std::uint16_t value = 0;
-    Outcome outcome = Outcome::NotAttempted;
-    std::optional<std::uint16_t> readBack;
-    int exceptionCode = 0;
-    std::string detail;
 };
 
 struct RestoreReport
@@ -53,12 +42,12 @@ struct RestoreOptions
     std::function<void(const WriteResult &)> progress;
 };
 
-// Writes the plan's settings one by one through the device link and reads each back. A refused
+// Writes the plan's settings one by one to the ballast and reads each back. A refused
 // plan writes nothing. A stop request is looked at before each setting, never inside one: a
 // setting that was written is always read back. After a line fault that outlasts every try, the
 // remaining settings are not tried and are reported as such, so none is dropped silently.
-RestoreReport RunRestore(VexoModbusClass &link, const RestorePlan &plan, std::stop_token stop = {},
-                         const RestoreOptions &options = {});
+RestoreReport RunRestore(const BallastOnBus &ballast, const RestorePlan &plan,
+                         std::stop_token stop = {}, const RestoreOptions &options = {});
 
 // A file's restore from beginning to end, for the compare window and `vexo-cli restore` alike:
 // the ballast's settings read now (not taken from the last exchange pass), the plan made from

@@ -3,24 +3,23 @@
 
 #include "backup/ServiceLogin.h"
 
-#include "model/RegisterMap.h"
+#include <utility>
 
 namespace Project2::Backup {
 
 Level ReadServiceLevel(VexoModbusClass &link, RequestOutcome &outcome, std::stop_token stop)
 {
-    std::vector<std::uint16_t> login;
-    outcome = link.ReadRegistersNow(InputServiceLogin.GetAddress(), 1, login, stop);
-    return outcome.done() ? serviceLevelFromLogin(login[0]) : Level::Normal;
+    Level level = Level::Normal;
+    outcome = link.ballast().readServiceLevel(level, std::move(stop));
+    return level;
 }
 
 Level RequestServiceLevel(VexoModbusClass &link, Level level, RequestOutcome &outcome,
                           std::stop_token stop)
 {
-    outcome = link.WriteRegisterNow(InputServiceLogin.GetAddress(), loginCodeFor(level), stop);
-    if (!outcome.done())
-        return Level::Normal;
-    return ReadServiceLevel(link, outcome, stop);
+    Level now = Level::Normal;
+    outcome = link.ballast().requestLevel(level, now, std::move(stop));
+    return now;
 }
 
 } // namespace Project2::Backup

@@ -8,8 +8,9 @@
 
 #include <stop_token>
 
-// Entering and leaving service mode over the device link, as the window's service button does:
-// the access code goes into the login register, and the level is what the ballast reports back.
+// Entering and leaving service mode on the form's ballast, as the window's service button does,
+// in the words of the command-line tool's service session. The login itself is the ballast's
+// (BallastOnBus::requestLevel, readServiceLevel).
 namespace Project2::Backup {
 
 // The level the ballast reports now; Normal when the read fails (outcome says why).

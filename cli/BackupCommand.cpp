@@ -23,7 +23,8 @@ int RunBackup(CommandContext &c)
     LineConnection connection(c.line);
     if (const LineOpenResult opened = connection.open(); !opened)
         return ReportOpenFailure(c.err, c.line.port, opened);
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(connection.link().ballast(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const Backup::SettingsFile file =

@@ -283,9 +283,8 @@ int runCompare(CommandContext &c, LineConnection &connection, const std::vector<
     for (const int address : addresses) {
         if (c.stop.stop_requested())
             return ExitInterrupted;
-        connection.link().UnitIdentifier = address;
         const Backup::DeviceSnapshot snapshot =
-            Backup::ReadDeviceSnapshot(connection.link(), c.stop);
+            Backup::ReadDeviceSnapshot(BallastReader(connection.link(), address), c.stop);
         if (!snapshot.outcome.done()) {
             if (snapshot.outcome.result == RequestOutcome::Result::Stopped)
                 return ExitInterrupted;

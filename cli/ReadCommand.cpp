@@ -3,7 +3,6 @@
 
 // vexo-cli read [--json]: every register cell's value, with the identity texts; the state and
 // the flags by name.
-#include "backup/DeviceSettings.h"
 #include "backup/SettingsCatalog.h"
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
@@ -20,19 +19,9 @@ namespace Project2::Cli {
 
 namespace {
 
-struct Block
+std::string blockText(std::uint16_t first, const RegisterMap::Range &block)
 {
-    std::uint16_t first;
-    int count;
-    std::vector<std::uint16_t> values;
-};
-
-std::optional<std::uint16_t> valueOf(const std::vector<Block> &blocks, std::uint16_t n)
-{
-    for (const Block &b : blocks)
-        if (n >= b.first && n < b.first + b.count)
-            return b.values[n - b.first];
-    return std::nullopt;
+    return "read " + std::to_string(first + block.start) + "+" + std::to_string(block.count);
 }
 
 bool isFlagWord(const VexoDataClass *cell)
@@ -96,40 +85,45 @@ int RunRead(CommandContext &c)
     LineConnection connection(c.line);
     if (const LineOpenResult opened = connection.open(); !opened)
         return ReportOpenFailure(c.err, c.line.port, opened);
-    std::vector<Block> blocks{
-        {RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, {}},
-        {RegisterMap::FirstHoldingRegister, RegisterMap::HoldingBlock.count, {}}};
-    for (Block &b : blocks) {
-        const RequestOutcome outcome =
-            connection.link().ReadRegistersNow(b.first, b.count, b.values, c.stop);
-        if (!outcome.done())
-            return ReportFailure(
-                c.err, "read " + std::to_string(b.first) + "+" + std::to_string(b.count), outcome);
-    }
-    const Backup::DeviceSnapshot identity = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
-    if (!identity.outcome.done())
-        return ReportFailure(c.err, "read the identity", identity.outcome);
+    const BallastReader &ballast = connection.link().ballast();
+    BallastReader::InputImage input{};
+    BallastReader::HoldingImage holding{};
+    if (const RequestOutcome outcome = ballast.readInputBlock(input, c.stop); !outcome.done())
+        return ReportFailure(
+            c.err, blockText(RegisterMap::FirstInputRegister, RegisterMap::InputBlock), outcome);
+    if (const RequestOutcome outcome = ballast.readHoldingBlock(holding, c.stop); !outcome.done())
+        return ReportFailure(
+            c.err, blockText(RegisterMap::FirstHoldingRegister, RegisterMap::HoldingBlock),
+            outcome);
+    std::string deviceType;
+    std::string firmware;
+    if (const RequestOutcome outcome = ballast.readIdentity(deviceType, firmware, c.stop);
+        !outcome.done())
+        return ReportFailure(c.err, "read the identity", outcome);
+    const auto valueOf = [&](const VexoDataClass &cell) {
+        return BallastReader::valueIn(input, holding, cell);
+    };
 
     if (json) {
         nlohmann::ordered_json root;
-        root["device"] = {{"type", identity.deviceType}, {"firmware", identity.firmware}};
+        root["device"] = {{"type", deviceType}, {"firmware", firmware}};
         root["line"] = {{"port", c.line.port}, {"settings", DescribeLine(c.line)}};
         nlohmann::ordered_json registers = nlohmann::ordered_json::object();
         for (const auto &named : RegisterMap::AllCells)
-            if (const auto v = valueOf(blocks, named.cell->GetAddress()))
+            if (const auto v = valueOf(*named.cell))
                 registers[named.name] = jsonValue(named, *v);
         root["registers"] = std::move(registers);
         c.out << root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
         return ExitOk;
     }
-    c.out << "type      " << PrintableText(identity.deviceType) << "\n"
-          << "firmware  " << PrintableText(identity.firmware) << "\n"
+    c.out << "type      " << PrintableText(deviceType) << "\n"
+          << "firmware  " << PrintableText(firmware) << "\n"
           << "line      " << DescribeLine(c.line) << "\n\n";
     c.out << std::left << std::setw(46) << "CELL" << std::setw(10) << "REGISTER" << std::setw(8)
           << "RAW"
           << "VALUE\n";
     for (const auto &named : RegisterMap::AllCells)
-        if (const auto v = valueOf(blocks, named.cell->GetAddress()))
+        if (const auto v = valueOf(*named.cell))
             c.out << std::setw(46) << named.name << std::setw(10) << named.cell->GetAddress()
                   << std::setw(8) << *v << shown(named, *v) << "\n";
     return ExitOk;

@@ -103,7 +103,8 @@ int RunRestore(CommandContext &c)
     LineConnection connection(c.line);
     if (const LineOpenResult opened = connection.open(); !opened)
         return ReportOpenFailure(c.err, c.line.port, opened);
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(connection.link(), c.stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(connection.link().ballast(), c.stop);
     if (!snapshot.outcome.done())
         return ReportFailure(c.err, "read the settings", snapshot.outcome);
     const auto file = LoadForDevice(*path, snapshot.deviceType, anyDevice, newerSchema, c.err);

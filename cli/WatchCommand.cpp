@@ -67,7 +67,7 @@ int RunWatch(CommandContext &c)
     }
     while (!c.stop.stop_requested()) {
         std::vector<std::uint16_t> block;
-        const RequestOutcome outcome = connection.link().ReadRegistersNow(
+        const RequestOutcome outcome = connection.link().ballast().readRegisters(
             RegisterMap::FirstInputRegister, RegisterMap::InputBlock.count, block, c.stop);
         if (outcome.result == RequestOutcome::Result::Stopped)
             break;

@@ -31,6 +31,20 @@ const Backup::StoredSetting *findSetting(const std::string &word)
     return Backup::FindSetting(word);
 }
 
+// The request that ended a write short, for ReportFailure: the write itself, or its read-back.
+RequestOutcome failedRequest(const WriteReadBack &w)
+{
+    using O = WriteReadBack::Outcome;
+    using R = RequestOutcome::Result;
+    RequestOutcome outcome;
+    outcome.detail = w.detail;
+    outcome.exceptionCode = w.exceptionCode;
+    outcome.result = w.outcome == O::Refused        ? R::Refused
+                     : w.outcome == O::NotAttempted ? R::Stopped
+                                                    : R::LineFault;
+    return outcome;
+}
+
 } // namespace
 
 int RunWrite(CommandContext &c)
@@ -82,16 +96,15 @@ int RunWrite(CommandContext &c)
     if (c.stop.stop_requested())
         return ExitInterrupted;
     const std::uint16_t n = setting->registerNumber();
-    RequestOutcome outcome = connection.link().WriteRegisterNow(n, raw, c.stop);
-    if (!outcome.done())
-        return ReportFailure(c.err, "write " + settingName, outcome);
-    std::vector<std::uint16_t> back;
-    outcome = connection.link().ReadRegistersNow(n, 1, back);
-    if (!outcome.done())
-        return ReportFailure(c.err, "read back " + settingName, outcome);
-    if (back[0] != raw) {
+    const WriteReadBack written = connection.link().ballast().writeAndReadBack(n, raw, 1, c.stop);
+    if (written.outcome == WriteReadBack::Outcome::Unconfirmed)
+        return ReportFailure(c.err, "read back " + settingName, failedRequest(written));
+    if (!written.readBack)
+        return ReportFailure(c.err, "write " + settingName, failedRequest(written));
+    const std::uint16_t held = *written.readBack;
+    if (held != raw) {
         c.out << settingName << ": written " << Backup::EngineeringText(*setting, raw)
-              << ", the ballast holds " << Backup::EngineeringText(*setting, back[0]) << "\n";
+              << ", the ballast holds " << Backup::EngineeringText(*setting, held) << "\n";
         return ExitDifferent;
     }
     c.out << settingName << ": took " << Backup::EngineeringText(*setting, raw) << " (not saved)\n";

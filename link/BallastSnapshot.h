@@ -3,8 +3,7 @@
 
 #pragma once
 
-#include "link/Bus.h"
-#include "link/VexoModbusClass.h"
+#include "link/BallastReader.h"
 #include "model/VexoDataClass.h"
 
 #include <chrono>
@@ -22,8 +21,8 @@ struct BallastSnapshot
     int slave = 0;
     std::string deviceName;
     std::string softVersion;
-    VexoModbusClass::InputImage input{};
-    VexoModbusClass::HoldingImage holding{};
+    BallastReader::InputImage input{};
+    BallastReader::HoldingImage holding{};
     bool identityRead = false;
     bool blocksRead = false;
     std::chrono::system_clock::time_point readAt{}; // of the last complete block read
@@ -32,9 +31,13 @@ struct BallastSnapshot
     std::optional<std::uint16_t> value(const VexoDataClass &cell) const;
 };
 
-// Reads `snapshot.slave`'s identity (unless already read) and both blocks through `bus`, one
-// request at a time under the bus lock, between the other users' requests. The first request
-// that fails ends the read with its outcome; what was read before it stays.
+// Reads `snapshot.slave`'s identity (unless already read) and both blocks through `bus` (a
+// BallastReader at that address), one request at a time under the bus lock, between the other
+// users' requests. The first request that fails ends the read with its outcome; what was read
+// before it stays.
 RequestOutcome ReadBallast(Bus &bus, BallastSnapshot &snapshot, std::stop_token stop = {});
+// The same through a reader of that ballast (its own wait, its own turn).
+RequestOutcome ReadBallast(const BallastReader &ballast, BallastSnapshot &snapshot,
+                           std::stop_token stop = {});
 
 } // namespace Project2

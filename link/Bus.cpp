@@ -6,6 +6,7 @@
 #include "link/RtuCodec.h"
 #include "model/RegisterMap.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace Project2 {
@@ -54,6 +55,32 @@ template <typename Request> RequestOutcome attempt(Request &&request)
     return outcome;
 }
 
+// Function 04 for an input register, 03 for a holding one; none for any other number.
+std::optional<std::uint8_t> readFunction(std::uint16_t first)
+{
+    if (RegisterMap::IsInputRegister(first))
+        return Rtu::ReadInputRegisters;
+    if (RegisterMap::IsHoldingRegister(first))
+        return Rtu::ReadHoldingRegisters;
+    return std::nullopt;
+}
+
+RequestOutcome notReadable(std::uint16_t first)
+{
+    RequestOutcome outcome;
+    outcome.result = RequestOutcome::Result::Refused;
+    outcome.detail = "register " + std::to_string(first) + " cannot be read";
+    return outcome;
+}
+
+RequestOutcome notWritable(std::uint16_t number)
+{
+    RequestOutcome outcome;
+    outcome.result = RequestOutcome::Result::Refused;
+    outcome.detail = "register " + std::to_string(number) + " cannot be written";
+    return outcome;
+}
+
 } // namespace
 
 Bus::Bus() = default;
@@ -71,65 +98,77 @@ void Bus::countRequest()
 RequestOutcome Bus::writeRegister(int slave, std::uint16_t number, std::uint16_t value,
                                   std::stop_token stop)
 {
+    if (!RegisterMap::IsHoldingRegister(number))
+        return notWritable(number);
     RequestOutcome outcome;
-    if (!RegisterMap::IsHoldingRegister(number)) {
-        outcome.result = RequestOutcome::Result::Refused;
-        outcome.detail = "register " + std::to_string(number) + " cannot be written";
-        return outcome;
-    }
-    underBusLockWhenIdle(stop, [&] {
-        outcome = attempt([&] {
-            countRequest();
-            WriteSingleRegisterAt(slave, number - RegisterMap::FirstHoldingRegister, value);
-            ++RXPackets;
-        });
-    });
+    underBusLockWhenIdle(stop, [&] { outcome = writeHeld(slave, number, value); });
     return outcome;
 }
 
 RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
                                   std::vector<std::uint16_t> &values, std::stop_token stop)
 {
-    RequestBounds bounds;
-    bounds.timeoutMs = ConnectionTimeout;
-    bounds.retries = NumberOfRetries;
-    return readRegisters(slave, first, count, values, bounds, std::move(stop));
+    values.clear();
+    if (!readFunction(first))
+        return notReadable(first);
+    RequestOutcome outcome;
+    underBusLockWhenIdle(stop,
+                         [&] { outcome = readHeld(slave, first, count, values, lineBounds()); });
+    return outcome;
 }
 
 RequestOutcome Bus::readRegisters(int slave, std::uint16_t first, int count,
                                   std::vector<std::uint16_t> &values, const RequestBounds &bounds,
                                   std::stop_token stop)
 {
-    RequestOutcome outcome;
     values.clear();
-    std::uint8_t function = 0;
-    int address = 0;
-    if (RegisterMap::IsInputRegister(first)) {
-        function = Rtu::ReadInputRegisters;
-        address = first - RegisterMap::FirstInputRegister;
-    } else if (RegisterMap::IsHoldingRegister(first)) {
-        function = Rtu::ReadHoldingRegisters;
-        address = first - RegisterMap::FirstHoldingRegister;
-    } else {
-        outcome.result = RequestOutcome::Result::Refused;
-        outcome.detail = "register " + std::to_string(first) + " cannot be read";
-        return outcome;
-    }
-    underBusLockWhenIdle(stop, [&] {
-        outcome = attempt([&] {
-            countRequest();
-            const std::vector<int> answer =
-                ReadRegistersAt(function, slave, address, count, bounds);
-            if (answer.size() != static_cast<std::size_t>(count))
-                throw ModbusError(ModbusError::Kind::BadReply,
-                                  "answer with " + std::to_string(answer.size()) + " registers, " +
-                                      std::to_string(count) + " asked for");
-            ++RXPackets;
-            for (int v : answer)
-                values.push_back(static_cast<std::uint16_t>(v));
-        });
-    });
+    if (!readFunction(first))
+        return notReadable(first);
+    RequestOutcome outcome;
+    underBusLockWhenIdle(stop, [&] { outcome = readHeld(slave, first, count, values, bounds); });
     return outcome;
+}
+
+ModbusClient::RequestBounds Bus::lineBounds() const
+{
+    RequestBounds bounds;
+    bounds.timeoutMs = ConnectionTimeout;
+    bounds.retries = NumberOfRetries;
+    return bounds;
+}
+
+RequestOutcome Bus::writeHeld(int slave, std::uint16_t number, std::uint16_t value)
+{
+    if (!RegisterMap::IsHoldingRegister(number))
+        return notWritable(number);
+    return attempt([&] {
+        countRequest();
+        WriteSingleRegisterAt(slave, number - RegisterMap::FirstHoldingRegister, value);
+        ++RXPackets;
+    });
+}
+
+RequestOutcome Bus::readHeld(int slave, std::uint16_t first, int count,
+                             std::vector<std::uint16_t> &values, const RequestBounds &bounds)
+{
+    values.clear();
+    const std::optional<std::uint8_t> function = readFunction(first);
+    if (!function)
+        return notReadable(first);
+    const int address =
+        first - (*function == Rtu::ReadInputRegisters ? RegisterMap::FirstInputRegister
+                                                      : RegisterMap::FirstHoldingRegister);
+    return attempt([&] {
+        countRequest();
+        const std::vector<int> answer = ReadRegistersAt(*function, slave, address, count, bounds);
+        if (answer.size() != static_cast<std::size_t>(count))
+            throw ModbusError(ModbusError::Kind::BadReply,
+                              "answer with " + std::to_string(answer.size()) + " registers, " +
+                                  std::to_string(count) + " asked for");
+        ++RXPackets;
+        for (int v : answer)
+            values.push_back(static_cast<std::uint16_t>(v));
+    });
 }
 
 BusSequence::BusSequence(Bus &bus)

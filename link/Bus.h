@@ -67,6 +67,16 @@ public:
 protected:
     friend class BusLock;
     friend class BusSequence;
+    friend class BallastReader;
+    friend class BallastOnBus;
+
+    // The same requests once the caller holds the bus lock (see BallastReader), with the wait and
+    // retries given (readHeld) or the line's (writeHeld).
+    RequestOutcome readHeld(int slave, std::uint16_t first, int count,
+                            std::vector<std::uint16_t> &values, const RequestBounds &bounds);
+    RequestOutcome writeHeld(int slave, std::uint16_t number, std::uint16_t value);
+    // The line's own wait and retries, as they are set now.
+    RequestBounds lineBounds() const;
 
     // Takes the bus lock for one request. A stop request ends the wait for the lock, so a loop
     // being stopped never waits for a lock that its stopper itself holds; once stop is requested

@@ -3,8 +3,6 @@
 
 #include "link/VexoModbusClass.h"
 
-#include "link/IdentityText.h"
-
 #include <stdexcept>
 #include <utility>
 
@@ -14,36 +12,39 @@ namespace {
 
 // Modbus exception codes by which a ballast says it will never take this request: illegal
 // function, address or value. Busy (06) or acknowledge (05) are passing states and are retried.
-bool isPermanentRefusal(const ModbusError &error)
+bool isPermanentRefusal(const RequestOutcome &outcome)
 {
-    if (error.kind() != ModbusError::Kind::Exception)
-        return false;
-    const int code = error.exceptionCode();
+    const int code = outcome.exceptionCode; // 0 unless the ballast answered with an exception
     return code >= 1 && code <= 3;
-}
-
-void expectCount(const std::vector<int> &values, int count)
-{
-    if (values.size() != static_cast<std::size_t>(count))
-        throw ModbusError(ModbusError::Kind::BadReply,
-                          "answer with " + std::to_string(values.size()) + " registers, " +
-                              std::to_string(count) + " asked for");
 }
 
 } // namespace
 
-VexoModbusClass::VexoModbusClass() = default;
+VexoModbusClass::VexoModbusClass()
+    : mBallast(*this, UnitIdentifier)
+{
+    mBallast.setWitness(this);
+}
+
 VexoModbusClass::~VexoModbusClass() = default;
+
+// Every write the form's ballast takes, the exchange's and a tool's alike, is a change the
+// recording and the event log show with what the register held before, whoever made it.
+void VexoModbusClass::writeTook(std::uint16_t number, std::uint16_t value)
+{
+    if (PassObserver *observer = mObserver.load())
+        observer->writeAcknowledged(number, holdingImageValue(number), value);
+}
 
 // A request that found the port closed by its owner (a disconnect between two requests of a
 // pass, a reconnection that could not reopen it) is no line fault: whoever closed it has already
 // said why, and that message must stay, and the flag that a disconnect cleared stays clear.
-void VexoModbusClass::fail(StatusCode code, const std::exception &error)
+void VexoModbusClass::fail(StatusCode code, std::string detail)
 {
     if (!Connected())
         return;
     bErrorStatus = true;
-    SetStatus({code, 0, error.what(), Project2::StatusColor::Red});
+    SetStatus({code, 0, std::move(detail), Project2::StatusColor::Red});
 }
 
 // The pending flag is checked again once the bus is ours: the exchange thread and a save may both
@@ -66,19 +67,13 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
     if (bErrorStatus || !RegisterMap::IsHoldingRegister(n))
         return;
     const VexoDataClass::PendingWrite sent = cell.TakeWrite();
-    try {
-        countRequest();
-        WriteSingleRegister(n - RegisterMap::FirstHoldingRegister, sent.value);
-        ++RXPackets;
-        cell.AcknowledgeWrite(sent);
-        withdrawRefusal(n);
-        if (PassObserver *observer = mObserver.load())
-            observer->writeAcknowledged(n, holdingImageValue(n), sent.value);
-    } catch (const ModbusError &error) {
-        writeFailed(cell, sent, isPermanentRefusal(error), error.what());
-    } catch (const std::exception &error) {
-        writeFailed(cell, sent, false, error.what());
+    RequestOutcome outcome = inTurn().writeRegister(n, sent.value);
+    if (!outcome.done()) {
+        writeFailed(cell, sent, isPermanentRefusal(outcome), std::move(outcome.detail));
+        return;
     }
+    cell.AcknowledgeWrite(sent);
+    withdrawRefusal(n);
 }
 
 // A value that the ballast refuses outright would be refused again on every pass and, through
@@ -117,55 +112,34 @@ void VexoModbusClass::withdrawRefusal(std::uint16_t n)
         mRefusedRegister = 0;
 }
 
+// A failed single read leaves the cell as it was; the caller judges by its validity.
 void VexoModbusClass::Read(VexoDataClass &cell, std::stop_token stop)
 {
     const std::uint16_t n = cell.GetAddress();
-    std::vector<int> (ModbusClient::*request)(int, int) = nullptr;
-    int address = 0;
-    if (RegisterMap::IsInputRegister(n)) {
-        request = &ModbusClient::ReadInputRegisters;
-        address = n - RegisterMap::FirstInputRegister;
-    } else if (RegisterMap::IsHoldingRegister(n)) {
-        request = &ModbusClient::ReadHoldingRegisters;
-        address = n - RegisterMap::FirstHoldingRegister;
-    } else {
+    if (!RegisterMap::IsInputRegister(n) && !RegisterMap::IsHoldingRegister(n))
         return;
-    }
     underBusLock(stop, [&] {
-        try {
-            countRequest();
-            const std::vector<int> values = (this->*request)(address, 1);
-            expectCount(values, 1);
-            ++RXPackets;
-            cell.PutValueToReadRegister(static_cast<std::uint16_t>(values[0]));
-        } catch (const std::exception &) {
-            // A failed single read leaves the cell as it was; the caller judges by its validity.
-        }
+        std::vector<std::uint16_t> values;
+        if (inTurn().readRegisters(n, 1, values).done())
+            cell.PutValueToReadRegister(values[0]);
     });
 }
 
-// A tool's write is a change to the ballast like the form's: the recording and the event log
-// show it with what the register held before, whoever made it.
 RequestOutcome VexoModbusClass::WriteRegisterNow(std::uint16_t number, std::uint16_t value,
                                                  std::stop_token stop)
 {
-    const std::optional<std::uint16_t> before =
-        RegisterMap::IsHoldingRegister(number) ? holdingImageValue(number) : std::nullopt;
-    RequestOutcome outcome = writeRegister(UnitIdentifier, number, value, std::move(stop));
-    if (outcome.done())
-        if (PassObserver *observer = mObserver.load())
-            observer->writeAcknowledged(number, before, value);
-    return outcome;
+    return mBallast.writeRegister(number, value, std::move(stop));
 }
 
 RequestOutcome VexoModbusClass::ReadRegistersNow(std::uint16_t first, int count,
                                                  std::vector<std::uint16_t> &values,
                                                  std::stop_token stop)
 {
-    return readRegisters(UnitIdentifier, first, count, values, std::move(stop));
+    return mBallast.readRegisters(first, count, values, std::move(stop));
 }
 
-void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
+void VexoModbusClass::readIdentity(RequestOutcome (BallastReader::*request)(std::string &,
+                                                                            std::stop_token) const,
                                    std::atomic<bool> &isRead, std::string &text, StatusCode failure,
                                    const std::stop_token &stop)
 {
@@ -176,71 +150,63 @@ void VexoModbusClass::readIdentity(const RegisterMap::Range &range, std::size_t 
             std::lock_guard state(mStateLock);
             text.clear();
         }
-        try {
-            countRequest();
-            const std::vector<int> values = ReadInputRegisters(range.start, range.count);
-            expectCount(values, range.count);
-            ++RXPackets;
-            std::string decoded = DecodeIdentityText(values, maxChars);
-            {
-                std::lock_guard state(mStateLock);
-                text = std::move(decoded);
-            }
-            isRead = true;
-        } catch (const std::exception &error) {
-            fail(failure, error);
+        std::string decoded;
+        RequestOutcome outcome = (inTurn().*request)(decoded, {});
+        if (!outcome.done()) {
+            fail(failure, std::move(outcome.detail));
             isRead = false;
+            return;
         }
+        {
+            std::lock_guard state(mStateLock);
+            text = std::move(decoded);
+        }
+        isRead = true;
     });
 }
 
 void VexoModbusClass::ReadDeviceName(std::stop_token stop)
 {
-    readIdentity(RegisterMap::DeviceName, DeviceNameMaxChars, bDeviceNameIsRead, mDeviceName,
+    readIdentity(&BallastReader::readDeviceName, bDeviceNameIsRead, mDeviceName,
                  StatusCode::DeviceNameNotRead, stop);
 }
 
 void VexoModbusClass::ReadDeviceSoftVersion(std::stop_token stop)
 {
-    readIdentity(RegisterMap::SoftVersion, SoftVersionMaxChars, bDeviceSoftVersionIsRead,
-                 mDeviceSoftVersion, StatusCode::SoftVersionNotRead, stop);
+    readIdentity(&BallastReader::readSoftVersion, bDeviceSoftVersionIsRead, mDeviceSoftVersion,
+                 StatusCode::SoftVersionNotRead, stop);
 }
 
-template <std::size_t N>
-void VexoModbusClass::readBlock(std::vector<int> (ModbusClient::*request)(int, int),
-                                const RegisterMap::Range &range,
-                                std::array<std::optional<std::uint16_t>, N> &image,
-                                std::atomic<bool> &isRead, StatusCode failure,
+template <typename Image>
+void VexoModbusClass::readBlock(RequestOutcome (BallastReader::*request)(Image &, std::stop_token)
+                                    const,
+                                Image &image, std::atomic<bool> &isRead, StatusCode failure,
                                 const std::stop_token &stop)
 {
-    static_assert(N > 0);
     underBusLock(stop, [&] {
-        try {
-            countRequest();
-            const std::vector<int> values = (this->*request)(range.start, range.count);
-            expectCount(values, range.count);
-            ++RXPackets;
-            std::lock_guard state(mStateLock);
-            for (std::size_t i = 0; i < N; ++i)
-                image[i] = static_cast<std::uint16_t>(values[i]);
-            isRead = true;
-        } catch (const std::exception &error) {
-            fail(failure, error);
+        Image fresh{};
+        RequestOutcome outcome = (inTurn().*request)(fresh, {});
+        if (!outcome.done()) {
+            fail(failure, std::move(outcome.detail));
             isRead = false;
+            return;
         }
+        std::lock_guard state(mStateLock);
+        image = fresh;
+        isRead = true;
     });
 }
 
 void VexoModbusClass::ReadWorkAnalogInputRegisters(std::stop_token stop)
 {
-    readBlock(&ModbusClient::ReadInputRegisters, RegisterMap::InputBlock, mInputImage,
-              bWorkAnalogInputRegisterIsRead, StatusCode::InputRegistersNotRead, stop);
+    readBlock(&BallastReader::readInputBlock, mInputImage, bWorkAnalogInputRegisterIsRead,
+              StatusCode::InputRegistersNotRead, stop);
 }
 
 void VexoModbusClass::ReadWorkHoldingRegisters(std::stop_token stop)
 {
-    readBlock(&ModbusClient::ReadHoldingRegisters, RegisterMap::HoldingBlock, mHoldingImage,
-              bWorkHoldingInputRegisterIsRead, StatusCode::HoldingRegistersNotRead, stop);
+    readBlock(&BallastReader::readHoldingBlock, mHoldingImage, bWorkHoldingInputRegisterIsRead,
+              StatusCode::HoldingRegistersNotRead, stop);
 }
 
 void VexoModbusClass::ExtractData(VexoDataClass &cell)

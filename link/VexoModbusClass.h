@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/BallastOnBus.h"
 #include "link/Bus.h"
 #include "link/LinkStatus.h"
 #include "link/PassObserver.h"
@@ -21,29 +22,35 @@
 
 namespace Project2 {
 
-// The connection to one ballast: the Modbus client plus everything the exchange thread and the
-// session's owner (the window's thread) share about the line.
+// The connection to the form's ballast: the line's Bus plus everything the exchange thread and
+// the window (through its session) share about that ballast. The register cells are its storage;
+// its requests go through one BallastOnBus built on this bus and UnitIdentifier (read at each
+// request, so a new address applies to the next one), the same code every other program uses for a
+// ballast.
 //
 // Threads. The exchange thread runs the transfers (WriteIfUpdate, the four block and text reads,
-// ExtractData, and the save sequence's WriteIfUpdate and reads); the owner's thread reads the
-// published state every refresh. Every transfer takes the bus lock for its one request and
-// releases it on every path, so the line's users take turns request by request.
+// ExtractData) and, between passes, the form's save and the tools' requests to this ballast
+// (WriteRegisterNow, ReadRegistersNow, ballast()). The UI thread puts values into the cells for
+// the exchange to write and reads the published state every refresh. Every transfer takes
+// the bus lock for its one request, in the exchange's turn, and settles its outcome before it
+// lets go; the tools' requests wait for a pass under way to end (see BusSequence).
 //
-// The bus lock and the session. Around Connect(), Disconnect() and the reconnection pauses the
-// session (and the save sequence) takes the bus lock itself with a BusLock guard:
+// The bus lock and the owner. Around Connect(), Disconnect() and the save's reconnection pause
+// the link's owner (the device session, a command) takes the bus lock itself with a BusLock
+// guard:
 //
-//     {   // connect button: wait at most about a second, then go on without the lock
+//     {   // connect: wait at most about a second, then go on without the lock
 //         auto guard = BusLock::tryFor(VexoModbus, std::chrono::milliseconds(1000));
 //         ... Connect() or Disconnect() ...
 //     }   // released here, and only if it was taken
 //
-//     {   // save command's reconnection: wait as long as it takes
+//     {   // the save's reconnection: wait as long as it takes
 //         BusLock guard(VexoModbus);
 //         ... Disconnect(), pause, Connect() ...
 //     }
 //
-// The lock is not recursive: never call a transfer (WriteIfUpdate, Read, the reads) while
-// holding a BusLock, it would wait for itself.
+// The lock is not recursive: never call a transfer or a request while holding a BusLock, it
+// would wait for itself.
 //
 // Published state. The status is a code with its register, detail and colour, never a text: the
 // owner words it in its language. It changes as one under a small state lock and is read as one
@@ -51,26 +58,23 @@ namespace Project2 {
 // same lock. Flags and counters are atomics that either thread may read or write. The state lock
 // is never held across a request.
 //
-// Failures never leave this class: each request's error is caught around that request and shows
-// up as a red status code, bErrorStatus and a cleared read flag. Only ExtractData throws, and only
-// at the exchange pass, which catches it. A write that fails on the line stays pending for a later
-// pass; one the ballast refuses outright (illegal function, address or value) is let go, and its
-// message stays on the status line until that register takes a value or another message comes.
-class VexoModbusClass : public Bus
+// Failures never leave this class: each request's outcome is settled around that request and
+// shows up as a red status code, bErrorStatus and a cleared read flag. Only ExtractData throws,
+// and only at the exchange pass, which catches it. A write that fails on the line stays pending
+// for a later pass; one the ballast refuses outright (illegal function, address or value) is let
+// go, and its message stays on the status line until that register takes a value or another
+// message comes.
+class VexoModbusClass : public Bus, private WriteWitness
 {
 public:
-    static constexpr std::size_t InputImageSize =
-        static_cast<std::size_t>(RegisterMap::InputBlock.count);
-    static constexpr std::size_t HoldingImageSize =
-        static_cast<std::size_t>(RegisterMap::HoldingBlock.count);
-    static constexpr std::size_t DeviceNameMaxChars =
-        2 * static_cast<std::size_t>(RegisterMap::DeviceName.count);
-    static constexpr std::size_t SoftVersionMaxChars =
-        2 * static_cast<std::size_t>(RegisterMap::SoftVersion.count);
+    static constexpr std::size_t InputImageSize = BallastReader::InputImageSize;
+    static constexpr std::size_t HoldingImageSize = BallastReader::HoldingImageSize;
+    static constexpr std::size_t DeviceNameMaxChars = BallastReader::DeviceNameMaxChars;
+    static constexpr std::size_t SoftVersionMaxChars = BallastReader::SoftVersionMaxChars;
 
     // Element i holds register 30001 + i (40001 + i); empty until its block was first read.
-    using InputImage = std::array<std::optional<std::uint16_t>, InputImageSize>;
-    using HoldingImage = std::array<std::optional<std::uint16_t>, HoldingImageSize>;
+    using InputImage = BallastReader::InputImage;
+    using HoldingImage = BallastReader::HoldingImage;
 
     VexoModbusClass();
     ~VexoModbusClass() override;
@@ -85,7 +89,12 @@ public:
     void ReadWorkAnalogInputRegisters(std::stop_token stop = {});
     void ReadWorkHoldingRegisters(std::stop_token stop = {});
 
-    // A tool's requests to the form's ballast (UnitIdentifier); see Bus for other ballasts.
+    // The form's ballast for a tool's requests (the address is UnitIdentifier at each request),
+    // between the exchange's passes; a write it takes is recorded like the form's own. Another
+    // ballast of the line is a BallastOnBus of its own on this bus.
+    const BallastOnBus &ballast() const { return mBallast; }
+
+    // One request each through ballast().
     RequestOutcome WriteRegisterNow(std::uint16_t number, std::uint16_t value,
                                     std::stop_token stop = {});
     RequestOutcome ReadRegistersNow(std::uint16_t first, int count,
@@ -134,21 +143,25 @@ public:
     std::atomic<bool> bErrorStatus{false};
 
 private:
-    void fail(StatusCode code, const std::exception &error);
+    // The form's ballast for a transfer, which holds the bus lock already.
+    BallastOnBus inTurn() const { return BallastOnBus(mBallast, BusTurn::Held); }
+    void writeTook(std::uint16_t number, std::uint16_t value) override;
+    void fail(StatusCode code, std::string detail);
     void sendWrite(VexoDataClass &cell);
     void writeFailed(VexoDataClass &cell, const VexoDataClass::PendingWrite &sent, bool refused,
                      std::string detail);
     void withdrawRefusal(std::uint16_t n);
     std::optional<std::uint16_t> holdingImageValue(std::uint16_t n) const;
-    void readIdentity(const RegisterMap::Range &range, std::size_t maxChars,
+    void readIdentity(RequestOutcome (BallastReader::*request)(std::string &, std::stop_token)
+                          const,
                       std::atomic<bool> &isRead, std::string &text, StatusCode failure,
                       const std::stop_token &stop);
-    template <std::size_t N>
-    void readBlock(std::vector<int> (ModbusClient::*request)(int, int),
-                   const RegisterMap::Range &range,
-                   std::array<std::optional<std::uint16_t>, N> &image, std::atomic<bool> &isRead,
-                   StatusCode failure, const std::stop_token &stop);
+    template <typename Image>
+    void readBlock(RequestOutcome (BallastReader::*request)(Image &, std::stop_token) const,
+                   Image &image, std::atomic<bool> &isRead, StatusCode failure,
+                   const std::stop_token &stop);
 
+    BallastOnBus mBallast;
     std::atomic<PassObserver *> mObserver{nullptr};
 
     std::atomic<std::size_t> mDroppedForAnotherDevice{0};

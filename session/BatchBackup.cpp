@@ -27,7 +27,8 @@ std::string fileNamePart(const std::string &text)
 BallastResult backUp(Bus &bus, const BackupTarget &target, int address, const std::stop_token &stop)
 {
     BallastResult r;
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(BallastReader(bus, address), stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
         r.failAt(BallastResult::Step::Read, snapshot.outcome);

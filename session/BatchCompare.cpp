@@ -13,7 +13,8 @@ BallastResult compare(Bus &bus, const Backup::SettingsFile &file, int address,
                       const std::stop_token &stop)
 {
     BallastResult r;
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
+    const Backup::DeviceSnapshot snapshot =
+        Backup::ReadDeviceSnapshot(BallastReader(bus, address), stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
         r.failAt(BallastResult::Step::Read, snapshot.outcome);

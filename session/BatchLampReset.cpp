@@ -3,9 +3,8 @@
 
 #include "session/BatchLampReset.h"
 
-#include "model/AccessCodes.h"
+#include "link/BallastOnBus.h"
 #include "model/RegisterMap.h"
-#include "session/BallastService.h"
 
 #include <chrono>
 #include <thread>
@@ -22,25 +21,25 @@ using LampTime = std::pair<std::uint16_t, std::uint16_t>;
 constexpr auto ClearDeadline = std::chrono::seconds(3);
 constexpr auto ClearPoll = std::chrono::milliseconds(100);
 
-RequestOutcome readLampTime(Bus &bus, int address, std::optional<LampTime> &time,
+RequestOutcome readLampTime(const BallastOnBus &ballast, std::optional<LampTime> &time,
                             const std::stop_token &stop)
 {
     // The minutes follow the hours (30010, 30011): one request for both.
     std::vector<std::uint16_t> registers;
     const RequestOutcome outcome =
-        bus.readRegisters(address, LampResource_Hours.GetAddress(), 2, registers, stop);
+        ballast.readRegisters(LampResource_Hours.GetAddress(), 2, registers, stop);
     if (outcome.done())
         time = LampTime{registers[0], registers[1]};
     return outcome;
 }
 
 // The command went out: what the lamp's time reads now, until it is zero or the deadline.
-void readCleared(Bus &bus, int address, BallastResult &r)
+void readCleared(const BallastOnBus &ballast, BallastResult &r)
 {
     const auto deadline = std::chrono::steady_clock::now() + ClearDeadline;
     while (true) {
         r.lampTimeAfter.reset();
-        const RequestOutcome read = readLampTime(bus, address, r.lampTimeAfter, {});
+        const RequestOutcome read = readLampTime(ballast, r.lampTimeAfter, {});
         if (read.done() && *r.lampTimeAfter == LampTime{0, 0}) {
             r.outcome = Outcome::Done;
             return;
@@ -58,26 +57,22 @@ void readCleared(Bus &bus, int address, BallastResult &r)
 
 BallastResult resetLamp(Bus &bus, int address, const std::stop_token &stop)
 {
+    const BallastOnBus ballast(bus, address);
     BallastResult r;
-    if (const RequestOutcome read = readLampTime(bus, address, r.lampTimeBefore, stop);
-        !read.done()) {
+    if (const RequestOutcome read = readLampTime(ballast, r.lampTimeBefore, stop); !read.done()) {
         r.failAt(Step::Read, read);
         return r;
     }
     BallastLogin login;
-    if (const RequestOutcome entered =
-            EnterLevel(bus, address, ServiceLevel::SuperService, login, stop);
+    if (const RequestOutcome entered = ballast.enterLevel(ServiceLevel::SuperService, login, stop);
         !entered.done()) {
         r.failAt(Step::Login, entered);
-    } else if (const RequestOutcome sent =
-                   bus.writeRegister(address, CommandResetLampResource.GetAddress(),
-                                     AccessCodes::ResetLampResource, stop);
-               !sent.done()) {
+    } else if (const RequestOutcome sent = ballast.resetLampResource(stop); !sent.done()) {
         r.failAt(Step::Write, sent);
     } else {
-        readCleared(bus, address, r);
+        readCleared(ballast, r);
     }
-    if (const RequestOutcome left = LeaveLevel(bus, address, login);
+    if (const RequestOutcome left = ballast.leaveLevel(login);
         !left.done() && r.outcome != Outcome::Failed)
         r.failAt(Step::Logout, left);
     return r;

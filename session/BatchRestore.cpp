@@ -5,9 +5,9 @@
 
 #include "backup/DeviceSettings.h"
 #include "backup/RestorePlan.h"
+#include "link/BallastOnBus.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
-#include "session/BallastService.h"
 
 #include <chrono>
 #include <thread>
@@ -59,12 +59,14 @@ RequestOutcome save(Bus &bus, int address, bool &saved)
 // The planned writes one by one; false when the line failed or a stop came before the end.
 bool writeAll(Bus &bus, int address, BallastResult &r, const std::stop_token &stop)
 {
+    const BallastOnBus ballast(bus, address);
     for (Backup::WriteResult &w : r.writes) {
         if (stop.stop_requested()) {
             r.outcome = Outcome::Stopped;
             return false;
         }
-        WriteAndReadBack(bus, address, w, Attempts, stop);
+        static_cast<WriteReadBack &>(w) =
+            ballast.writeAndReadBack(w.setting->registerNumber(), w.value, Attempts, stop);
         if (w.outcome == WriteOutcome::NotAttempted) {
             r.outcome = Outcome::Stopped;
             return false;
@@ -97,8 +99,9 @@ void writeAndSave(Bus &bus, int address, BallastResult &r, bool saveAfter,
 BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
                       const std::stop_token &stop)
 {
+    const BallastOnBus ballast(bus, address);
     BallastResult r;
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(bus, address, stop);
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(ballast, stop);
     r.deviceType = snapshot.deviceType;
     if (!snapshot.outcome.done()) {
         r.failAt(Step::Read, snapshot.outcome);
@@ -128,7 +131,7 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
         return r;
     }
     BallastLogin login;
-    if (const RequestOutcome entered = EnterLevel(bus, address, ServiceLevel::Service, login, stop);
+    if (const RequestOutcome entered = ballast.enterLevel(ServiceLevel::Service, login, stop);
         !entered.done()) {
         r.failAt(Step::Login, entered);
     } else {
@@ -136,7 +139,7 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
         if (!r.skipped.empty() && r.outcome == Outcome::Done)
             r.outcome = Outcome::Differs;
     }
-    if (const RequestOutcome left = LeaveLevel(bus, address, login);
+    if (const RequestOutcome left = ballast.leaveLevel(login);
         !left.done() && r.outcome != Outcome::Failed)
         r.failAt(Step::Logout, left);
     return r;

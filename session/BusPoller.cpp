@@ -3,32 +3,13 @@
 
 #include "session/BusPoller.h"
 
-#include "link/IdentityText.h"
-#include "link/VexoModbusClass.h"
+#include "link/BallastReader.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <thread>
 
 namespace Project2 {
-
-namespace {
-
-RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range, std::size_t maxChars,
-                        int timeoutMs, std::string &text, const std::stop_token &stop)
-{
-    ModbusClient::RequestBounds bounds;
-    bounds.timeoutMs = timeoutMs;
-    std::vector<std::uint16_t> values;
-    const RequestOutcome outcome = bus.readRegisters(
-        slave, static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start),
-        range.count, values, bounds, stop);
-    if (outcome.done())
-        text = DecodeIdentityText(std::vector<int>(values.begin(), values.end()), maxChars);
-    return outcome;
-}
-
-} // namespace
 
 BusPoller::BusPoller(Bus &bus, const std::vector<int> &addresses, Options options)
     : mBus(bus)
@@ -44,27 +25,21 @@ BusPoller::BusPoller(Bus &bus, const std::vector<int> &addresses, Options option
 // The line's requests go out without the lock: only what ballasts() copies is guarded.
 void BusPoller::turn(Entry &entry, const std::stop_token &stop)
 {
-    const int slave = entry.ballast.snapshot.slave;
+    BallastReader reader(mBus, entry.ballast.snapshot.slave);
     ModbusClient::RequestBounds bounds;
     bounds.timeoutMs = mOptions.timeoutMs;
+    reader.setReadBounds(bounds);
     std::vector<std::uint16_t> values;
-    RequestOutcome outcome = mBus.readRegisters(
-        slave, static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + CompactBlock.start),
-        CompactBlock.count, values, bounds, stop);
+    RequestOutcome outcome = reader.readRegisters(
+        static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + CompactBlock.start),
+        CompactBlock.count, values, stop);
     if (outcome.result == RequestOutcome::Result::Stopped)
         return;
     BallastSnapshot identity;
     const bool needIdentity = outcome.done() && !entry.ballast.snapshot.identityRead;
-    if (needIdentity) {
-        RequestOutcome text =
-            readText(mBus, slave, RegisterMap::DeviceName, VexoModbusClass::DeviceNameMaxChars,
-                     mOptions.timeoutMs, identity.deviceName, stop);
-        if (text.done())
-            text = readText(mBus, slave, RegisterMap::SoftVersion,
-                            VexoModbusClass::SoftVersionMaxChars, mOptions.timeoutMs,
-                            identity.softVersion, stop);
-        identity.identityRead = text.done();
-    }
+    if (needIdentity)
+        identity.identityRead =
+            reader.readIdentity(identity.deviceName, identity.softVersion, stop).done();
 
     const std::lock_guard lock(mLock);
     PolledBallast &b = entry.ballast;

@@ -3,9 +3,8 @@
 
 #include "session/BusSweep.h"
 
-#include "link/IdentityText.h"
+#include "link/BallastReader.h"
 #include "link/RtuCodec.h"
-#include "link/VexoModbusClass.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -30,18 +29,6 @@ constexpr int GatewayTargetFailed = 0x0B;
 int toMs(std::chrono::microseconds t)
 {
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t).count());
-}
-
-RequestOutcome readText(Bus &bus, int slave, const RegisterMap::Range &range, std::size_t maxChars,
-                        std::string &text, const std::stop_token &stop)
-{
-    std::vector<std::uint16_t> values;
-    const RequestOutcome outcome = bus.readRegisters(
-        slave, static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start),
-        range.count, values, stop);
-    if (outcome.done())
-        text = DecodeIdentityText(std::vector<int>(values.begin(), values.end()), maxChars);
-    return outcome;
 }
 
 } // namespace
@@ -125,11 +112,7 @@ SweptBallast BusSweep::identify(int address, bool exceptionAnswer, const std::st
     SweptBallast ballast;
     ballast.address = address;
     ballast.exceptionAnswer = exceptionAnswer;
-    if (readText(mBus, address, RegisterMap::DeviceName, VexoModbusClass::DeviceNameMaxChars,
-                 ballast.deviceType, stop)
-            .done())
-        readText(mBus, address, RegisterMap::SoftVersion, VexoModbusClass::SoftVersionMaxChars,
-                 ballast.firmware, stop);
+    BallastReader(mBus, address).readIdentity(ballast.deviceType, ballast.firmware, stop);
     return ballast;
 }
 

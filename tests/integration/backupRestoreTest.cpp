@@ -34,7 +34,7 @@ class BackupWithSim : public LinkToSim
 protected:
     SettingsFile backup()
     {
-        const DeviceSnapshot snapshot = ReadDeviceSnapshot(link);
+        const DeviceSnapshot snapshot = ReadDeviceSnapshot(link.ballast());
         EXPECT_TRUE(snapshot.outcome.done()) << snapshot.outcome.detail;
         return MakeSettingsFile(snapshot, Endpoint{sim.path()}, "test");
     }
@@ -42,7 +42,7 @@ protected:
     DeviceValues deviceValues()
     {
         DeviceValues values;
-        EXPECT_TRUE(ReadDeviceValues(link, values).done());
+        EXPECT_TRUE(ReadDeviceValues(link.ballast(), values).done());
         return values;
     }
 
@@ -76,7 +76,7 @@ TEST_F(BackupWithSim, ThreeChangedSettingsAreFoundAndExactlyThoseAreWrittenBack)
     ASSERT_EQ(enter(Level::Service), Level::Service);
     loggedWrites(); // from here on, only the restore's writes
     const RestorePlan plan = PlanRestore(file, deviceValues(), Level::Service);
-    const RestoreReport report = RunRestore(link, plan);
+    const RestoreReport report = RunRestore(link.ballast(), plan);
     EXPECT_TRUE(report.allTook());
     EXPECT_EQ(report.writes.size(), 3u);
     const auto i = [&](const char *name) {
@@ -100,7 +100,7 @@ TEST_F(BackupWithSim, SettingsTheLevelMayNotChangeAreSkippedAndARefusalIsReporte
     EXPECT_EQ(plan.skipped[0].required, Level::SuperService);
 
     // The ballast is still in normal mode: it refuses what the plan thought it could write.
-    const RestoreReport report = RunRestore(link, plan);
+    const RestoreReport report = RunRestore(link.ballast(), plan);
     ASSERT_EQ(report.writes.size(), 1u);
     EXPECT_EQ(report.writes[0].outcome, WriteResult::Outcome::Refused);
     EXPECT_EQ(report.writes[0].exceptionCode, 1);
@@ -120,7 +120,7 @@ TEST_F(BackupWithSim, LineFaultMidRestoreReportsWhatWasWrittenAndTheRestIsWritte
     // The first write and its read-back get through, then the line dies for every try.
     const RestorePlan plan = PlanRestore(file, deviceValues(), Level::Service);
     command("fault drop next 20 skip 2");
-    const RestoreReport cut = RunRestore(link, plan);
+    const RestoreReport cut = RunRestore(link.ballast(), plan);
     ASSERT_EQ(cut.writes.size(), 3u);
     EXPECT_EQ(cut.writes[0].outcome, WriteResult::Outcome::Took);
     EXPECT_EQ(cut.writes[1].outcome, WriteResult::Outcome::NotWritten);
@@ -131,7 +131,7 @@ TEST_F(BackupWithSim, LineFaultMidRestoreReportsWhatWasWrittenAndTheRestIsWritte
     command("fault clear");
     const RestorePlan rest = PlanRestore(file, deviceValues(), Level::Service);
     EXPECT_THAT(names(rest.writes), ElementsAre("HeatingLamp_Prc", "HeatingCathodesTime_Sec"));
-    EXPECT_TRUE(RunRestore(link, rest).allTook());
+    EXPECT_TRUE(RunRestore(link.ballast(), rest).allTook());
     EXPECT_THAT(Differences(file, deviceValues()), IsEmpty());
 }
 
@@ -145,8 +145,9 @@ TEST_F(BackupWithSim, StopBeforeASettingLeavesItAndTheRestUntried)
     std::stop_source stop;
     RestoreOptions options;
     options.progress = [&](const WriteResult &) { stop.request_stop(); };
-    const RestoreReport report = RunRestore(link, PlanRestore(file, deviceValues(), Level::Service),
-                                            stop.get_token(), options);
+    const RestoreReport report =
+        RunRestore(link.ballast(), PlanRestore(file, deviceValues(), Level::Service),
+                   stop.get_token(), options);
     EXPECT_TRUE(report.stopped);
     EXPECT_EQ(report.writes[0].outcome, WriteResult::Outcome::Took);
     EXPECT_EQ(report.writes[1].outcome, WriteResult::Outcome::NotAttempted);

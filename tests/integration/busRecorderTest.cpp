@@ -5,6 +5,7 @@
 // simulated ballasts: each ballast's own values in its own recording, and a ballast that falls
 // silent a gap in its line while the others go on.
 #include "session/BusRecorder.h"
+#include "link/VexoModbusClass.h"
 #include "record/Thinning.h"
 #include "tests/support/SimProcess.h"
 

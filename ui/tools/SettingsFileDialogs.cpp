@@ -78,7 +78,7 @@ QString DescribeProblem(const Backup::FileProblem &p)
 QString WriteBackup(VexoModbusClass &link, const Endpoint &line, const QString &path)
 {
     const BusyCursor busy;
-    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link);
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link.ballast());
     if (!snapshot.outcome.done())
         return Text::tr("Настройки не прочитаны: аппарат не ответил");
     Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, line, "vexo-control");
