@@ -9,7 +9,7 @@
 #include "cli/Command.h"
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
-#include "cli/SaveSequence.h"
+#include "cli/SaveReport.h"
 #include "cli/Session.h"
 #include "cli/SuperPassword.h"
 
@@ -170,7 +170,7 @@ int RunRestore(CommandContext &c)
                 c.err << "vexo-cli: interrupted; the settings written are not saved\n";
                 status = ExitInterrupted;
             } else if (save) {
-                const int saved = RunSaveSequence(session, c.out, c.err);
+                const int saved = RunSaveAndReport(session, c.out, c.err);
                 if (saved != ExitOk)
                     status = saved;
             }
