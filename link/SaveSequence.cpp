@@ -51,7 +51,7 @@ SaveOutcome SaveSequence::run(NewLine newLine, std::stop_token stop)
         return outcome;
     if (newLine == NewLine::Stay)
         outcome.refusal = SaveOutcome::Refusal::None;
-    if (outcome.lineChanged && newLine == NewLine::Hold) {
+    if (newLine == NewLine::Hold && leavesSharedLine(outcome)) {
         // Saved, the ballast would start on a line the others are not on (or on another's
         // address): what was written stays unsaved instead.
         outcome.refusal = SaveOutcome::Refusal::SharedLine;
@@ -185,6 +185,15 @@ void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
         outcome.end = End::StillSaving;
     else
         outcome.end = End::NotStored;
+}
+
+// Behind a gateway the serial side's rate, parity and stop bits are the gateway's, which this
+// side does not know (the connection's are whatever its owner typed): only the address tells.
+bool SaveSequence::leavesSharedLine(const SaveOutcome &outcome) const
+{
+    if (!ModbusClient::IsNetworkPort(mConnection.port))
+        return outcome.lineChanged;
+    return outcome.ballastLine.address != mConnection.address;
 }
 
 void SaveSequence::lineFault() const

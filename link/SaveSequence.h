@@ -143,6 +143,7 @@ private:
     void follow(SaveOutcome &outcome, const std::stop_token &stop);
     void check(SaveOutcome &outcome, const std::stop_token &stop);
     void stage(SaveStage now) const;
+    bool leavesSharedLine(const SaveOutcome &outcome) const;
     void lineFault() const;
 
     const Ballast mBallast;

@@ -28,7 +28,7 @@ constexpr auto SaveDeadline = std::chrono::seconds(15);
 Endpoint lineOf(Bus &bus, int address)
 {
     const BusLock lock(bus);
-    Endpoint line;
+    Endpoint line{bus.SerialPort};
     line.baud = bus.Baudrate;
     line.parity = bus.Parity;
     line.stopBits = bus.StopBits;

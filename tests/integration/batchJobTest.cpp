@@ -271,6 +271,8 @@ TEST_F(BatchJobTest, ARefusedLoginResetsNothingAndAServiceLoginIsGivenBack)
 }
 
 // The same line behind a gateway, of either kind: each request still reaches only its ballast.
+// The serial side's rate is the gateway's: one typed for the connection that differs from it
+// keeps no ballast from saving.
 class BatchBehindGatewayTest : public BatchJobTest, public ::testing::WithParamInterface<SimLine>
 {
 protected:
@@ -285,6 +287,7 @@ TEST_P(BatchBehindGatewayTest, RestoreAndLampResetReachOnlyTheChosenBallasts)
     for (const Backup::StoredSetting &s : Backup::Settings())
         if (s.cell == &HeatingLampTime_Sec)
             file.values[Backup::SettingIndex(s)] = 41;
+    bus.Baudrate = 19200;
     const BatchReport restored = BatchJob({4, 9}, RestoreAction(bus, {file, true})).run({});
     EXPECT_EQ(restored.count(Outcome::Done), 2u);
     const BatchReport reset = BatchJob({9}, LampResetAction(bus)).run({});
