@@ -72,7 +72,9 @@ struct SaveOutcome
 enum class NewLine {
     Follow, // reopen the link at the ballast's line once it has switched over
     Stay,   // save all the same and stay: whoever owns the line reconnects by hand
-    Hold,   // the line is shared with other ballasts: send no save code (Refusal::SharedLine)
+    // The line is shared with other ballasts: send no save code (Refusal::SharedLine); behind a
+    // gateway, whose serial side's framing this side does not know, only for a new address.
+    Hold,
 };
 
 // What the form's ballast adds to its save: its register cells and its link's flags, which no
@@ -93,8 +95,8 @@ struct SaveHooks
     std::function<void(std::uint16_t state)> stateRead;
 };
 
-// The one save of a ballast: the window's button, `vexo-cli save`/`restore --save` and every
-// batch that saves run it. The edits still pending go out first (where the caller has any),
+// The one save of a ballast: the window's button, `vexo-cli restore --save` and every batch
+// that saves run it. The edits still pending go out first (where the caller has any),
 // then the ballast's own line registers are read (what it will use once it has saved, whatever
 // a form or the command line shows), then the save code. When those registers describe another
 // line than the connection's, NewLine says what happens: the link is closed, the ballast's
