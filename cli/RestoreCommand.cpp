@@ -10,7 +10,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/FileLoading.h"
 #include "cli/LineConnection.h"
-#include "cli/SaveSequence.h"
+#include "cli/SaveReport.h"
 #include "cli/ServiceSession.h"
 #include "cli/SuperPassword.h"
 
@@ -170,7 +170,7 @@ int RunRestore(CommandContext &c)
                 c.err << "vexo-cli: interrupted; the settings written are not saved\n";
                 status = ExitInterrupted;
             } else if (save) {
-                const int saved = RunSaveSequence(connection, c.out, c.err);
+                const int saved = RunSaveAndReport(connection, c.out, c.err);
                 if (saved != ExitOk)
                     status = saved;
             }

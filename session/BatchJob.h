@@ -6,6 +6,7 @@
 #include "backup/RestoreRun.h"
 #include "backup/SettingsCompare.h"
 #include "link/Bus.h"
+#include "link/SaveSequence.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,10 +48,11 @@ struct BallastResult
     // Compare and restore: the settings in which the ballast differed from the file.
     std::vector<Backup::ComparedSetting> differences;
     // Restore: every planned write with its outcome, those the service level may not write,
-    // and whether the ballast saved them.
+    // and whether the ballast saved them (how its save ended, once one was tried).
     std::vector<Backup::WriteResult> writes;
     std::vector<Backup::SkippedSetting> skipped;
     bool saved = false;
+    std::optional<SaveOutcome> save;
     // Reset: the lamp's operating time before and after (hours, minutes).
     std::optional<std::pair<std::uint16_t, std::uint16_t>> lampTimeBefore;
     std::optional<std::pair<std::uint16_t, std::uint16_t>> lampTimeAfter;

@@ -6,11 +6,10 @@
 #include "backup/DeviceSettings.h"
 #include "backup/RestorePlan.h"
 #include "link/BallastOnBus.h"
-#include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
 
 #include <chrono>
-#include <thread>
+#include <string>
 
 namespace Project2 {
 
@@ -21,39 +20,67 @@ using Step = BallastResult::Step;
 using WriteOutcome = Backup::WriteResult::Outcome;
 
 constexpr int Attempts = 2;
+// How long a save may take before the batch stops waiting for its outcome.
 constexpr auto SaveDeadline = std::chrono::seconds(15);
-constexpr auto SavePoll = std::chrono::milliseconds(200);
 
-// The save code, then the saving state until the ballast reports the outcome. Not stoppable
-// once the code went out: the ballast is saving whether anybody waits or not.
-RequestOutcome save(Bus &bus, int address, bool &saved)
+// The line the bus runs now, with the ballast's address on it: a reconnection changes it under
+// the bus lock.
+Endpoint lineOf(Bus &bus, int address)
 {
-    RequestOutcome outcome =
-        bus.writeRegister(address, CommandSaveSetting.GetAddress(), AccessCodes::Save);
-    if (!outcome.done())
-        return outcome;
-    const auto deadline = std::chrono::steady_clock::now() + SaveDeadline;
-    while (true) {
-        std::vector<std::uint16_t> state;
-        outcome = bus.readRegisters(address, CommandSaveSetting.GetAddress(), 1, state);
-        if (outcome.done() && state[0] != AccessCodes::Save) {
-            saved = state[0] == 0;
-            if (!saved) {
-                outcome.result = RequestOutcome::Result::Refused;
-                outcome.detail = "the ballast reports that saving failed (state " +
-                                 std::to_string(state[0]) + ")";
-            }
-            return outcome;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            if (outcome.done()) {
-                outcome.result = RequestOutcome::Result::LineFault;
-                outcome.detail = "the ballast was still saving after 15 s";
-            }
-            return outcome;
-        }
-        std::this_thread::sleep_for(SavePoll);
+    const BusLock lock(bus);
+    Endpoint line{bus.SerialPort};
+    line.baud = bus.Baudrate;
+    line.parity = bus.Parity;
+    line.stopBits = bus.StopBits;
+    line.address = address;
+    return line;
+}
+
+// What a save that did not end saved comes to, for the ballast's result.
+RequestOutcome saveFailure(const SaveOutcome &outcome)
+{
+    using End = SaveOutcome::End;
+    RequestOutcome failure = outcome.failure;
+    switch (outcome.end) {
+    case End::StillSaving:
+        failure.result = RequestOutcome::Result::LineFault;
+        failure.detail =
+            "the ballast was still saving after " + std::to_string(SaveDeadline.count()) + " s";
+        break;
+    case End::NotStored:
+        failure.result = RequestOutcome::Result::Refused;
+        failure.exceptionCode = 0;
+        failure.detail =
+            "the ballast reports that saving failed (state " + std::to_string(outcome.state) + ")";
+        break;
+    case End::WouldLeaveLine:
+        failure = {RequestOutcome::Result::Refused, 0, false,
+                   "the ballast's line registers describe another line than the one it shares"};
+        break;
+    case End::Saved:
+    case End::EditsNotSent:
+    case End::LineNotRead:
+    case End::NotSent:
+    case End::NotReopened:
+    case End::StateNotRead:
+        break;
     }
+    return failure;
+}
+
+// The one save sequence, on a line the batch shares with every other ballast: the connection
+// never follows one ballast's new line. Not stoppable once the code went out: the ballast is
+// saving whether anybody waits or not.
+void save(Bus &bus, int address, BallastResult &r)
+{
+    SaveTiming timing;
+    timing.outcomeWait = SaveDeadline;
+    SaveSequence sequence(SaveSequence::Ballast::at(bus, address), lineOf(bus, address), {},
+                          timing);
+    r.save = sequence.run(NewLine::Hold);
+    r.saved = r.save->end == SaveOutcome::End::Saved;
+    if (!r.saved)
+        r.failAt(Step::Save, saveFailure(*r.save));
 }
 
 // The planned writes one by one; false when the line failed or a stop came before the end.
@@ -92,8 +119,7 @@ void writeAndSave(Bus &bus, int address, BallastResult &r, bool saveAfter,
     r.outcome = allTook ? Outcome::Done : Outcome::Differs;
     if (!saveAfter)
         return;
-    if (const RequestOutcome saved = save(bus, address, r.saved); !saved.done())
-        r.failAt(Step::Save, saved);
+    save(bus, address, r);
 }
 
 BallastResult restore(Bus &bus, const RestoreTarget &target, int address,

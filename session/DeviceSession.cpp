@@ -4,6 +4,7 @@
 #include "session/DeviceSession.h"
 
 #include "link/ExchangePass.h"
+#include "link/LinkSaveSequence.h"
 #include "link/LinkTiming.h"
 #include "model/RegisterMap.h"
 
@@ -418,9 +419,9 @@ void DeviceSession::startSave(bool followLine)
     timing.switchOver = mTiming.switchOver;
     auto task = std::make_shared<std::packaged_task<SaveOutcome()>>(
         [this, followLine, from, reopen = std::move(reopen), timing, stop = mSaveStop.get_token()] {
-            SaveSequence sequence(VexoModbus, from, reopen, timing);
+            SaveSequence sequence = LinkSaveSequence(VexoModbus, from, reopen, timing);
             sequence.onStage([this](SaveStage stage) { mSaveStage = static_cast<int>(stage); });
-            return sequence.run(followLine, stop);
+            return sequence.run(followLine ? NewLine::Follow : NewLine::Stay, stop);
         });
     mPendingSave = task->get_future();
     mExchange->post([task] { (*task)(); });

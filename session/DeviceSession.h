@@ -6,13 +6,13 @@
 #include "link/ExchangeLoop.h"
 #include "link/FrameLog.h"
 #include "link/LineOpener.h"
+#include "link/SaveSequence.h"
 #include "link/VexoModbusClass.h"
 #include "model/LineCodes.h"
 #include "record/AutosaveWorker.h"
 #include "record/LinkRecorder.h"
 #include "record/Recorder.h"
 #include "session/PortWatcher.h"
-#include "session/SaveSequence.h"
 #include "session/SessionObserver.h"
 #include "session/SessionState.h"
 
@@ -129,7 +129,7 @@ public:
     std::uint64_t automaticReconnects() const { return mReconnects; }
 
     // --- saving -------------------------------------------------------------------------------
-    // Runs the save sequence (session/SaveSequence) on the exchange thread; the owner's thread
+    // Runs the save sequence (link/SaveSequence) on the exchange thread; the owner's thread
     // never waits for it. `followLine`: the connection may follow the ballast's new line
     // settings. Observers hear of its stages and its end from poll(); until then the session is
     // Saving. Does nothing while a save runs or the exchange thread does not.

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "session/SaveSequence.h"
+#include "link/SaveSequence.h"
 #include "session/SessionState.h"
 
 #include <cstddef>

@@ -99,6 +99,10 @@
         <translation>Written, but not saved: %1</translation>
     </message>
     <message>
+        <source>Записано, но не сохранено: настройки связи в аппарате не совпадают с линией, сохранение увело бы его с общей линии</source>
+        <translation>Written, but not saved: the ballast&apos;s line settings differ from the line; saving would take it off the shared line</translation>
+    </message>
+    <message>
         <source>Выполнено, но сервисный режим не снят: %1</source>
         <translation>Done, but service mode was not left: %1</translation>
     </message>

@@ -336,7 +336,7 @@ private:
     void buttonResetCalibrateVoltage_Click();
     void buttonResetCalibratePower_Click();
     void buttonResetCalibrateLampCurrent_Click();
-    // The save after its click, on the exchange thread (session/SaveSequence): send, follow the
+    // The save after its click, on the exchange thread (link/SaveSequence): send, follow the
     // ballast's new line settings when allowed, check. Its end comes as saveFinished().
     void sendSaveCommand();
     void saveStageChanged(SaveStage stage) override;

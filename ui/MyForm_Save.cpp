@@ -128,7 +128,7 @@ void MyForm::SendDeferredSave()
     }
 }
 
-// The sequence runs on the exchange thread (session/SaveSequence); the window stays live, but
+// The sequence runs on the exchange thread (link/SaveSequence); the window stays live, but
 // neither refreshes nor takes the user's input until it is over (finishSave()): nothing the user
 // does can start a second save or a connect in the middle of it.
 void MyForm::sendSaveCommand()
@@ -175,6 +175,7 @@ std::optional<LinkStatus> MyForm::saveVerdict(const SaveOutcome &outcome)
     switch (outcome.end) {
     case End::EditsNotSent:
     case End::NotSent:
+    case End::WouldLeaveLine: // a batch's on a shared line, never the form's
         return std::nullopt;
     case End::LineNotRead:
         return saveMessage(WaitingForLinkText, StatusColor::Red);
@@ -192,6 +193,7 @@ std::optional<LinkStatus> MyForm::saveVerdict(const SaveOutcome &outcome)
         return saveMessage(AddressZeroText, StatusColor::Red);
     case SaveOutcome::Refusal::UnknownCode:
         return saveMessage(NoSelectionText, StatusColor::Red);
+    case SaveOutcome::Refusal::SharedLine: // a batch's, never the form's
     case SaveOutcome::Refusal::None:
         break;
     }

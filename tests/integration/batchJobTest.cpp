@@ -184,6 +184,32 @@ TEST_F(BatchJobTest, RestoresTheChosenBallastsOnlyKeepsTheirLineSettingsAndGoesO
     expectNothingWrittenOutside({});
 }
 
+// A ballast that reports its save failed: the restore says so, with the state it reported, and
+// the batch goes on to the next, which saves.
+TEST_F(BatchJobTest, ASaveTheBallastReportsFailedIsNotTakenForSaved)
+{
+    Backup::SettingsFile file = backupOf(1);
+    for (const Backup::StoredSetting &s : Backup::Settings())
+        if (s.cell == &HeatingLampTime_Sec)
+            file.values[Backup::SettingIndex(s)] = 34;
+    ASSERT_EQ(sim.command("@3 fail-save next"), "ok");
+    const BatchReport report = BatchJob({3, 4}, RestoreAction(bus, {file, true})).run({});
+    const BallastResult &failed = report.ballasts.at(0);
+    ASSERT_TRUE(failed.save);
+    EXPECT_EQ(failed.save->end, SaveOutcome::End::NotStored);
+    EXPECT_EQ(failed.save->state, 0xFFFF);
+    EXPECT_FALSE(failed.saved);
+    EXPECT_EQ(failed.outcome, Outcome::Failed);
+    EXPECT_EQ(failed.step, BallastResult::Step::Save);
+    EXPECT_EQ(failed.request.result, RequestOutcome::Result::Refused);
+    EXPECT_NE(failed.request.detail.find("65535"), std::string::npos) << failed.request.detail;
+    EXPECT_EQ(get(sim, 3, "InputServiceLogin"), 0) << "its login given back";
+    const BallastResult &saved = report.ballasts.at(1);
+    ASSERT_TRUE(saved.save);
+    EXPECT_EQ(saved.save->end, SaveOutcome::End::Saved);
+    EXPECT_EQ(saved.outcome, Outcome::Done);
+}
+
 // Cancelled after the sixth ballast: the six are reset (their hours before in the report), the
 // other six untouched and reported as not attempted.
 TEST_F(BatchJobTest, LampResetCancelledHalfWayLeavesTheRestUntouched)
@@ -245,6 +271,8 @@ TEST_F(BatchJobTest, ARefusedLoginResetsNothingAndAServiceLoginIsGivenBack)
 }
 
 // The same line behind a gateway, of either kind: each request still reaches only its ballast.
+// The serial side's rate is the gateway's: one typed for the connection that differs from it
+// keeps no ballast from saving.
 class BatchBehindGatewayTest : public BatchJobTest, public ::testing::WithParamInterface<SimLine>
 {
 protected:
@@ -259,6 +287,7 @@ TEST_P(BatchBehindGatewayTest, RestoreAndLampResetReachOnlyTheChosenBallasts)
     for (const Backup::StoredSetting &s : Backup::Settings())
         if (s.cell == &HeatingLampTime_Sec)
             file.values[Backup::SettingIndex(s)] = 41;
+    bus.Baudrate = 19200;
     const BatchReport restored = BatchJob({4, 9}, RestoreAction(bus, {file, true})).run({});
     EXPECT_EQ(restored.count(Outcome::Done), 2u);
     const BatchReport reset = BatchJob({9}, LampResetAction(bus)).run({});

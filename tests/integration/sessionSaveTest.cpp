@@ -6,7 +6,7 @@
 // neither reconnects when those registers describe the line already in use, nor when they name
 // an address no connection can use (the ballast then keeps its line too).
 #include "cli/LineConnection.h"
-#include "cli/SaveSequence.h"
+#include "cli/SaveReport.h"
 #include "link/ExchangePass.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
@@ -152,7 +152,7 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
         std::ostringstream out;
         std::ostringstream err;
         const int refused = GetParam().line == Line::AddressZero ? 1 : 0;
-        EXPECT_EQ(Cli::RunSaveSequence(connection, out, err), refused) << err.str();
+        EXPECT_EQ(Cli::RunSaveAndReport(connection, out, err), refused) << err.str();
         EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, follows()) << out.str();
         EXPECT_EQ(err.str().find("cannot follow") != std::string::npos, refused == 1) << err.str();
         EXPECT_EQ(static_cast<const Endpoint &>(connection.line()), expected());

@@ -6,7 +6,7 @@
 // The real window (offscreen) connected through its own connect button to the real simulator on
 // a private pty: the ground of the online-control, service-mode and setup-editor tests.
 
-#include "session/SaveSequence.h"
+#include "link/SaveSequence.h"
 #include "session/SessionObserver.h"
 #include "tests/support/SimProcess.h"
 #include "tests/ui/support/ShortTiming.h"

@@ -5,7 +5,8 @@
 // the simulator's own value as the form would show it; the names the engineer gives and the
 // site's rated lamp life show and are remembered. The batches started from it: restore and lamp
 // reset reach the chosen ballasts only (the ballasts' logs say so), a backup cancelled while on
-// a silent ballast leaves the rest untouched, and the overview goes on reading meanwhile.
+// a silent ballast leaves the rest untouched, and the overview goes on reading meanwhile. A
+// restore's save ends as the form's save does, and takes no ballast off the shared line.
 #include "backup/SettingsFileReader.h"
 #include "model/AccessCodes.h"
 #include "model/StateNames.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -391,6 +393,121 @@ TEST_F(OverviewBatchTest, ABackupCancelledOnASilentBallastLeavesTheRestAndSaysSo
         pumpUntil([] { return false; }, std::chrono::milliseconds(300));
         batch->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/batch-result.png"));
     }
+}
+
+// How the form's save ended, and what its status line said then: the form's own observer, added
+// before this one, has shown its verdict by then.
+struct FormSaveEnd : SessionObserver
+{
+    explicit FormSaveEnd(MyForm &form)
+        : form(form)
+    {
+        form.session().addObserver(this);
+    }
+    ~FormSaveEnd() override { form.session().removeObserver(this); }
+    void saveFinished(const SaveOutcome &outcome) override
+    {
+        ends.push_back(outcome);
+        status = form.findChild<QLabel *>(QStringLiteral("labelSoftState"))->text();
+    }
+    MyForm &form;
+    std::vector<SaveOutcome> ends;
+    QString status;
+};
+
+// The form's save and the overview's batch restore run the one save sequence and, where the
+// ballast's line registers name the line in use, end alike: saved, nothing to follow. Where they
+// name another (an edit nobody saved), the batch sends no save code: the ballast would leave the
+// line the others share, or take another's address. It says so, and the ballast stays on the line.
+TEST_F(OverviewBatchTest, ARestoresSaveEndsAsTheFormsAndNeverTakesABallastOffTheSharedLine)
+{
+    OverviewWindow *overview = openAndWait();
+    const OverviewModel &model = overview->model();
+    // The ballasts save at once: the test compares how the saves end, not how long they take.
+    ASSERT_EQ(sim.command("speed 1000"), "ok");
+    formAt(ServiceLevel::Service);
+    auto *saveButton = control<QWidget>("buttonSaveSetting");
+    ASSERT_TRUE(pumpUntil([&] { return saveButton->isEnabled(); }));
+    SaveOutcome form;
+    QString formStatus;
+    {
+        FormSaveEnd end(*window);
+        QTest::mouseClick(saveButton, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !end.ends.empty(); }, std::chrono::seconds(20)));
+        form = end.ends.front();
+        formStatus = end.status;
+    }
+    EXPECT_EQ(form.end, SaveOutcome::End::Saved);
+    EXPECT_EQ(formStatus, QStringLiteral("Настройки сохранены успешно"));
+
+    const std::string folder = sim.directory() + "/lines";
+    std::filesystem::create_directory(folder);
+    BatchWindow *backup = overview->backUp({1}, QString::fromStdString(folder));
+    ASSERT_TRUE(waitForEnd(backup));
+    auto file = Backup::LoadSettingsFile(backup->report().ballasts.at(0).path).file;
+    ASSERT_TRUE(file);
+    backup->close();
+    for (const Backup::StoredSetting &s : Backup::Settings())
+        if (s.cell == &NominalLampPower_Wt)
+            file->values[Backup::SettingIndex(s)] = 280;
+    for (int a : {2, 3, 5})
+        ASSERT_EQ(sim.command(at(a) + "name VEXO-1"), "ok");
+    ASSERT_EQ(sim.command("@3 set DeviceModbusBaudRate 5"), "ok"); // 19200
+    ASSERT_EQ(sim.command("@5 set DeviceModbusAddress 6"), "ok");  // another's
+
+    BatchWindow *restore = overview->restore({2, 3, 5}, *file);
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(waitForEnd(restore));
+    const BatchReport report = restore->report();
+
+    const BallastResult &same = report.ballasts.at(0);
+    ASSERT_TRUE(same.save);
+    EXPECT_EQ(same.save->end, form.end);
+    EXPECT_EQ(same.save->state, form.state);
+    EXPECT_EQ(same.save->refusal, form.refusal);
+    EXPECT_EQ(same.save->lineKnown, form.lineKnown);
+    EXPECT_FALSE(same.save->lineChanged);
+    EXPECT_FALSE(same.save->followed);
+    EXPECT_EQ(same.save->lineChanged, form.lineChanged);
+    EXPECT_EQ(same.save->followed, form.followed);
+    EXPECT_EQ(same.outcome, BallastResult::Outcome::Done);
+    EXPECT_TRUE(same.saved);
+    EXPECT_TRUE(restore->results()->topLevelItem(0)->text(2).startsWith(
+        QStringLiteral("Записано и сохранено")))
+        << restore->results()->topLevelItem(0)->text(2).toStdString();
+
+    for (int row : {1, 2}) {
+        const BallastResult &moved = report.ballasts.at(static_cast<std::size_t>(row));
+        SCOPED_TRACE(moved.address);
+        ASSERT_TRUE(moved.save);
+        EXPECT_EQ(moved.save->end, SaveOutcome::End::WouldLeaveLine);
+        EXPECT_EQ(moved.save->refusal, SaveOutcome::Refusal::SharedLine);
+        EXPECT_TRUE(moved.save->lineChanged);
+        EXPECT_FALSE(moved.save->followed);
+        EXPECT_FALSE(moved.saved);
+        EXPECT_EQ(moved.outcome, BallastResult::Outcome::Failed);
+        EXPECT_EQ(moved.step, BallastResult::Step::Save);
+        EXPECT_EQ(restore->results()->topLevelItem(row)->text(2),
+                  QStringLiteral("Записано, но не сохранено: настройки связи в аппарате не "
+                                 "совпадают с линией, сохранение увело бы его с общей линии"));
+        EXPECT_EQ(get(moved.address, "NominalLampPower_Wt"), 280) << "written all the same";
+        EXPECT_EQ(get(moved.address, "InputServiceLogin"), 0) << "its login given back";
+        for (const auto &[reg, value] : writesOf(moved.address))
+            EXPECT_NE(reg, CommandSaveSetting.GetAddress()) << "no save code";
+    }
+    // Everyone is where they were: the form's connection, and every ballast in the overview.
+    EXPECT_EQ(window->session().endpoint().address, 100);
+    EXPECT_EQ(window->session().endpoint().baud, 9600);
+    const auto readsOfThree = model.ballastAt(3)->goodReads;
+    const auto readsOfFive = model.ballastAt(5)->goodReads;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return model.ballastAt(3)->goodReads > readsOfThree &&
+                   model.ballastAt(5)->goodReads > readsOfFive;
+        },
+        std::chrono::seconds(30)))
+        << "the overview goes on reading them at their places";
+    formAt(ServiceLevel::Normal);
 }
 
 // Closed while its job waits on a silent ballast, a batch window goes out of sight at once; the

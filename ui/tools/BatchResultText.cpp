@@ -129,6 +129,9 @@ QString failure(Kind kind, const BallastResult &r)
     case Step::Login:
         return Text::tr("%1: сервисный режим не получен, %2").arg(notDone, why(r.request));
     case Step::Save:
+        if (r.save && r.save->refusal == SaveOutcome::Refusal::SharedLine)
+            return Text::tr("Записано, но не сохранено: настройки связи в аппарате не совпадают "
+                            "с линией, сохранение увело бы его с общей линии");
         return Text::tr("Записано, но не сохранено: %1").arg(why(r.request));
     case Step::Logout:
         return Text::tr("Выполнено, но сервисный режим не снят: %1").arg(why(r.request));

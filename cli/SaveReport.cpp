@@ -1,10 +1,10 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cli/SaveSequence.h"
+#include "cli/SaveReport.h"
 
 #include "cli/ExitStatus.h"
-#include "session/SaveSequence.h"
+#include "link/LinkSaveSequence.h"
 
 #include <chrono>
 #include <ostream>
@@ -18,20 +18,28 @@ constexpr auto SaveDeadline = std::chrono::seconds(15);
 
 std::string refusalText(SaveOutcome::Refusal refusal)
 {
-    return refusal == SaveOutcome::Refusal::AddressZero
-               ? "its address is not one a connection can use"
-               : "its rate, parity or stop bits code names no setting";
+    switch (refusal) {
+    case SaveOutcome::Refusal::AddressZero:
+        return "its address is not one a connection can use";
+    case SaveOutcome::Refusal::UnknownCode:
+        return "its rate, parity or stop bits code names no setting";
+    case SaveOutcome::Refusal::SharedLine:
+        return "other ballasts stay on the line in use";
+    case SaveOutcome::Refusal::None:
+        break;
+    }
+    return {};
 }
 
 } // namespace
 
-int RunSaveSequence(LineConnection &connection, std::ostream &out, std::ostream &err)
+int RunSaveAndReport(LineConnection &connection, std::ostream &out, std::ostream &err)
 {
     const LineOptions before = connection.line();
     std::string reopenError;
     SaveTiming timing;
     timing.outcomeWait = SaveDeadline;
-    SaveSequence sequence(
+    SaveSequence sequence = LinkSaveSequence(
         connection.link(), before,
         [&](const Endpoint &line) {
             LineOptions next = before;
@@ -43,7 +51,7 @@ int RunSaveSequence(LineConnection &connection, std::ostream &out, std::ostream 
             return reopenError.empty();
         },
         timing);
-    const SaveOutcome outcome = sequence.run(true);
+    const SaveOutcome outcome = sequence.run(NewLine::Follow);
 
     using End = SaveOutcome::End;
     switch (outcome.end) {
@@ -51,6 +59,7 @@ int RunSaveSequence(LineConnection &connection, std::ostream &out, std::ostream 
     case End::LineNotRead:
         return ReportFailure(err, "read the ballast's line settings", outcome.failure);
     case End::NotSent:
+    case End::WouldLeaveLine: // the command's line follows, never holds
         return ReportFailure(err, "send the save command", outcome.failure);
     case End::NotReopened:
         err << "vexo-cli: cannot reopen " << before.port << ": " << reopenError << "\n";

@@ -1,10 +1,8 @@
 // Copyright (C) 2026 UV VEXO Control developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "session/SaveSequence.h"
+#include "link/SaveSequence.h"
 
-#include "link/ExchangePass.h"
-#include "link/VexoModbusClass.h"
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
 
@@ -35,26 +33,34 @@ void pause(std::chrono::milliseconds duration, const std::stop_token &stop)
 
 } // namespace
 
-SaveSequence::SaveSequence(VexoModbusClass &link, Endpoint connection, Reopen reopen,
-                           SaveTiming timing)
-    : mLink(link)
+SaveSequence::SaveSequence(Ballast ballast, Endpoint connection, Reopen reopen, SaveTiming timing,
+                           SaveHooks hooks)
+    : mBallast(std::move(ballast))
     , mConnection(std::move(connection))
     , mReopen(std::move(reopen))
     , mTiming(timing)
+    , mHooks(std::move(hooks))
 {}
 
-SaveOutcome SaveSequence::run(bool followLine, std::stop_token stop)
+SaveOutcome SaveSequence::run(NewLine newLine, std::stop_token stop)
 {
     SaveOutcome outcome;
     outcome.ballastLine = mConnection;
     stage(SaveStage::Sending);
     if (!sendEdits(outcome) || !readBallastLine(outcome))
         return outcome;
-    if (!followLine)
+    if (newLine == NewLine::Stay)
         outcome.refusal = SaveOutcome::Refusal::None;
+    if (newLine == NewLine::Hold && leavesSharedLine(outcome)) {
+        // Saved, the ballast would start on a line the others are not on (or on another's
+        // address): what was written stays unsaved instead.
+        outcome.refusal = SaveOutcome::Refusal::SharedLine;
+        outcome.end = End::WouldLeaveLine;
+        return outcome;
+    }
     if (!sendSaveCode(outcome))
         return outcome;
-    if (outcome.lineChanged && followLine) {
+    if (outcome.lineChanged && newLine == NewLine::Follow) {
         if (outcome.refusal == SaveOutcome::Refusal::None)
             follow(outcome, stop);
         if (outcome.end == End::NotReopened)
@@ -83,13 +89,9 @@ SaveOutcome::Refusal SaveSequence::DecodeLine(const std::uint16_t (&registers)[4
     return SaveOutcome::Refusal::None;
 }
 
-// The ballast is to store what the user sees: edits that have not gone out yet go first. One
-// that fails on the line leaves the link's own message and the error flag, and the save waits
-// for the line like a click during a line error does.
 bool SaveSequence::sendEdits(SaveOutcome &outcome)
 {
-    ExchangeSteps::SendPendingWrites(mLink, {});
-    if (!mLink.bErrorStatus)
+    if (!mHooks.sendEdits || mHooks.sendEdits())
         return true;
     outcome.end = End::EditsNotSent;
     return false;
@@ -101,9 +103,9 @@ bool SaveSequence::readBallastLine(SaveOutcome &outcome)
 {
     const std::uint16_t first = LineCells[0]->GetAddress();
     std::vector<std::uint16_t> values;
-    outcome.failure = mLink.ReadRegistersNow(first, 4, values);
+    outcome.failure = mBallast.bus.readRegisters(mBallast.address(), first, 4, values);
     if (!outcome.failure.done()) {
-        mLink.bErrorStatus = true;
+        lineFault();
         outcome.end = End::LineNotRead;
         return false;
     }
@@ -120,19 +122,15 @@ bool SaveSequence::readBallastLine(SaveOutcome &outcome)
     return true;
 }
 
-// Sent once, whatever comes of it: a save is never repeated by itself. A failure reads as the
-// link's own failed write would.
+// Sent once, whatever comes of it: a save is never repeated by itself.
 bool SaveSequence::sendSaveCode(SaveOutcome &outcome)
 {
     const std::uint16_t n = CommandSaveSetting.GetAddress();
-    outcome.failure = mLink.WriteRegisterNow(n, AccessCodes::Save);
-    CommandSaveSetting.DiscardPendingWrite();
+    outcome.failure = mBallast.bus.writeRegister(mBallast.address(), n, AccessCodes::Save);
+    if (mHooks.codeSent)
+        mHooks.codeSent(n, outcome.failure);
     if (outcome.failure.done())
         return true;
-    if (mLink.Connected()) {
-        mLink.bErrorStatus = true;
-        mLink.SetStatus({StatusCode::WriteFailed, n, outcome.failure.detail, StatusColor::Red});
-    }
     outcome.end = End::NotSent;
     return false;
 }
@@ -142,35 +140,36 @@ bool SaveSequence::sendSaveCode(SaveOutcome &outcome)
 void SaveSequence::follow(SaveOutcome &outcome, const std::stop_token &stop)
 {
     stage(SaveStage::SwitchingOver);
-    const BusLock bus(mLink);
-    mLink.Disconnect();
+    Bus &bus = mBallast.bus;
+    const BusLock lock(bus);
+    bus.Disconnect();
     pause(mTiming.switchOver, stop);
-    if (stop.stop_requested() || !mReopen(outcome.ballastLine)) {
-        mLink.Disconnect();
-        mLink.bErrorStatus = true;
+    if (stop.stop_requested() || !mReopen || !mReopen(outcome.ballastLine)) {
+        bus.Disconnect();
+        lineFault();
         outcome.end = End::NotReopened;
         return;
     }
     outcome.followed = true;
 }
 
-// A pending login goes out first (after a reconnection the ballast may ask for it again); then
-// the state, which only an answer that comes after this may make valid in the cell.
+// The state read last: only an answer that comes after the save code may count.
 void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
 {
     stage(SaveStage::Checking);
-    mLink.WriteIfUpdate(InputServiceLogin);
-    CommandSaveSetting.PutValue(0);
-    CommandSaveSetting.DiscardPendingWrite();
+    if (mHooks.checking)
+        mHooks.checking();
     const auto deadline = Clock::now() + mTiming.outcomeWait;
     bool read = false;
     while (true) {
         std::vector<std::uint16_t> value;
-        outcome.failure = mLink.ReadRegistersNow(CommandSaveSetting.GetAddress(), 1, value);
+        outcome.failure = mBallast.bus.readRegisters(mBallast.address(),
+                                                     CommandSaveSetting.GetAddress(), 1, value);
         if (outcome.failure.done()) {
             read = true;
             outcome.state = value[0];
-            CommandSaveSetting.PutValueToReadRegister(outcome.state);
+            if (mHooks.stateRead)
+                mHooks.stateRead(outcome.state);
             if (outcome.state != AccessCodes::Save)
                 break;
         }
@@ -186,6 +185,21 @@ void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
         outcome.end = End::StillSaving;
     else
         outcome.end = End::NotStored;
+}
+
+// Behind a gateway the serial side's rate, parity and stop bits are the gateway's, which this
+// side does not know (the connection's are whatever its owner typed): only the address tells.
+bool SaveSequence::leavesSharedLine(const SaveOutcome &outcome) const
+{
+    if (!ModbusClient::IsNetworkPort(mConnection.port))
+        return outcome.lineChanged;
+    return outcome.ballastLine.address != mConnection.address;
+}
+
+void SaveSequence::lineFault() const
+{
+    if (mHooks.lineFault)
+        mHooks.lineFault();
 }
 
 void SaveSequence::stage(SaveStage now) const

@@ -3,7 +3,7 @@
 
 // What the save sequence makes of the ballast's four line registers: the line it follows, or why
 // it cannot follow one.
-#include "session/SaveSequence.h"
+#include "link/SaveSequence.h"
 
 #include <gtest/gtest.h>
 

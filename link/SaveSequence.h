@@ -13,8 +13,6 @@
 
 namespace Project2 {
 
-class VexoModbusClass;
-
 // The pace of a save; the defaults are the window's.
 struct SaveTiming
 {
@@ -45,12 +43,15 @@ struct SaveOutcome
         NotSent,      // the save code itself did not go out
         NotReopened,  // the port would not open again for the new line settings: the link is closed
         StateNotRead, // the save code went out, but its outcome could not be read
+        WouldLeaveLine, // not sent: saving would take the ballast off a line others share
+                        // (SharedLine)
     };
     // Why line settings that differ were not followed although following was allowed.
     enum class Refusal {
         None,
         AddressZero, // no address a connection can use (0, or beyond the last)
         UnknownCode, // a rate, parity or stop-bits code that names no setting
+        SharedLine,  // other ballasts stay on the line in use: it cannot move with this one
     };
 
     End end = End::NotSent;
@@ -67,32 +68,71 @@ struct SaveOutcome
     RequestOutcome failure;  // of the request that ended it early (LineNotRead, NotSent, ...)
 };
 
-// The one save: the window's button and `vexo-cli save`/`restore --save` both run it. The edits
-// still pending go out first (the ballast is to store what the user sees), then the ballast's
-// own line registers are read (what it will use once it has saved, whatever a form or the
-// command line shows), then the save code. When those registers describe another line than the
-// connection's and the caller allows it, the link is closed, the ballast's switch-over waited
-// out, and the link opened again with the ballast's settings; the pending login goes with it.
-// Then the saving state is checked.
+// What the connection does when the ballast's line registers describe another line than its own.
+enum class NewLine {
+    Follow, // reopen the link at the ballast's line once it has switched over
+    Stay,   // save all the same and stay: whoever owns the line reconnects by hand
+    // The line is shared with other ballasts: send no save code (Refusal::SharedLine); behind a
+    // gateway, whose serial side's framing this side does not know, only for a new address.
+    Hold,
+};
+
+// What the form's ballast adds to its save: its register cells and its link's flags, which no
+// other ballast has. Each is optional; a save without any is a plain save of one ballast.
+struct SaveHooks
+{
+    // Sends the edits still pending first (the ballast is to store what the user sees); false
+    // when one failed on the line, and the save waits for the line as a click during a line
+    // error does.
+    std::function<bool()> sendEdits;
+    // A request of the save failed on the line, or the link was closed under it.
+    std::function<void()> lineFault;
+    // The save code's request, whatever came of it.
+    std::function<void(std::uint16_t number, const RequestOutcome &sent)> codeSent;
+    // Before the saving state is read (after a reconnection the ballast may ask for a login).
+    std::function<void()> checking;
+    // Every saving state read.
+    std::function<void(std::uint16_t state)> stateRead;
+};
+
+// The one save of a ballast: the window's button, `vexo-cli restore --save` and every batch
+// that saves run it. The edits still pending go out first (where the caller has any),
+// then the ballast's own line registers are read (what it will use once it has saved, whatever
+// a form or the command line shows), then the save code. When those registers describe another
+// line than the connection's, NewLine says what happens: the link is closed, the ballast's
+// switch-over waited out, and the link opened again with the ballast's settings (the pending
+// login goes with it); or the connection stays; or, on a shared line, nothing is saved. Then
+// the saving state is checked.
 //
 // Runs on the thread that talks on the line (the exchange thread of a session, a command's own
-// thread), never on a window's: it blocks for the pause and for every request. The save code is
-// the form's register cell: a code put there by a click is taken as sent, and the state read
-// lands there too, so the save button's picture follows it.
+// thread, a batch's), never on a window's: it blocks for the pause and for every request.
 class SaveSequence
 {
 public:
+    // The ballast saved: the bus it is on and its address, asked at each request (the form's
+    // ballast is wherever the link's UnitIdentifier says when the request goes out).
+    struct Ballast
+    {
+        Bus &bus;
+        std::function<int()> address;
+
+        static Ballast at(Bus &bus, int address)
+        {
+            return {bus, [address] { return address; }};
+        }
+    };
     // Called with the bus lock held and the link closed; opens the link on `line` (the port and
     // response timeout the caller keeps) and says whether it opened.
     using Reopen = std::function<bool(const Endpoint &line)>;
     using StageReport = std::function<void(SaveStage)>;
 
-    SaveSequence(VexoModbusClass &link, Endpoint connection, Reopen reopen, SaveTiming timing = {});
+    // `connection`: the line the ballast is reached on now, and its address there.
+    SaveSequence(Ballast ballast, Endpoint connection, Reopen reopen = {}, SaveTiming timing = {},
+                 SaveHooks hooks = {});
 
     void onStage(StageReport report) { mStage = std::move(report); }
-    // `followLine`: the connection may follow the ballast's new line settings. A stop request
-    // ends the pauses early (the window is closing); nothing sent is taken back.
-    SaveOutcome run(bool followLine, std::stop_token stop = {});
+    // A stop request ends the pauses early (the window is closing); nothing sent is taken back.
+    SaveOutcome run(NewLine newLine, std::stop_token stop = {});
 
     // The line the ballast's line registers (address, rate, parity and stop-bit codes, in that
     // order) describe, over the connection's: decoded through the model's codes.
@@ -105,11 +145,14 @@ private:
     void follow(SaveOutcome &outcome, const std::stop_token &stop);
     void check(SaveOutcome &outcome, const std::stop_token &stop);
     void stage(SaveStage now) const;
+    bool leavesSharedLine(const SaveOutcome &outcome) const;
+    void lineFault() const;
 
-    VexoModbusClass &mLink;
+    const Ballast mBallast;
     const Endpoint mConnection;
     const Reopen mReopen;
     const SaveTiming mTiming;
+    const SaveHooks mHooks;
     StageReport mStage;
 };
 
