@@ -5,6 +5,7 @@
 
 #include "link/Bus.h"
 #include "link/LinkTiming.h"
+#include "model/ModbusExceptions.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -99,7 +100,8 @@ bool ReadOnlyLine::probe(int slave, std::stop_token stop)
         d->bus.readRegisters(slave, RegisterMap::FirstInputRegister, 1, values, std::move(stop));
     d->bus.ConnectionTimeout = timeout;
     d->bus.NumberOfRetries = retries;
-    return outcome.done() || outcome.result == RequestOutcome::Result::Refused;
+    return outcome.done() ||
+           (outcome.exceptionCode != 0 && exceptionFromSlave(outcome.exceptionCode));
 }
 
 std::uint64_t ReadOnlyLine::requests() const

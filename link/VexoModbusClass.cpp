@@ -12,16 +12,6 @@ namespace Project2 {
 
 namespace {
 
-// Modbus exception codes by which a ballast says it will never take this request: illegal
-// function, address or value. Busy (06) or acknowledge (05) are passing states and are retried.
-bool isPermanentRefusal(const ModbusError &error)
-{
-    if (error.kind() != ModbusError::Kind::Exception)
-        return false;
-    const int code = error.exceptionCode();
-    return code >= 1 && code <= 3;
-}
-
 void expectCount(const std::vector<int> &values, int count)
 {
     if (values.size() != static_cast<std::size_t>(count))
@@ -75,7 +65,7 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
         if (PassObserver *observer = mObserver.load())
             observer->writeAcknowledged(n, holdingImageValue(n), sent.value);
     } catch (const ModbusError &error) {
-        writeFailed(cell, sent, isPermanentRefusal(error), error.what());
+        writeFailed(cell, sent, error.refused(), error.what());
     } catch (const std::exception &error) {
         writeFailed(cell, sent, false, error.what());
     }
