@@ -45,9 +45,9 @@ struct BallastReading
 {
     BallastKey key;
     bool up = false;
-    std::string failure; // why it is down
+    std::string failure;  // why it is down
     bool refused = false; // down because the ballast refuses the read, not through the line
-    std::string type;    // identity, once read
+    std::string type;     // identity, once read
     std::string firmware;
     bool identityKnown = false;
     std::uint16_t state = 0;

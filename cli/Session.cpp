@@ -91,7 +91,8 @@ int ReportFailure(std::ostream &err, const std::string &what, const RequestOutco
         break;
     }
     err << "vexo-cli: " << what << ": "
-        << (outcome.noAnswer ? "no answer from the ballast" : "failed on the line, worth another try")
+        << (outcome.noAnswer ? "no answer from the ballast"
+                             : "failed on the line, worth another try")
         << " (" << outcome.detail << ")\n";
     return ExitLine;
 }

@@ -85,8 +85,8 @@ std::vector<std::uint8_t> SlaveEngine::read(std::uint8_t slave, std::uint8_t fun
 {
     // The order of the checks is Modbus's own: the count first, then the addresses.
     if (count < 1 || count > Rtu::MaxReadCount)
-        return Rtu::buildExceptionReply(slave, function,
-                                        static_cast<std::uint8_t>(ModbusException::IllegalDataValue));
+        return Rtu::buildExceptionReply(
+            slave, function, static_cast<std::uint8_t>(ModbusException::IllegalDataValue));
     const int base = function == Rtu::ReadInputRegisters ? RegisterMap::FirstInputRegister
                                                          : RegisterMap::FirstHoldingRegister;
     std::vector<std::uint16_t> values;

@@ -395,7 +395,7 @@ struct WriteCase
     std::uint16_t value;
     std::uint16_t login;
     std::optional<ModbusException> refusal; // nothing: taken
-    std::uint16_t readBack; // checked when accepted
+    std::uint16_t readBack;                 // checked when accepted
 };
 
 class WriteRules : public Ballast, public testing::WithParamInterface<WriteCase>
