@@ -45,9 +45,10 @@ struct BallastReading
 {
     BallastKey key;
     bool up = false;
-    std::string failure;  // why it is down
-    bool refused = false; // down because the ballast refuses the read, not through the line
-    std::string type;     // identity, once read
+    std::string failure; // why it is down
+    std::string type;    // identity, once read
+    // Down because the ballast refuses the read (it would every time), not through the line.
+    bool refused = false;
     std::string firmware;
     bool identityKnown = false;
     std::uint16_t state = 0;
