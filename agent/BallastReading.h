@@ -47,6 +47,8 @@ struct BallastReading
     bool up = false;
     std::string failure; // why it is down
     std::string type;    // identity, once read
+    // Down because the ballast refuses the read (it would every time), not through the line.
+    bool refused = false;
     std::string firmware;
     bool identityKnown = false;
     std::uint16_t state = 0;

@@ -134,6 +134,7 @@ void LinePoller::poll(const std::stop_token &stop)
             reading.up = false;
             reading.values = {};
             reading.failure = outcome.detail.empty() ? "no answer" : outcome.detail;
+            reading.refused = outcome.result == RequestOutcome::Result::Refused;
             ++mStats.faults;
             // A ballast that comes back may be another one: its identity is read again.
             snapshot.identityRead = false;
@@ -141,7 +142,9 @@ void LinePoller::poll(const std::stop_token &stop)
         if (reading.up != mWasUp[i])
             Log(reading.up ? LogLevel::Info : LogLevel::Warning,
                 "line " + mConfig.name + ": ballast " + std::to_string(snapshot.slave) +
-                    (reading.up ? " answers" : " is down: " + reading.failure));
+                    (reading.up        ? " answers"
+                     : reading.refused ? " refuses to be read: " + reading.failure
+                                       : " is down: " + reading.failure));
         mWasUp[i] = reading.up;
         mSink.ballastPolled(reading);
         // The line's counters move with its ballasts, not only once a poll.

@@ -4,6 +4,7 @@
 #include "agent/ReadOnlyLine.h"
 
 #include "link/Bus.h"
+#include "model/ModbusExceptions.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -86,7 +87,8 @@ bool ReadOnlyLine::probe(int slave, std::stop_token stop)
     std::vector<std::uint16_t> values;
     const RequestOutcome outcome =
         ballast.readRegisters(RegisterMap::FirstInputRegister, 1, values, std::move(stop));
-    return outcome.done() || outcome.result == RequestOutcome::Result::Refused;
+    return outcome.done() ||
+           (outcome.exceptionCode != 0 && exceptionFromSlave(outcome.exceptionCode));
 }
 
 std::uint64_t ReadOnlyLine::requests() const

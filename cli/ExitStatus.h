@@ -11,7 +11,7 @@ enum ExitStatus : int {
     ExitDifferent = 1, // compare: the ballast differs; restore, write: not everything took
     ExitUsage = 2,     // bad options or arguments
     ExitFile = 3,      // the settings file cannot be read or written, or is refused
-    ExitLine = 4,      // the port cannot be opened, or the ballast does not answer
+    ExitLine = 4,      // the port cannot be opened, or the line failed (worth another try)
     ExitLevel = 5,     // service mode not granted, or the password is wrong
     // Stopped between two requests. main() reports it as 128 + the signal that stopped the
     // command (129 SIGHUP, 130 Ctrl-C, 141 a closed output, 143 SIGTERM).

@@ -59,15 +59,17 @@ int ReportFailure(std::ostream &err, const std::string &what, const RequestOutco
         err << "vexo-cli: interrupted\n";
         return ExitInterrupted;
     case R::Refused:
-        err << "vexo-cli: " << what << ": the ballast refused (exception " << outcome.exceptionCode
-            << ")\n";
+        err << "vexo-cli: " << what << ": the ballast refused: " << outcome.detail << "\n";
         return ExitDifferent;
     case R::NotConnected:
     case R::LineFault:
     case R::Done:
         break;
     }
-    err << "vexo-cli: " << what << ": no answer from the ballast (" << outcome.detail << ")\n";
+    err << "vexo-cli: " << what << ": "
+        << (outcome.noAnswer ? "no answer from the ballast"
+                             : "failed on the line, worth another try")
+        << " (" << outcome.detail << ")\n";
     return ExitLine;
 }
 

@@ -32,11 +32,11 @@ std::string describe(const WriteResult &w)
         return "written " + target + ", the ballast holds " +
                Backup::EngineeringText(*w.setting, *w.readBack);
     case WriteResult::Outcome::Refused:
-        return "refused by the ballast (exception " + std::to_string(w.exceptionCode) + ")";
+        return "refused by the ballast: " + w.detail;
     case WriteResult::Outcome::NotWritten:
-        return "not written: no answer (" + w.detail + ")";
+        return "not written: the line failed on every try (" + w.detail + ")";
     case WriteResult::Outcome::Unconfirmed:
-        return "written, but not read back: no answer (" + w.detail + ")";
+        return "written, but not read back: the line failed on every try (" + w.detail + ")";
     case WriteResult::Outcome::NotAttempted:
         return "not written";
     }
@@ -158,7 +158,7 @@ int RunRestore(CommandContext &c)
             c.err << "vexo-cli: interrupted; the settings written so far are not saved\n";
             status = ExitInterrupted;
         } else if (report.lineLost) {
-            c.err << "vexo-cli: the ballast stopped answering; the settings above that were not "
+            c.err << "vexo-cli: the line failed on every try; the settings above that were not "
                      "written are not in the ballast\n";
             status = ExitLine;
         } else {

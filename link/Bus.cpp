@@ -19,11 +19,9 @@ RequestOutcome outcomeOf(const ModbusError &error)
     outcome.detail = error.what();
     switch (error.kind()) {
     case ModbusError::Kind::Exception:
-        // Acknowledge (05) and busy (06) are passing states; anything else is the ballast's no.
         outcome.exceptionCode = error.exceptionCode();
-        outcome.result = outcome.exceptionCode == 5 || outcome.exceptionCode == 6
-                             ? RequestOutcome::Result::LineFault
-                             : RequestOutcome::Result::Refused;
+        outcome.result =
+            error.refused() ? RequestOutcome::Result::Refused : RequestOutcome::Result::LineFault;
         break;
     case ModbusError::Kind::NotConnected:
     case ModbusError::Kind::Open:

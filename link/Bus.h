@@ -23,13 +23,13 @@ struct RequestOutcome
 {
     enum class Result {
         Done,
-        Refused,      // the ballast answered with an exception: it will not do it
-        LineFault,    // no answer, a spoiled answer, or a busy ballast: worth another try
+        Refused,      // the ballast will never take it (exceptionVerdict), or no such register
+        LineFault,    // no answer, a spoiled or foreign one, a passing exception: try again
         NotConnected, // the port is closed
         Stopped,      // stop was requested before the request started
     };
     Result result = Result::Stopped;
-    int exceptionCode = 0; // for Refused
+    int exceptionCode = 0; // the exception answered, Refused or LineFault; 0 for none
     bool noAnswer = false; // a LineFault in which not one byte came back within the wait
     std::string detail;    // what the client said
 

@@ -5,6 +5,7 @@
 
 #include "link/HostLookup.h"
 #include "model/LineCodes.h"
+#include "model/ModbusExceptions.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,6 +43,14 @@ public:
 
     Kind kind() const noexcept { return mKind; }
     int exceptionCode() const noexcept { return mExceptionCode; }
+    // The ballast's no, by the model's rule for exception codes: the request is given up. Every
+    // other failure (no answer, a spoiled or foreign answer, a passing exception) is worth
+    // another try.
+    bool refused() const
+    {
+        return mKind == Kind::Exception &&
+               exceptionVerdict(mExceptionCode) == FailureVerdict::Refusal;
+    }
     // errno, for Open and Io; for Open of a network address whose host name could not be
     // looked up, the negative getaddrinfo() code.
     int systemError() const noexcept { return mSystemError; }

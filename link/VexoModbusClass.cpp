@@ -8,18 +8,6 @@
 
 namespace Project2 {
 
-namespace {
-
-// Modbus exception codes by which a ballast says it will never take this request: illegal
-// function, address or value. Busy (06) or acknowledge (05) are passing states and are retried.
-bool isPermanentRefusal(const RequestOutcome &outcome)
-{
-    const int code = outcome.exceptionCode; // 0 unless the ballast answered with an exception
-    return code >= 1 && code <= 3;
-}
-
-} // namespace
-
 VexoModbusClass::VexoModbusClass()
     : mBallast(*this, UnitIdentifier)
 {
@@ -69,7 +57,8 @@ void VexoModbusClass::sendWrite(VexoDataClass &cell)
     const VexoDataClass::PendingWrite sent = cell.TakeWrite();
     RequestOutcome outcome = inTurn().writeRegister(n, sent.value);
     if (!outcome.done()) {
-        writeFailed(cell, sent, isPermanentRefusal(outcome), std::move(outcome.detail));
+        writeFailed(cell, sent, outcome.result == RequestOutcome::Result::Refused,
+                    std::move(outcome.detail));
         return;
     }
     cell.AcknowledgeWrite(sent);

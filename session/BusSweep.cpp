@@ -5,6 +5,7 @@
 
 #include "link/BallastReader.h"
 #include "link/RtuCodec.h"
+#include "model/ModbusExceptions.h"
 #include "model/RegisterMap.h"
 
 #include <algorithm>
@@ -22,9 +23,6 @@ constexpr int AnswerBytes = 7;
 constexpr int RequestBytes = 8;
 // How many silent addresses back a late answer is looked for.
 constexpr std::size_t RecentSilent = 3;
-// A gateway's own answers for "nobody there": the path to the line, or the slave, did not answer.
-constexpr int GatewayPathUnavailable = 0x0A;
-constexpr int GatewayTargetFailed = 0x0B;
 
 int toMs(std::chrono::microseconds t)
 {
@@ -83,21 +81,19 @@ BusSweep::Heard BusSweep::probe(int address, int timeoutMs, bool &exceptionAnswe
     const RequestOutcome outcome =
         mBus.readRegisters(address, ProbeRegister, 1, values, bounds, stop);
     exceptionAnswer = false;
+    // Any exception of the slave's own is an answer, whatever its verdict: somebody is there. A
+    // gateway's own exceptions say that nobody answered it.
+    if (outcome.exceptionCode != 0) {
+        exceptionAnswer = exceptionFromSlave(outcome.exceptionCode);
+        return exceptionAnswer ? Heard::Answer : Heard::Nothing;
+    }
     switch (outcome.result) {
     case RequestOutcome::Result::Done:
         return Heard::Answer;
     case RequestOutcome::Result::Refused:
-        if (outcome.exceptionCode == GatewayPathUnavailable ||
-            outcome.exceptionCode == GatewayTargetFailed)
-            return Heard::Nothing;
         exceptionAnswer = true;
         return Heard::Answer;
     case RequestOutcome::Result::LineFault:
-        // Busy and acknowledge are answers too: somebody is there.
-        if (outcome.exceptionCode != 0) {
-            exceptionAnswer = true;
-            return Heard::Answer;
-        }
         return outcome.noAnswer ? Heard::Nothing : Heard::SomethingElse;
     case RequestOutcome::Result::NotConnected:
         return Heard::LineClosed;

@@ -132,28 +132,29 @@ ServiceLevel BallastModel::serviceLevel() const
 
 // ---------------------------------------------------------------- the line
 
-Refusal BallastModel::read(int firstRegister, int count, std::vector<std::uint16_t> &out) const
+std::optional<ModbusException> BallastModel::read(int firstRegister, int count,
+                                                  std::vector<std::uint16_t> &out) const
 {
     const auto values = mRegs.range(firstRegister, count);
     if (values.empty())
-        return Refusal::IllegalDataAddress;
+        return ModbusException::IllegalDataAddress;
     out.assign(values.begin(), values.end());
-    return Refusal::None;
+    return std::nullopt;
 }
 
-Refusal BallastModel::write(int registerNumber, std::uint16_t value)
+std::optional<ModbusException> BallastModel::write(int registerNumber, std::uint16_t value)
 {
     const WriteDecision d = decideHoldingWrite(registerNumber, value, serviceLevel());
-    if (d.refusal != Refusal::None)
+    if (d.refusal)
         return d.refusal;
     const HoldingRule &rule = *d.rule;
     switch (rule.values) {
     case HoldingRule::Values::Save:
         startSave();
-        return Refusal::None;
+        return std::nullopt;
     case HoldingRule::Values::Command:
         executeCommand(*rule.cell);
-        return Refusal::None;
+        return std::nullopt;
     default:
         break;
     }
@@ -162,7 +163,7 @@ Refusal BallastModel::write(int registerNumber, std::uint16_t value)
     reg = d.stored;
     if (rule.setting && changed)
         markUnsaved();
-    return Refusal::None;
+    return std::nullopt;
 }
 
 void BallastModel::executeCommand(const VexoDataClass &cell)

@@ -3,10 +3,11 @@
 
 #pragma once
 
+#include "model/ModbusExceptions.h"
+#include "model/ServiceLevel.h"
 #include "sim/LampPhysics.h"
 #include "sim/LampSequence.h"
 #include "sim/RegisterFile.h"
-#include "sim/ServiceLevel.h"
 #include "sim/SlaveLine.h"
 
 #include <array>
@@ -49,9 +50,11 @@ public:
 
     // ---- As seen from the line ----
     // Registers [first, first + count) by register number (30001... or 40001...); refused with
-    // "illegal data address" when any of them lies outside the map.
-    Refusal read(int firstRegister, int count, std::vector<std::uint16_t> &out) const;
-    Refusal write(int registerNumber, std::uint16_t value);
+    // "illegal data address" when any of them lies outside the map. Each returns the exception
+    // the ballast answers instead of carrying the request out, nothing when it carries it out.
+    std::optional<ModbusException> read(int firstRegister, int count,
+                                        std::vector<std::uint16_t> &out) const;
+    std::optional<ModbusException> write(int registerNumber, std::uint16_t value);
     // A request for this ballast with a good CRC: keeps the auto-off from firing.
     void noteValidRequest();
     // A frame that failed its CRC or was cut short: counted in the UART error register.

@@ -83,12 +83,12 @@ WriteDecision decideHoldingWrite(int registerNumber, std::uint16_t value, Servic
     WriteDecision d;
     d.rule = findHoldingRule(registerNumber);
     if (!d.rule) {
-        d.refusal = Refusal::IllegalDataAddress;
+        d.refusal = ModbusException::IllegalDataAddress;
         return d;
     }
     const HoldingRule &r = *d.rule;
     if (!allowed(r.access, level)) {
-        d.refusal = Refusal::IllegalFunction;
+        d.refusal = ModbusException::IllegalFunction;
         return d;
     }
     const int v = value;
@@ -98,7 +98,7 @@ WriteDecision decideHoldingWrite(int registerNumber, std::uint16_t value, Servic
         break;
     case V::Range:
         if (v < r.min || v > r.max)
-            d.refusal = Refusal::IllegalDataValue;
+            d.refusal = ModbusException::IllegalDataValue;
         d.stored = value;
         break;
     case V::Clamp:
@@ -107,13 +107,13 @@ WriteDecision decideHoldingWrite(int registerNumber, std::uint16_t value, Servic
     case V::SignedRange: {
         const int s = static_cast<std::int16_t>(value);
         if (s < r.min || s > r.max)
-            d.refusal = Refusal::IllegalDataValue;
+            d.refusal = ModbusException::IllegalDataValue;
         d.stored = value;
         break;
     }
     case V::AutoOff:
         if (v != 0 && (v < r.min || v > r.max))
-            d.refusal = Refusal::IllegalDataValue;
+            d.refusal = ModbusException::IllegalDataValue;
         d.stored = value;
         break;
     case V::Login:
@@ -123,7 +123,7 @@ WriteDecision decideHoldingWrite(int registerNumber, std::uint16_t value, Servic
     case V::Command:
     case V::Save:
         if (v != r.min)
-            d.refusal = Refusal::IllegalDataValue;
+            d.refusal = ModbusException::IllegalDataValue;
         d.stored = value;
         break;
     }

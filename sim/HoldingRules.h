@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "model/ModbusExceptions.h"
+#include "model/ServiceLevel.h"
 #include "model/VexoDataClass.h"
-#include "sim/ServiceLevel.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace Project2::Sim {
@@ -41,7 +43,7 @@ const HoldingRule *findHoldingRule(int registerNumber);
 
 struct WriteDecision
 {
-    Refusal refusal = Refusal::None;
+    std::optional<ModbusException> refusal; // what the ballast answers instead, if it refuses
     std::uint16_t stored = 0; // what the register holds afterwards (for Command: the code)
     const HoldingRule *rule = nullptr;
 };

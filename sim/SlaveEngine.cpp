@@ -25,7 +25,7 @@ SlaveEngine::Reply SlaveEngine::handleFrame(std::span<const std::uint8_t> frame)
         ++mStats.broadcasts;
         if (request->function == Rtu::WriteSingleRegister && request->wellFormed) {
             const int reg = RegisterMap::FirstHoldingRegister + request->address;
-            if (mModel.write(reg, request->value) == Refusal::None)
+            if (!mModel.write(reg, request->value))
                 logWrite(reg, request->value);
         }
         return {};
@@ -62,21 +62,21 @@ std::vector<std::uint8_t> SlaveEngine::answer(std::uint8_t slave, std::uint8_t f
                                               std::uint16_t address, std::uint16_t value,
                                               bool wellFormed)
 {
-    auto refuse = [&](Refusal r) {
-        return Rtu::buildExceptionReply(slave, function, static_cast<std::uint8_t>(r));
+    auto refuse = [&](ModbusException e) {
+        return Rtu::buildExceptionReply(slave, function, static_cast<std::uint8_t>(e));
     };
     switch (function) {
     case Rtu::ReadHoldingRegisters:
     case Rtu::ReadInputRegisters:
         if (!wellFormed)
-            return refuse(Refusal::IllegalDataValue);
+            return refuse(ModbusException::IllegalDataValue);
         return read(slave, function, address, value);
     case Rtu::WriteSingleRegister:
         if (!wellFormed)
-            return refuse(Refusal::IllegalDataValue);
+            return refuse(ModbusException::IllegalDataValue);
         return writeSingle(slave, address, value);
     default:
-        return refuse(Refusal::IllegalFunction);
+        return refuse(ModbusException::IllegalFunction);
     }
 }
 
@@ -85,14 +85,13 @@ std::vector<std::uint8_t> SlaveEngine::read(std::uint8_t slave, std::uint8_t fun
 {
     // The order of the checks is Modbus's own: the count first, then the addresses.
     if (count < 1 || count > Rtu::MaxReadCount)
-        return Rtu::buildExceptionReply(slave, function,
-                                        static_cast<std::uint8_t>(Refusal::IllegalDataValue));
+        return Rtu::buildExceptionReply(
+            slave, function, static_cast<std::uint8_t>(ModbusException::IllegalDataValue));
     const int base = function == Rtu::ReadInputRegisters ? RegisterMap::FirstInputRegister
                                                          : RegisterMap::FirstHoldingRegister;
     std::vector<std::uint16_t> values;
-    const Refusal r = mModel.read(base + address, count, values);
-    if (r != Refusal::None)
-        return Rtu::buildExceptionReply(slave, function, static_cast<std::uint8_t>(r));
+    if (const auto refused = mModel.read(base + address, count, values))
+        return Rtu::buildExceptionReply(slave, function, static_cast<std::uint8_t>(*refused));
     return Rtu::buildReadReply(slave, function, values);
 }
 
@@ -100,10 +99,9 @@ std::vector<std::uint8_t> SlaveEngine::writeSingle(std::uint8_t slave, std::uint
                                                    std::uint16_t value)
 {
     const int reg = RegisterMap::FirstHoldingRegister + address;
-    const Refusal r = mModel.write(reg, value);
-    if (r != Refusal::None)
+    if (const auto refused = mModel.write(reg, value))
         return Rtu::buildExceptionReply(slave, Rtu::WriteSingleRegister,
-                                        static_cast<std::uint8_t>(r));
+                                        static_cast<std::uint8_t>(*refused));
     logWrite(reg, value);
     // The echo repeats the request, also when the ballast stored a corrected value (a level
     // above 100 % is kept as 100): the master reads the register back to see what it holds.

@@ -15,6 +15,10 @@
         <translation>the ballast refused (exception %1)</translation>
     </message>
     <message>
+        <source>аппарат не выполнил запрос сейчас (исключение %1)</source>
+        <translation>the ballast did not carry it out this time (exception %1)</translation>
+    </message>
+    <message>
         <source>аппарат не принял код доступа</source>
         <translation>the ballast did not accept the access code</translation>
     </message>

@@ -249,7 +249,7 @@ TEST_F(BatchJobTest, LampResetCancelledHalfWayLeavesTheRestUntouched)
 TEST_F(BatchJobTest, ARefusedLoginResetsNothingAndAServiceLoginIsGivenBack)
 {
     // Its third request is the login code (after the lamp time and the login read).
-    ASSERT_EQ(sim.command("@2 fault exception next 1 skip 2 4"), "ok");
+    ASSERT_EQ(sim.command("@2 fault exception next 1 skip 2 3"), "ok");
     ASSERT_EQ(sim.command("@3 set InputServiceLogin " + std::to_string(AccessCodes::Service)),
               "ok");
     const BatchReport report = BatchJob({2, 3}, LampResetAction(bus)).run({});

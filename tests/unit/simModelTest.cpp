@@ -5,6 +5,7 @@
 // write rules, service login, save with its states, commands, counters and auto-off.
 #include "link/IdentityText.h"
 #include "model/AccessCodes.h"
+#include "model/ModbusExceptions.h"
 #include "model/RegisterMap.h"
 #include "sim/BallastModel.h"
 #include "sim/IdentityText.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace Project2::Sim {
@@ -33,7 +35,7 @@ protected:
 
     std::uint16_t reg(const VexoDataClass &cell) const { return *model.get(cell.GetAddress()); }
     int state() const { return reg(SystemState); }
-    Refusal write(const VexoDataClass &cell, std::uint16_t value)
+    std::optional<ModbusException> write(const VexoDataClass &cell, std::uint16_t value)
     {
         return model.write(cell.GetAddress(), value);
     }
@@ -41,7 +43,7 @@ protected:
     {
         model.set(cell.GetAddress(), value);
     }
-    void login(std::uint16_t code) { ASSERT_EQ(write(InputServiceLogin, code), Refusal::None); }
+    void login(std::uint16_t code) { ASSERT_EQ(write(InputServiceLogin, code), std::nullopt); }
 
     void run(double seconds, double step = 0.05)
     {
@@ -120,7 +122,7 @@ TEST_F(Ballast, StaysOffAfterPowerUpWhenSoSetAndStartsWithoutPauseWhenSwitchedOn
     EXPECT_EQ(state(), 1);
     EXPECT_EQ(reg(TimeBeforStart_Sec), 0);
 
-    ASSERT_EQ(write(OnLineSwitchOnOff, 1), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 1), std::nullopt);
     model.advance(0.05);
     EXPECT_EQ(state(), 3) << "the pause belongs to the start after power-up only";
     runUntilState(7);
@@ -138,12 +140,12 @@ TEST_F(Ballast, PauseCountsDownInTimeBeforeStart)
 TEST_F(Ballast, SwitchingOffStopsThroughTheLampRelayOnlyWhenItIsClosed)
 {
     runUntilState(7);
-    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), std::nullopt);
     EXPECT_THAT(statesDuring(2), ElementsAreArray({7, 15, 1}));
 
-    ASSERT_EQ(write(OnLineSwitchOnOff, 1), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 1), std::nullopt);
     runUntilState(3);
-    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), std::nullopt);
     EXPECT_THAT(statesDuring(2), ElementsAreArray({3, 1}));
 }
 
@@ -178,7 +180,7 @@ TEST_P(Level, FollowsTheSetLevelAfterTheHeatingTimeInItsStabilisationMode)
     runUntilState(7);
     EXPECT_EQ(reg(SetupForStab_Prc), 90) << "heating level right after ignition";
 
-    ASSERT_EQ(write(OnLineSetPower_Prc, c.written), Refusal::None);
+    ASSERT_EQ(write(OnLineSetPower_Prc, c.written), std::nullopt);
     run(21);
     EXPECT_EQ(reg(OnLineSetPower_Prc), c.level);
     EXPECT_EQ(reg(SetupForStab_Prc), c.level);
@@ -223,7 +225,7 @@ TEST_F(Ballast, MeasuresWhatAServiceEngineerWouldExpect)
 TEST_F(Ballast, CalibrationTrimsTheReadings)
 {
     login(AccessCodes::SuperService);
-    ASSERT_EQ(write(ACVoltageCalibrateCoefficient, static_cast<std::uint16_t>(-10)), Refusal::None);
+    ASSERT_EQ(write(ACVoltageCalibrateCoefficient, static_cast<std::uint16_t>(-10)), std::nullopt);
     model.advance(0.05);
     EXPECT_EQ(reg(ACVoltage_V), 225); // 230 V less 2 %
 }
@@ -313,12 +315,12 @@ TEST_F(Ballast, LampThatDoesNotIgniteIsTriedThreeTimesThenStopsInCriticalErrorUn
     run(5);
     EXPECT_EQ(state(), 8) << "a new lamp changes nothing until the error is acknowledged";
 
-    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), std::nullopt);
     model.advance(0.05);
     EXPECT_EQ(state(), 1);
     EXPECT_EQ(reg(ErrorsFlags), 0);
     EXPECT_EQ(reg(CaptureErrorsFlags), 1u << 3) << "captured until cleared";
-    ASSERT_EQ(write(OnLineSwitchOnOff, 1), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 1), std::nullopt);
     runUntilState(7);
     EXPECT_EQ(reg(StartLampCounter_Pcs), 4);
 }
@@ -356,7 +358,7 @@ TEST_P(WornLamp, DrawsWhatItsRisingArcVoltageAllowsAndFlagsALostSetPoint)
     EXPECT_EQ(reg(ErrorsFlags), c.flags);
     EXPECT_EQ(state(), 7) << "a worn lamp burns on";
 
-    ASSERT_EQ(write(OnLineSwitchOnOff, 0), Refusal::None);
+    ASSERT_EQ(write(OnLineSwitchOnOff, 0), std::nullopt);
     runUntilState(1);
     EXPECT_EQ(reg(ErrorsFlags), 0) << "no set-point to miss while dark";
     EXPECT_EQ(reg(CaptureErrorsFlags), c.flags);
@@ -392,8 +394,8 @@ struct WriteCase
     const VexoDataClass *cell;
     std::uint16_t value;
     std::uint16_t login;
-    Refusal refusal;
-    std::uint16_t readBack; // checked when accepted
+    std::optional<ModbusException> refusal; // nothing: taken
+    std::uint16_t readBack;                 // checked when accepted
 };
 
 class WriteRules : public Ballast, public testing::WithParamInterface<WriteCase>
@@ -409,15 +411,15 @@ TEST_P(WriteRules, AcceptOrRefuseByServiceLevelAndValue)
     const std::uint16_t before = *model.get(number);
 
     EXPECT_EQ(model.write(number, c.value), c.refusal);
-    EXPECT_EQ(*model.get(number), c.refusal == Refusal::None ? c.readBack : before);
+    EXPECT_EQ(*model.get(number), !c.refusal ? c.readBack : before);
 }
 
 constexpr auto Normal = std::uint16_t{0};
 constexpr auto Service = AccessCodes::Service;
 constexpr auto Super = AccessCodes::SuperService;
-constexpr auto Ok = Refusal::None;
-constexpr auto Locked = Refusal::IllegalFunction;
-constexpr auto BadValue = Refusal::IllegalDataValue;
+constexpr std::optional<ModbusException> Ok;
+constexpr auto Locked = ModbusException::IllegalFunction;
+constexpr auto BadValue = ModbusException::IllegalDataValue;
 
 INSTANTIATE_TEST_SUITE_P(
     Registers, WriteRules,
@@ -475,15 +477,15 @@ TEST_F(Ballast, RegistersWithoutMeaningReadZeroAndRefuseWrites)
 {
     for (const int number : {40003, 40013, 40018, 40026, 40038, 40046}) {
         EXPECT_EQ(*model.get(number), 0) << number;
-        EXPECT_EQ(model.write(number, 1), Refusal::IllegalDataAddress) << number;
+        EXPECT_EQ(model.write(number, 1), ModbusException::IllegalDataAddress) << number;
     }
-    EXPECT_EQ(model.write(40047, 1), Refusal::IllegalDataAddress);
-    EXPECT_EQ(model.write(30001, 1), Refusal::IllegalDataAddress);
+    EXPECT_EQ(model.write(40047, 1), ModbusException::IllegalDataAddress);
+    EXPECT_EQ(model.write(30001, 1), ModbusException::IllegalDataAddress);
     std::vector<std::uint16_t> out;
-    EXPECT_EQ(model.read(30100, 1, out), Refusal::None);
-    EXPECT_EQ(model.read(30100, 2, out), Refusal::IllegalDataAddress);
-    EXPECT_EQ(model.read(40046, 1, out), Refusal::None);
-    EXPECT_EQ(model.read(40046, 2, out), Refusal::IllegalDataAddress);
+    EXPECT_EQ(model.read(30100, 1, out), std::nullopt);
+    EXPECT_EQ(model.read(30100, 2, out), ModbusException::IllegalDataAddress);
+    EXPECT_EQ(model.read(40046, 1, out), std::nullopt);
+    EXPECT_EQ(model.read(40046, 2, out), ModbusException::IllegalDataAddress);
 }
 
 TEST_F(Ballast, LoginReadsBackOnlyAnAcceptedCode)
@@ -494,7 +496,7 @@ TEST_F(Ballast, LoginReadsBackOnlyAnAcceptedCode)
     } const cases[] = {{Service, Service}, {Super, Super}, {0x1234, 0},
                        {Service, Service}, {0, 0},         {1, 0}};
     for (const auto &c : cases) {
-        EXPECT_EQ(write(InputServiceLogin, c.written), Refusal::None);
+        EXPECT_EQ(write(InputServiceLogin, c.written), std::nullopt);
         EXPECT_EQ(reg(InputServiceLogin), c.readBack) << c.written;
     }
 }
@@ -505,12 +507,12 @@ TEST_F(Ballast, SaveReportsUnsavedSavingAndSaved)
 {
     login(Service);
     EXPECT_EQ(reg(CommandSaveSetting), 0);
-    ASSERT_EQ(write(NominalLampPower_Wt, reg(NominalLampPower_Wt)), Refusal::None);
+    ASSERT_EQ(write(NominalLampPower_Wt, reg(NominalLampPower_Wt)), std::nullopt);
     EXPECT_EQ(reg(CommandSaveSetting), 0) << "the same value changes nothing";
-    ASSERT_EQ(write(NominalLampPower_Wt, 300), Refusal::None);
+    ASSERT_EQ(write(NominalLampPower_Wt, 300), std::nullopt);
     EXPECT_EQ(reg(CommandSaveSetting), 1);
-    ASSERT_EQ(write(OnLineSetPower_Prc, 80), Refusal::None);
-    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), Refusal::None);
+    ASSERT_EQ(write(OnLineSetPower_Prc, 80), std::nullopt);
+    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), std::nullopt);
     EXPECT_EQ(reg(CommandSaveSetting), AccessCodes::Save);
     run(0.5);
     EXPECT_EQ(reg(CommandSaveSetting), AccessCodes::Save);
@@ -525,8 +527,8 @@ TEST_F(Ballast, SaveReportsUnsavedSavingAndSaved)
 TEST_F(Ballast, ChangeDuringSavingLeavesTheSettingsUnsaved)
 {
     login(Service);
-    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), Refusal::None);
-    ASSERT_EQ(write(HeatingLampTime_Sec, 30), Refusal::None);
+    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), std::nullopt);
+    ASSERT_EQ(write(HeatingLampTime_Sec, 30), std::nullopt);
     run(1.1);
     EXPECT_EQ(reg(CommandSaveSetting), 1);
     model.powerCycle();
@@ -536,9 +538,9 @@ TEST_F(Ballast, ChangeDuringSavingLeavesTheSettingsUnsaved)
 TEST_F(Ballast, FailedSaveReportsAnErrorAndStoresNothing)
 {
     login(Service);
-    ASSERT_EQ(write(NominalLampPower_Wt, 300), Refusal::None);
+    ASSERT_EQ(write(NominalLampPower_Wt, 300), std::nullopt);
     model.failNextSave();
-    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), Refusal::None);
+    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), std::nullopt);
     run(1.1);
     EXPECT_EQ(reg(CommandSaveSetting), 0xFFFF);
 
@@ -550,21 +552,21 @@ TEST_F(Ballast, FailedSaveReportsAnErrorAndStoresNothing)
 TEST_F(Ballast, LineSettingsApplyOnlyAfterASuccessfulSave)
 {
     login(Service);
-    ASSERT_EQ(write(DeviceModbusAddress, 12), Refusal::None);
-    ASSERT_EQ(write(DeviceModbusBaudRate, 10), Refusal::None);
-    ASSERT_EQ(write(DeviceModbusParity, 1), Refusal::None);
-    ASSERT_EQ(write(DeviceModbusStopBits, 1), Refusal::None);
+    ASSERT_EQ(write(DeviceModbusAddress, 12), std::nullopt);
+    ASSERT_EQ(write(DeviceModbusBaudRate, 10), std::nullopt);
+    ASSERT_EQ(write(DeviceModbusParity, 1), std::nullopt);
+    ASSERT_EQ(write(DeviceModbusStopBits, 1), std::nullopt);
     run(1);
     EXPECT_EQ(model.line().address, 100);
     EXPECT_FALSE(model.takeLineChange());
 
     model.failNextSave();
-    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), Refusal::None);
+    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), std::nullopt);
     run(1.1);
     EXPECT_FALSE(model.takeLineChange());
     EXPECT_EQ(model.line().address, 100);
 
-    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), Refusal::None);
+    ASSERT_EQ(write(CommandSaveSetting, AccessCodes::Save), std::nullopt);
     run(1.1);
     EXPECT_TRUE(model.takeLineChange());
     EXPECT_FALSE(model.takeLineChange()) << "reported once";
@@ -577,7 +579,7 @@ TEST_F(Ballast, LineSettingsApplyOnlyAfterASuccessfulSave)
 TEST_F(Ballast, UnsavedSettingsAreLostAtPowerUp)
 {
     login(Service);
-    ASSERT_EQ(write(LampStartMode, 7), Refusal::None);
+    ASSERT_EQ(write(LampStartMode, 7), std::nullopt);
     model.powerCycle();
     EXPECT_EQ(reg(LampStartMode), 0);
     EXPECT_EQ(reg(CommandSaveSetting), 0);
@@ -607,12 +609,12 @@ TEST_F(Ballast, ResetCommandsClearTheirCountersOnly)
     set(LeakageFromLampCablePoint_Hours, 3);
 
     login(Service);
-    ASSERT_EQ(write(CommandResetLampResource, AccessCodes::ResetLampResource), Refusal::None);
+    ASSERT_EQ(write(CommandResetLampResource, AccessCodes::ResetLampResource), std::nullopt);
     EXPECT_EQ(reg(LampResource_Hours), 0);
     EXPECT_EQ(reg(VexoResource_Hours), 2000);
 
     login(Super);
-    ASSERT_EQ(write(CommandResetMaxPoints, AccessCodes::ResetMaxPoints), Refusal::None);
+    ASSERT_EQ(write(CommandResetMaxPoints, AccessCodes::ResetMaxPoints), std::nullopt);
     model.advance(0.05);
     EXPECT_EQ(reg(CommandResetMaxPoints), 0);
     EXPECT_EQ(reg(MaxVoltagePoint_V), 230) << "the present voltage is the new maximum";
@@ -622,7 +624,7 @@ TEST_F(Ballast, ResetCommandsClearTheirCountersOnly)
 
 TEST_F(Ballast, AutoOffSwitchesOffAfterSilenceAndFlagsTheBreak)
 {
-    ASSERT_EQ(write(DeviceModbusAutoOffTimeIfDisconnected_Sec, 30), Refusal::None);
+    ASSERT_EQ(write(DeviceModbusAutoOffTimeIfDisconnected_Sec, 30), std::nullopt);
     runUntilState(7);
     model.noteValidRequest();
     run(29);

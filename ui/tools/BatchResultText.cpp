@@ -4,6 +4,7 @@
 #include "ui/tools/BatchResultText.h"
 
 #include "texts/SettingCaptions.h"
+#include "ui/tools/FrameDecoding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,6 +36,11 @@ QString why(const RequestOutcome &request)
     case RequestOutcome::Result::Stopped:
         return Text::tr("остановлено");
     case RequestOutcome::Result::LineFault:
+        // Busy, a device failure, a gateway's answer: it answered, but not this time.
+        if (const auto code = static_cast<std::uint8_t>(request.exceptionCode); code != 0)
+            return Text::tr("аппарат не выполнил запрос сейчас (исключение %1)")
+                .arg(FrameDecoding::exceptionText(code));
+        break;
     case RequestOutcome::Result::Done:
         break;
     }

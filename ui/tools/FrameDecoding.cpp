@@ -67,45 +67,39 @@ QString FrameDecoding::functionText(std::uint8_t function)
     }
 }
 
+// The window's own words for the codes of the model's table; its English names stay below ui/.
+QString FrameDecoding::exceptionName(ModbusException code)
+{
+    switch (code) {
+    case ModbusException::IllegalFunction:
+        return tr("недопустимая функция");
+    case ModbusException::IllegalDataAddress:
+        return tr("недопустимый адрес данных");
+    case ModbusException::IllegalDataValue:
+        return tr("недопустимое значение");
+    case ModbusException::SlaveDeviceFailure:
+        return tr("отказ устройства");
+    case ModbusException::Acknowledge:
+        return tr("принято, выполняется");
+    case ModbusException::SlaveDeviceBusy:
+        return tr("устройство занято");
+    case ModbusException::NegativeAcknowledge:
+        return tr("не может выполнить");
+    case ModbusException::MemoryParityError:
+        return tr("ошибка чётности памяти");
+    case ModbusException::GatewayPathUnavailable:
+        return tr("путь шлюза недоступен");
+    case ModbusException::GatewayTargetFailed:
+        return tr("устройство за шлюзом не ответило");
+    }
+    return {};
+}
+
 QString FrameDecoding::exceptionText(std::uint8_t code)
 {
-    QString name;
-    switch (code) {
-    case 0x01:
-        name = tr("недопустимая функция");
-        break;
-    case 0x02:
-        name = tr("недопустимый адрес данных");
-        break;
-    case 0x03:
-        name = tr("недопустимое значение");
-        break;
-    case 0x04:
-        name = tr("отказ устройства");
-        break;
-    case 0x05:
-        name = tr("принято, выполняется");
-        break;
-    case 0x06:
-        name = tr("устройство занято");
-        break;
-    case 0x07:
-        name = tr("не может выполнить");
-        break;
-    case 0x08:
-        name = tr("ошибка чётности памяти");
-        break;
-    case 0x0A:
-        name = tr("путь шлюза недоступен");
-        break;
-    case 0x0B:
-        name = tr("устройство за шлюзом не ответило");
-        break;
-    default:
-        name = tr("нестандартный код");
-        break;
-    }
-    return hex2(code) + QLatin1Char(' ') + name;
+    const auto known = modbusExceptionOf(code);
+    return hex2(code) + QLatin1Char(' ') +
+           (known ? exceptionName(*known) : tr("нестандартный код"));
 }
 
 QString FrameDecoding::spanText(const RegisterSpan &span)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/LineFrame.h"
+#include "model/ModbusExceptions.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -33,7 +34,8 @@ public:
     // данных", …
     static QString text(const LineFrame &frame);
     static QString functionText(std::uint8_t function);
-    static QString exceptionText(std::uint8_t code);
+    static QString exceptionText(std::uint8_t code); // "02 недопустимый адрес данных"
+    static QString exceptionName(ModbusException code);
     // Nothing for a frame without a register (noise, no answer, an unknown function).
     static std::optional<RegisterSpan> registers(const LineFrame &frame);
 
