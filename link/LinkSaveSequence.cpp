@@ -14,16 +14,6 @@ namespace Project2 {
 
 namespace {
 
-// What the last holding-block read showed in register `n`, for the recorder's note of a write.
-std::optional<std::uint16_t> shownValue(const VexoModbusClass &link, std::uint16_t n)
-{
-    if (!RegisterMap::IsHoldingRegister(n))
-        return std::nullopt;
-    const VexoModbusClass::HoldingImage image = link.WorkHoldingInputRegister();
-    const auto i = static_cast<std::size_t>(n - RegisterMap::FirstHoldingRegister);
-    return i < image.size() ? image[i] : std::nullopt;
-}
-
 SaveHooks linkHooks(VexoModbusClass &link)
 {
     SaveHooks hooks;
@@ -33,13 +23,10 @@ SaveHooks linkHooks(VexoModbusClass &link)
         return !link.bErrorStatus;
     };
     hooks.lineFault = [&link] { link.bErrorStatus = true; };
+    // The recorder hears of the code through the link's ballast, as of any other write it takes.
     hooks.codeSent = [&link](std::uint16_t n, const RequestOutcome &sent) {
-        const std::optional<std::uint16_t> before = shownValue(link, n);
         CommandSaveSetting.DiscardPendingWrite();
-        if (sent.done()) {
-            if (PassObserver *observer = link.passObserver())
-                observer->writeAcknowledged(n, before, AccessCodes::Save);
-        } else if (link.Connected()) {
+        if (!sent.done() && link.Connected()) {
             link.bErrorStatus = true;
             link.SetStatus({StatusCode::WriteFailed, n, sent.detail, StatusColor::Red});
         }
@@ -60,8 +47,8 @@ SaveHooks linkHooks(VexoModbusClass &link)
 SaveSequence LinkSaveSequence(VexoModbusClass &link, Endpoint connection,
                               SaveSequence::Reopen reopen, SaveTiming timing)
 {
-    return SaveSequence({link, [&link] { return link.UnitIdentifier.load(); }},
-                        std::move(connection), std::move(reopen), timing, linkHooks(link));
+    return SaveSequence(link.ballast(), std::move(connection), std::move(reopen), timing,
+                        linkHooks(link));
 }
 
 } // namespace Project2

@@ -33,8 +33,8 @@ void pause(std::chrono::milliseconds duration, const std::stop_token &stop)
 
 } // namespace
 
-SaveSequence::SaveSequence(Ballast ballast, Endpoint connection, Reopen reopen, SaveTiming timing,
-                           SaveHooks hooks)
+SaveSequence::SaveSequence(BallastOnBus ballast, Endpoint connection, Reopen reopen,
+                           SaveTiming timing, SaveHooks hooks)
     : mBallast(std::move(ballast))
     , mConnection(std::move(connection))
     , mReopen(std::move(reopen))
@@ -103,7 +103,7 @@ bool SaveSequence::readBallastLine(SaveOutcome &outcome)
 {
     const std::uint16_t first = LineCells[0]->GetAddress();
     std::vector<std::uint16_t> values;
-    outcome.failure = mBallast.bus.readRegisters(mBallast.address(), first, 4, values);
+    outcome.failure = mBallast.readRegisters(first, 4, values);
     if (!outcome.failure.done()) {
         lineFault();
         outcome.end = End::LineNotRead;
@@ -126,7 +126,7 @@ bool SaveSequence::readBallastLine(SaveOutcome &outcome)
 bool SaveSequence::sendSaveCode(SaveOutcome &outcome)
 {
     const std::uint16_t n = CommandSaveSetting.GetAddress();
-    outcome.failure = mBallast.bus.writeRegister(mBallast.address(), n, AccessCodes::Save);
+    outcome.failure = mBallast.writeRegister(n, AccessCodes::Save);
     if (mHooks.codeSent)
         mHooks.codeSent(n, outcome.failure);
     if (outcome.failure.done())
@@ -140,7 +140,7 @@ bool SaveSequence::sendSaveCode(SaveOutcome &outcome)
 void SaveSequence::follow(SaveOutcome &outcome, const std::stop_token &stop)
 {
     stage(SaveStage::SwitchingOver);
-    Bus &bus = mBallast.bus;
+    Bus &bus = mBallast.bus();
     const BusLock lock(bus);
     bus.Disconnect();
     pause(mTiming.switchOver, stop);
@@ -163,8 +163,7 @@ void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
     bool read = false;
     while (true) {
         std::vector<std::uint16_t> value;
-        outcome.failure = mBallast.bus.readRegisters(mBallast.address(),
-                                                     CommandSaveSetting.GetAddress(), 1, value);
+        outcome.failure = mBallast.readRegisters(CommandSaveSetting.GetAddress(), 1, value);
         if (outcome.failure.done()) {
             read = true;
             outcome.state = value[0];

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/BallastOnBus.h"
 #include "link/Bus.h"
 #include "model/LineCodes.h"
 
@@ -109,26 +110,15 @@ struct SaveHooks
 class SaveSequence
 {
 public:
-    // The ballast saved: the bus it is on and its address, asked at each request (the form's
-    // ballast is wherever the link's UnitIdentifier says when the request goes out).
-    struct Ballast
-    {
-        Bus &bus;
-        std::function<int()> address;
-
-        static Ballast at(Bus &bus, int address)
-        {
-            return {bus, [address] { return address; }};
-        }
-    };
     // Called with the bus lock held and the link closed; opens the link on `line` (the port and
     // response timeout the caller keeps) and says whether it opened.
     using Reopen = std::function<bool(const Endpoint &line)>;
     using StageReport = std::function<void(SaveStage)>;
 
-    // `connection`: the line the ballast is reached on now, and its address there.
-    SaveSequence(Ballast ballast, Endpoint connection, Reopen reopen = {}, SaveTiming timing = {},
-                 SaveHooks hooks = {});
+    // `ballast`: the ballast saved, on the bus it is reached on (the form's at its link's
+    // UnitIdentifier, read at each request); `connection`: that line, and its address there.
+    SaveSequence(BallastOnBus ballast, Endpoint connection, Reopen reopen = {},
+                 SaveTiming timing = {}, SaveHooks hooks = {});
 
     void onStage(StageReport report) { mStage = std::move(report); }
     // A stop request ends the pauses early (the window is closing); nothing sent is taken back.
@@ -148,7 +138,7 @@ private:
     bool leavesSharedLine(const SaveOutcome &outcome) const;
     void lineFault() const;
 
-    const Ballast mBallast;
+    const BallastOnBus mBallast;
     const Endpoint mConnection;
     const Reopen mReopen;
     const SaveTiming mTiming;

@@ -75,8 +75,7 @@ void save(Bus &bus, int address, BallastResult &r)
 {
     SaveTiming timing;
     timing.outcomeWait = SaveDeadline;
-    SaveSequence sequence(SaveSequence::Ballast::at(bus, address), lineOf(bus, address), {},
-                          timing);
+    SaveSequence sequence(BallastOnBus(bus, address), lineOf(bus, address), {}, timing);
     r.save = sequence.run(NewLine::Hold);
     r.saved = r.save->end == SaveOutcome::End::Saved;
     if (!r.saved)
