@@ -233,9 +233,11 @@ TEST_F(OverviewTest, ANameBeingTypedSurvivesTheRefreshesAndTheRowsMovingUntilEnt
         for (const QChar c : text) {
             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             ASSERT_NE(editor, nullptr) << "the editor is still open";
-            // Each letter as a key of its own (QTest's own letters are ASCII only).
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
+            // Each letter as a key of its own (QTest's own keys are ASCII only).
+            if (c.unicode() < 0x80)
+                QTest::keyClick(editor, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_A, QString(c), Qt::NoModifier);
             ASSERT_TRUE(nextTurnShown(overview));
         }
     };
@@ -249,7 +251,9 @@ TEST_F(OverviewTest, ANameBeingTypedSurvivesTheRefreshesAndTheRowsMovingUntilEnt
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), typed);
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(overview->model().name(5), typed);
+    // The view commits what the editor holds from its event queue.
+    EXPECT_TRUE(pumpUntil([&] { return overview->model().name(5) == typed; }))
+        << overview->model().name(5).toStdString();
     EXPECT_EQ(BallastNames(overview->line()).name(5), typed);
 
     // «Дать название…» opens the same editor; Esc leaves the name as it was.
@@ -269,6 +273,7 @@ TEST_F(OverviewTest, ANameBeingTypedSurvivesTheRefreshesAndTheRowsMovingUntilEnt
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("Насосная"));
     QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(pumpUntil([] { return !qobject_cast<QLineEdit *>(QApplication::focusWidget()); }));
     EXPECT_EQ(overview->model().name(5), typed);
     EXPECT_EQ(BallastNames(overview->line()).name(5), typed);
 }
