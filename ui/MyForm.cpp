@@ -203,6 +203,7 @@ void MyForm::DisplayMainScreen()
     DisplaySetupSetting(pass);
     ShowStatusMessage();
     ShowBallastName();
+    offerToolsWhenSilent();
     SendDeferredSave(); // after the displays: it may pause and reconnect
 }
 
