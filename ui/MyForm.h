@@ -398,6 +398,7 @@ private:
     // per connection; it goes once anything answers or the line is closed.
     void offerToolsWhenSilent();
     void silentHintClicked(const QString &link);
+    void showSilentHint(const QString &text);
     struct SilentStart
     {
         std::uint64_t generation = 0;

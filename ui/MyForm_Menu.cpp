@@ -109,11 +109,11 @@ void MyForm::buildMenuBar()
     actionAbout = menuHelp->addAction(tr("&О программе"), this, &MyForm::showAboutBox);
     actionAbout->setMenuRole(QAction::AboutRole);
 
+    // Empty but in place while there is nothing to offer, so the bar lays it out within itself.
     silentHint = new QLabel(menuBar);
     silentHint->setObjectName(QStringLiteral("silentHint"));
     silentHint->setTextFormat(Qt::RichText);
     silentHint->setContentsMargins(0, 0, 8, 0);
-    silentHint->hide();
     connect(silentHint, &QLabel::linkActivated, this, &MyForm::silentHintClicked);
     menuBar->setCornerWidget(silentHint, Qt::TopRightCorner);
 

@@ -120,33 +120,41 @@ void MyForm::offerToolsWhenSilent()
         return;
     if (!VexoModbus.Connected()) {
         silentStart.reset();
-        silentHint->hide();
+        showSilentHint({});
         return;
     }
     const std::uint64_t generation = deviceSession->connectionGeneration();
     const std::uint32_t answers = VexoModbus.RXPackets.load();
     if (!silentStart || silentStart->generation != generation) {
         silentStart = SilentStart{generation, deviceSession->completedPasses(), answers, false};
-        silentHint->hide();
+        showSilentHint({});
     }
     if (answers != silentStart->answersAtConnect) {
         silentStart->settled = true;
-        silentHint->hide();
+        showSilentHint({});
         return;
     }
     if (silentStart->settled ||
         deviceSession->completedPasses() < silentStart->passesAtConnect + SilentPasses)
         return;
     silentStart->settled = true;
-    silentHint->setText(tr("По адресу %1 никто не отвечает. <a href=\"finder\">Найти аппарат…</a> "
-                           "&nbsp; <a href=\"overview\">Все аппараты на линии</a>")
-                            .arg(VexoModbus.UnitIdentifier.load()));
-    silentHint->show();
+    showSilentHint(tr("По адресу %1 никто не отвечает. <a href=\"finder\">Найти аппарат…</a> "
+                      "&nbsp; <a href=\"overview\">Все аппараты на линии</a>")
+                       .arg(VexoModbus.UnitIdentifier.load()));
+}
+
+// The bar lays out its corner when it is set, not when the corner's text changes.
+void MyForm::showSilentHint(const QString &text)
+{
+    if (silentHint->text() == text)
+        return;
+    silentHint->setText(text);
+    menuBar->setCornerWidget(silentHint, Qt::TopRightCorner);
 }
 
 void MyForm::silentHintClicked(const QString &link)
 {
-    silentHint->hide();
+    showSilentHint({});
     if (link == QStringLiteral("finder"))
         openFinder();
     else

@@ -179,7 +179,7 @@ TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOvervi
     clickConnect();
     ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.Connected(); }));
     const std::uint64_t passes = window->session().completedPasses();
-    ASSERT_TRUE(pumpUntil([&] { return hint->isVisible(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(pumpUntil([&] { return !hint->text().isEmpty(); }, std::chrono::seconds(20)));
     EXPECT_GE(window->session().completedPasses(), passes + 3) << "not before a few passes";
     const QString offer = shownText(*hint);
     EXPECT_TRUE(offer.startsWith(QStringLiteral("По адресу 100 никто не отвечает.")) &&
@@ -198,11 +198,11 @@ TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOvervi
     auto *overview = window->findChild<OverviewWindow *>();
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->isVisible());
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(!hint->text().isEmpty());
     const std::uint64_t later = window->session().completedPasses();
     ASSERT_TRUE(pumpUntil([&] { return window->session().completedPasses() >= later + 4; },
                           std::chrono::seconds(20)));
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(!hint->text().isEmpty());
     overview->close();
 
     // A new connection where the ballast answers: no offer.
@@ -213,7 +213,7 @@ TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOvervi
     ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.bConnectStatus.load(); }));
     const std::uint64_t answered = window->session().completedPasses();
     ASSERT_TRUE(pumpUntil([&] { return window->session().completedPasses() >= answered + 4; }));
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(!hint->text().isEmpty());
 
     // At the factory address again (a new connection to the same line): offered again, and it
     // goes when the line is closed.
@@ -221,10 +221,10 @@ TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOvervi
     ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
     typeNumber(control("numericUpDownMbAdr"), 100);
     clickConnect();
-    ASSERT_TRUE(pumpUntil([&] { return hint->isVisible(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(pumpUntil([&] { return !hint->text().isEmpty(); }, std::chrono::seconds(20)));
     emit hint->linkActivated(QStringLiteral("finder"));
     EXPECT_TRUE(window->findChild<FinderWindow *>()->isVisible());
     clickConnect();
     ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
-    EXPECT_FALSE(hint->isVisible());
+    EXPECT_FALSE(!hint->text().isEmpty());
 }
