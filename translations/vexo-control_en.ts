@@ -1905,6 +1905,10 @@ Reset the marks?</translation>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
     </message>
+    <message>
+        <source>По адресу %1 никто не отвечает. &lt;a href=&quot;finder&quot;&gt;Найти аппарат…&lt;/a&gt; &amp;nbsp; &lt;a href=&quot;overview&quot;&gt;Все аппараты на линии&lt;/a&gt;</source>
+        <translation>Nothing answers at address %1. &lt;a href=&quot;finder&quot;&gt;Find ballast…&lt;/a&gt; &amp;nbsp; &lt;a href=&quot;overview&quot;&gt;All ballasts on the line&lt;/a&gt;</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewModel</name>
@@ -1917,10 +1921,6 @@ Reset the marks?</translation>
         <translation>Type</translation>
     </message>
     <message>
-        <source>Версия ПО</source>
-        <translation>Firmware</translation>
-    </message>
-    <message>
         <source>Состояние</source>
         <translation>State</translation>
     </message>
@@ -1929,20 +1929,8 @@ Reset the marks?</translation>
         <translation>Mains, V</translation>
     </message>
     <message>
-        <source>Мощность, Вт</source>
-        <translation>Power, W</translation>
-    </message>
-    <message>
-        <source>Ток лампы, А</source>
-        <translation>Lamp current, A</translation>
-    </message>
-    <message>
         <source>Темп., &apos;C</source>
         <translation>Temp., &apos;C</translation>
-    </message>
-    <message>
-        <source>Наработка лампы</source>
-        <translation>Lamp hours</translation>
     </message>
     <message>
         <source>Ошибки</source>
@@ -1953,10 +1941,6 @@ Reset the marks?</translation>
         <translation>Captured errors</translation>
     </message>
     <message>
-        <source>Последний ответ</source>
-        <translation>Last answer</translation>
-    </message>
-    <message>
         <source>нет ответа с %1</source>
         <translation>no answer since %1</translation>
     </message>
@@ -1965,16 +1949,54 @@ Reset the marks?</translation>
         <translation>State code %1</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>Название</source>
         <translation>Name</translation>
     </message>
     <message>
         <source>Ресурс лампы %1 ч: выработано %2</source>
         <translation>Rated lamp life %1 h: %2 used</translation>
+    </message>
+    <message>
+        <source>Версия
+ПО</source>
+        <translation>Firmware
+version</translation>
+    </message>
+    <message>
+        <source>Мощность,
+Вт</source>
+        <translation>Power,
+W</translation>
+    </message>
+    <message>
+        <source>Ток
+лампы, А</source>
+        <translation>Lamp
+current, A</translation>
+    </message>
+    <message>
+        <source>Наработка
+лампы</source>
+        <translation>Lamp
+hours</translation>
+    </message>
+    <message>
+        <source>Доля
+ресурса</source>
+        <translation>Share of
+rated life</translation>
+    </message>
+    <message>
+        <source>Зафикс.
+ошибки</source>
+        <translation>Captured
+errors</translation>
+    </message>
+    <message>
+        <source>Последний
+ответ</source>
+        <translation>Last
+answer</translation>
     </message>
 </context>
 <context>
@@ -1992,20 +2014,12 @@ Reset the marks?</translation>
         <translation>Only with problems</translation>
     </message>
     <message>
-        <source>Нет соединения: откройте линию в форме («Подключить»).</source>
-        <translation>Not connected: open the line in the form (the connect button).</translation>
-    </message>
-    <message>
         <source>Аппаратов на линии: %1, без ответа: %2. Двойной щелчок или Enter открывает аппарат в форме.</source>
         <translation>Ballasts on the line: %1, not answering: %2. Double-click or Enter opens a ballast in the form.</translation>
     </message>
     <message>
         <source>Поиск: адрес %1 из %2, найдено %3</source>
         <translation>Searching: address %1 of %2, %3 found</translation>
-    </message>
-    <message>
-        <source>Поиск прерван: порт закрыт.</source>
-        <translation>Search stopped: the port is closed.</translation>
     </message>
     <message>
         <source>На линии не найдено ни одного аппарата.</source>
@@ -2116,6 +2130,42 @@ Reset the lamp hours of ballasts %2?</translation>
     <message>
         <source>Сбросить ресурс ламп</source>
         <translation>Reset lamp hours</translation>
+    </message>
+    <message>
+        <source>Лампы к замене</source>
+        <translation>Lamps due</translation>
+    </message>
+    <message>
+        <source>от </source>
+        <translation>from </translation>
+    </message>
+    <message>
+        <source> % ресурса</source>
+        <translation> % of rated life</translation>
+    </message>
+    <message>
+        <source>Поиск прерван: линия закрыта. Откройте ее в форме («Подключить»), и поиск начнется снова.</source>
+        <translation>Search stopped: the line is closed. Open it in the main window (Connect) and the search starts again.</translation>
+    </message>
+    <message>
+        <source>Поиск невозможен: линия закрыта. Откройте ее в форме («Подключить»).</source>
+        <translation>Cannot search: the line is closed. Open it in the main window (Connect).</translation>
+    </message>
+    <message>
+        <source>Линия закрыта: порт пропал. Показаны последние прочитанные значения; форма откроет линию снова, когда порт вернется.</source>
+        <translation>Line closed: the port is gone. The last values read are shown; the main window opens the line again when the port is back.</translation>
+    </message>
+    <message>
+        <source>Линия закрыта: показаны последние прочитанные значения. Откройте линию в форме («Подключить»), и чтение продолжится.</source>
+        <translation>Line closed: the last values read are shown. Open the line in the main window (Connect) and the reading goes on.</translation>
+    </message>
+    <message>
+        <source>Показать только аппараты, лампы которых выработали не меньше этой доли ресурса.</source>
+        <translation>Show only the ballasts whose lamps have used at least this share of their rated life.</translation>
+    </message>
+    <message>
+        <source>Сначала задайте ресурс ламп объекта.</source>
+        <translation>Set the rated life of the site&apos;s lamps first.</translation>
     </message>
 </context>
 <context>

@@ -204,6 +204,7 @@ void MyForm::DisplayMainScreen()
     DisplaySetupSetting(pass);
     ShowStatusMessage();
     ShowBallastName();
+    offerToolsWhenSilent();
     SendDeferredSave(); // after the displays: it may start the save on the exchange thread
 }
 

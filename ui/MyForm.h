@@ -37,6 +37,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -392,6 +393,21 @@ private:
     // Fills the connection panel with what the finder found and connects.
     void connectWithFoundSettings(const LineSettings &line, int address);
     void closeTools();
+    // Right after a connect on which nothing answers for a few passes (the ballasts are at
+    // other addresses or line settings), the menu bar offers the finder and the overview, once
+    // per connection; it goes once anything answers or the line is closed.
+    void offerToolsWhenSilent();
+    void silentHintClicked(const QString &link);
+    void showSilentHint(const QString &text);
+    struct SilentStart
+    {
+        std::uint64_t generation = 0;
+        std::uint64_t passesAtConnect = 0;
+        std::uint32_t answersAtConnect = 0;
+        bool settled = false; // offered, or something answered
+    };
+    std::optional<SilentStart> silentStart;
+    QLabel *silentHint = nullptr; // in the menu bar's corner
     QPointer<FinderWindow> finderWindow;
     QPointer<LineViewWindow> lineViewWindow;
     QPointer<OverviewWindow> overviewWindow;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -95,6 +96,14 @@ void MyForm::buildMenuBar()
     menuHelp->addSeparator();
     actionAbout = menuHelp->addAction(tr("&О программе"), this, &MyForm::showAboutBox);
     actionAbout->setMenuRole(QAction::AboutRole);
+
+    // Empty but in place while there is nothing to offer, so the bar lays it out within itself.
+    silentHint = new QLabel(menuBar);
+    silentHint->setObjectName(QStringLiteral("silentHint"));
+    silentHint->setTextFormat(Qt::RichText);
+    silentHint->setContentsMargins(0, 0, 8, 0);
+    connect(silentHint, &QLabel::linkActivated, this, &MyForm::silentHintClicked);
+    menuBar->setCornerWidget(silentHint, Qt::TopRightCorner);
 
     // New items go above this line, each in its menu's block.
     for (QMenu *menu : {menuFile, menuView, menuService, menuHelp})

@@ -12,6 +12,7 @@
 #include "ui_MyForm.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace Project2 {
@@ -103,6 +104,61 @@ void MyForm::connectWithFoundSettings(const LineSettings &line, int address)
     deviceSession->setSlave(address);
     DisplayCOMPortSetting();
     openLinkFromPanel();
+}
+
+namespace {
+
+// Passes without a single answer on the line after a connect before the tools are offered: the
+// first one or two may fail on a ballast still starting up.
+constexpr std::uint64_t SilentPasses = 3;
+
+} // namespace
+
+void MyForm::offerToolsWhenSilent()
+{
+    if (!silentHint)
+        return;
+    if (!VexoModbus.Connected()) {
+        silentStart.reset();
+        showSilentHint({});
+        return;
+    }
+    const std::uint64_t generation = deviceSession->connectionGeneration();
+    const std::uint32_t answers = VexoModbus.RXPackets.load();
+    if (!silentStart || silentStart->generation != generation) {
+        silentStart = SilentStart{generation, deviceSession->completedPasses(), answers, false};
+        showSilentHint({});
+    }
+    if (answers != silentStart->answersAtConnect) {
+        silentStart->settled = true;
+        showSilentHint({});
+        return;
+    }
+    if (silentStart->settled ||
+        deviceSession->completedPasses() < silentStart->passesAtConnect + SilentPasses)
+        return;
+    silentStart->settled = true;
+    showSilentHint(tr("По адресу %1 никто не отвечает. <a href=\"finder\">Найти аппарат…</a> "
+                      "&nbsp; <a href=\"overview\">Все аппараты на линии</a>")
+                       .arg(VexoModbus.UnitIdentifier.load()));
+}
+
+// The bar lays out its corner when it is set, not when the corner's text changes.
+void MyForm::showSilentHint(const QString &text)
+{
+    if (silentHint->text() == text)
+        return;
+    silentHint->setText(text);
+    menuBar->setCornerWidget(silentHint, Qt::TopRightCorner);
+}
+
+void MyForm::silentHintClicked(const QString &link)
+{
+    showSilentHint({});
+    if (link == QStringLiteral("finder"))
+        openFinder();
+    else
+        openOverview();
 }
 
 void MyForm::closeTools()

@@ -5,6 +5,7 @@
 // the connection panel does not show: found, listed, and connected to with one button.
 #include "tests/ui/support/WindowWithSim.h"
 #include "ui/tools/FinderWindow.h"
+#include "ui/tools/OverviewWindow.h"
 #include "ui/widgets/ListComboBox.h"
 #include "ui/widgets/UserSpinBox.h"
 
@@ -155,4 +156,75 @@ TEST_F(FinderEnteredAddressTest, TheEnteredAddressAndAKnownRateAreTriedFirst)
                     .startsWith(QStringLiteral("Поиск окончен")));
     const auto *bar = finder->findChild<QProgressBar *>("progressFinder");
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The commissioned line: its ballast moved to address 5; the form comes at the factory address
+// and nothing answers there. The menu bar offers the finder and the overview, once per
+// connection; the form itself says and shows what it always did.
+class SilentStartTest : public WindowWithSim
+{
+protected:
+    SilentStartTest()
+        : WindowWithSim({"--address", "5"})
+    {}
+};
+
+TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOverviewOnce)
+{
+    auto *hint = window->findChild<QLabel *>(QStringLiteral("silentHint"));
+    ASSERT_NE(hint, nullptr);
+    const QSize size = window->size();
+    chooseSimPort();
+    ASSERT_EQ(qRound(control<UserSpinBox>("numericUpDownMbAdr")->value()), 100);
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.Connected(); }));
+    const std::uint64_t passes = window->session().completedPasses();
+    ASSERT_TRUE(pumpUntil([&] { return !hint->text().isEmpty(); }, std::chrono::seconds(20)));
+    EXPECT_GE(window->session().completedPasses(), passes + 3) << "not before a few passes";
+    const QString offer = shownText(*hint);
+    EXPECT_TRUE(offer.startsWith(QStringLiteral("По адресу 100 никто не отвечает.")) &&
+                offer.contains(QStringLiteral("Найти аппарат…")) &&
+                offer.contains(QStringLiteral("Все аппараты на линии")))
+        << offer.toStdString();
+    // The form's status line has its own words for the silence.
+    EXPECT_TRUE(text("labelSoftState").startsWith(QStringLiteral("Ошибка чтения")))
+        << text("labelSoftState").toStdString();
+    EXPECT_EQ(window->size(), size) << "the window keeps its geometry";
+    if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/silent-start.png"));
+
+    // Offered once: taken up (the overview), it stays away for this connection.
+    emit hint->linkActivated(QStringLiteral("overview"));
+    auto *overview = window->findChild<OverviewWindow *>();
+    ASSERT_NE(overview, nullptr);
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_FALSE(!hint->text().isEmpty());
+    const std::uint64_t later = window->session().completedPasses();
+    ASSERT_TRUE(pumpUntil([&] { return window->session().completedPasses() >= later + 4; },
+                          std::chrono::seconds(20)));
+    EXPECT_FALSE(!hint->text().isEmpty());
+    overview->close();
+
+    // A new connection where the ballast answers: no offer.
+    clickConnect(); // disconnect
+    ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
+    typeNumber(control("numericUpDownMbAdr"), 5);
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return window->VexoModbus.bConnectStatus.load(); }));
+    const std::uint64_t answered = window->session().completedPasses();
+    ASSERT_TRUE(pumpUntil([&] { return window->session().completedPasses() >= answered + 4; }));
+    EXPECT_FALSE(!hint->text().isEmpty());
+
+    // At the factory address again (a new connection to the same line): offered again, and it
+    // goes when the line is closed.
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
+    typeNumber(control("numericUpDownMbAdr"), 100);
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return !hint->text().isEmpty(); }, std::chrono::seconds(20)));
+    emit hint->linkActivated(QStringLiteral("finder"));
+    EXPECT_TRUE(window->findChild<FinderWindow *>()->isVisible());
+    clickConnect();
+    ASSERT_TRUE(pumpUntil([&] { return !window->VexoModbus.Connected(); }));
+    EXPECT_FALSE(!hint->text().isEmpty());
 }

@@ -20,10 +20,14 @@
 #include "ui/tools/OverviewWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -205,10 +209,10 @@ TEST_F(OverviewBatchTest, EveryCellIsTheSimulatorsValueWithTheNamesAndTheLampLif
                   DisplayFormat::amperesText(static_cast<std::uint16_t>(p.current), QLocale()));
         EXPECT_EQ(cell(OverviewModel::Temperature).toString(), QString::number(p.temperature));
         EXPECT_EQ(cell(OverviewModel::LampHours).toString(),
-                  QStringLiteral("%1 (%2 %)")
-                      .arg(DisplayFormat::timeText(static_cast<std::uint16_t>(p.hours),
-                                                   static_cast<std::uint16_t>(p.minutes)))
-                      .arg(static_cast<int>(share * 100)));
+                  DisplayFormat::timeText(static_cast<std::uint16_t>(p.hours),
+                                          static_cast<std::uint16_t>(p.minutes)));
+        EXPECT_EQ(cell(OverviewModel::LampShare).toString(),
+                  QStringLiteral("%1 %").arg(static_cast<int>(share * 100)));
         EXPECT_EQ(cell(OverviewModel::Flags).toString(), flagText(p.flags));
         EXPECT_EQ(cell(OverviewModel::CapturedFlags).toString(), flagText(p.captured));
         EXPECT_FALSE(cell(OverviewModel::LastGood).toString().isEmpty());
@@ -240,15 +244,73 @@ TEST_F(OverviewBatchTest, EveryCellIsTheSimulatorsValueWithTheNamesAndTheLampLif
     // A ballast that falls silent: its row red within two rounds, and a screenshot with it.
     ASSERT_EQ(sim.command("@7 silent on"), "ok");
     ASSERT_TRUE(pumpUntil([&] { return model.ballastAt(7)->lost; }, std::chrono::seconds(15)));
+    // «Лампы к замене»: those at or past the share the engineer sets, and none without a rated
+    // life to measure by.
+    auto *lampsDue = overview->findChild<QCheckBox *>(QStringLiteral("overviewLampsDue"));
+    auto *lampsFrom = overview->findChild<QSpinBox *>(QStringLiteral("overviewLampsDueFrom"));
+    const auto shownAddresses = [&] {
+        std::vector<int> out;
+        for (int r = 0; r < overview->table()->model()->rowCount(); ++r)
+            out.push_back(
+                overview->table()->model()->index(r, OverviewModel::Address).data().toInt());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    lampsFrom->setValue(90);
+    lampsDue->setChecked(true);
+    EXPECT_EQ(shownAddresses(), (std::vector<int>{9, 10, 11}));
+    lampsFrom->setValue(100);
+    EXPECT_EQ(shownAddresses(), (std::vector<int>{10, 11}));
+    overview->setRatedLampHours(0);
+    EXPECT_FALSE(lampsDue->isEnabled());
+    EXPECT_EQ(shownAddresses().size(), 12u) << "no filter without a rated life";
+    overview->setRatedLampHours(10000);
+    EXPECT_EQ(shownAddresses(), (std::vector<int>{10, 11}));
+    lampsDue->setChecked(false);
+    EXPECT_EQ(shownAddresses().size(), 12u);
+
+    for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11})
+        const_cast<OverviewModel &>(model).setData(
+            model.index(static_cast<int>(model.ballastAt(a) - model.ballasts().data()),
+                        OverviewModel::Name),
+            QStringLiteral("Реактор %1, лампа %2").arg((a - 1) / 6 + 1).arg((a - 1) % 6 + 1),
+            Qt::EditRole);
+    // On a 1366 x 768 laptop's screen the columns fit the window's width; a flag list too long
+    // for its column ends in "…" and its tooltip has it whole.
+    ASSERT_EQ(sim.command(at(4) + "set ErrorsFlags 65535"), "ok");
+    const int four = static_cast<int>(model.ballastAt(4) - model.ballasts().data());
+    ASSERT_TRUE(pumpUntil([&] {
+        return model.index(four, OverviewModel::Flags).data().toString().count(QLatin1Char(',')) ==
+               15;
+    }));
+    overview->resize(1340, 440);
+    overview->fitColumns();
+    QHeaderView *header = overview->table()->horizontalHeader();
+    int widths = 0;
+    for (int c = 0; c < OverviewModel::ColumnCount - 1; ++c)
+        widths += header->sectionSize(c);
+    EXPECT_LE(widths + QFontMetrics(overview->table()->font()).horizontalAdvance("00:00:00"),
+              overview->table()->viewport()->width())
+        << "the last answer's column has room for its time";
+    EXPECT_EQ(model.index(four, OverviewModel::Flags).data(Qt::ToolTipRole).toString(),
+              model.index(four, OverviewModel::Flags).data().toString());
+    // The figures are never cut.
+    QTableView *table = overview->table();
+    for (int c : {OverviewModel::Address, OverviewModel::State, OverviewModel::LampHours,
+                  OverviewModel::LampShare, OverviewModel::Temperature})
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            EXPECT_GE(header->sectionSize(c),
+                      table->sizeHintForIndex(table->model()->index(r, c)).width())
+                << c << " " << r;
+    ASSERT_EQ(sim.command(at(4) + "set ErrorsFlags " + std::to_string(pinnedFor(4).flags)), "ok");
+
     if (const QByteArray dir = qgetenv("VEXO_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        for (int a : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11})
-            const_cast<OverviewModel &>(model).setData(
-                model.index(static_cast<int>(model.ballastAt(a) - model.ballasts().data()),
-                            OverviewModel::Name),
-                QStringLiteral("Реактор %1, лампа %2").arg((a - 1) / 6 + 1).arg((a - 1) % 6 + 1),
-                Qt::EditRole);
-        overview->resize(1800, 440);
-        overview->table()->resizeColumnsToContents();
+        lampsFrom->setValue(90);
+        ASSERT_TRUE(pumpUntil([&] {
+            return model.index(four, OverviewModel::Flags).data().toString() ==
+                   flagText(pinnedFor(4).flags);
+        }));
+        overview->fitColumns();
         pumpUntil([] { return false; }, std::chrono::milliseconds(600));
         overview->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
     }

@@ -46,9 +46,18 @@ OverviewModel::OverviewModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
 
-bool OverviewModel::hasProblem(const PolledBallast &b)
+bool OverviewModel::hasProblem(const PolledBallast &b) const
 {
-    return b.lost || (answered(b) && (reg(b, ErrorsFlags) != 0 || reg(b, CaptureErrorsFlags) != 0));
+    return lost(b) ||
+           (answered(b) && (reg(b, ErrorsFlags) != 0 || reg(b, CaptureErrorsFlags) != 0));
+}
+
+void OverviewModel::setLineClosed(bool closed)
+{
+    if (closed == mLineClosed)
+        return;
+    mLineClosed = closed;
+    allRowsChanged();
 }
 
 const PolledBallast *OverviewModel::ballastAt(int address) const
@@ -112,15 +121,14 @@ std::optional<double> OverviewModel::lampShare(const PolledBallast &b) const
 
 QString OverviewModel::lampHoursText(const PolledBallast &b) const
 {
-    const QString time =
-        DisplayFormat::timeText(reg(b, LampResource_Hours), reg(b, LampResource_Minutes));
-    const auto share = lampShare(b);
-    return share ? tr("%1 (%2)").arg(time, LampLife::shareText(*share)) : time;
+    return DisplayFormat::timeText(reg(b, LampResource_Hours), reg(b, LampResource_Minutes));
 }
 
 QVariant OverviewModel::background(const PolledBallast &b, int column) const
 {
-    if (column == LampHours && answered(b)) {
+    if (mLineClosed)
+        return {};
+    if ((column == LampHours || column == LampShare) && answered(b)) {
         switch (LampLife::stage(lampShare(b))) {
         case LampLife::Stage::Near:
             return QBrush(LampNearEnd);
@@ -133,21 +141,51 @@ QVariant OverviewModel::background(const PolledBallast &b, int column) const
     return hasProblem(b) ? QBrush(ProblemRow) : QVariant();
 }
 
+QVariant OverviewModel::foreground(const PolledBallast &b, int column) const
+{
+    if (mLineClosed)
+        return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    if (column == State && answered(b)) {
+        const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
+                                                         reg(b, SystemState));
+        if (look)
+            return QBrush(DisplayFormat::colourOf(look->colour, QApplication::palette()));
+    }
+    return background(b, column).isValid() ? QBrush(Qt::black) : QVariant();
+}
+
+void OverviewModel::removeRowsNotIn(const std::vector<PolledBallast> &ballasts)
+{
+    for (int r = rowCount() - 1; r >= 0; --r) {
+        const int address = mRows[static_cast<std::size_t>(r)].snapshot.slave;
+        if (std::any_of(ballasts.begin(), ballasts.end(),
+                        [&](const PolledBallast &b) { return b.snapshot.slave == address; }))
+            continue;
+        beginRemoveRows({}, r, r);
+        mRows.erase(mRows.begin() + r);
+        endRemoveRows();
+    }
+}
+
 void OverviewModel::setBallasts(std::vector<PolledBallast> ballasts)
 {
-    const bool sameRows = ballasts.size() == mRows.size() &&
-                          std::equal(ballasts.begin(), ballasts.end(), mRows.begin(),
-                                     [](const auto &a, const auto &b) {
-                                         return a.snapshot.slave == b.snapshot.slave;
-                                     });
-    if (!sameRows) {
-        beginResetModel();
-        mRows = std::move(ballasts);
-        endResetModel();
-        return;
+    removeRowsNotIn(ballasts);
+    std::vector<PolledBallast> added;
+    for (PolledBallast &b : ballasts) {
+        const auto row = std::find_if(mRows.begin(), mRows.end(), [&](const PolledBallast &r) {
+            return r.snapshot.slave == b.snapshot.slave;
+        });
+        if (row != mRows.end())
+            *row = std::move(b);
+        else
+            added.push_back(std::move(b));
     }
-    mRows = std::move(ballasts);
     allRowsChanged();
+    if (added.empty())
+        return;
+    beginInsertRows({}, rowCount(), rowCount() + static_cast<int>(added.size()) - 1);
+    std::move(added.begin(), added.end(), std::back_inserter(mRows));
+    endInsertRows();
 }
 
 int OverviewModel::rowCount(const QModelIndex &parent) const
@@ -160,8 +198,11 @@ int OverviewModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+// The longer headings take two lines, so their columns are as narrow as their figures.
 QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == CapturedFlags)
+        return tr("Зафиксированные ошибки");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
@@ -172,25 +213,27 @@ QVariant OverviewModel::headerData(int section, Qt::Orientation orientation, int
     case Type:
         return tr("Тип");
     case Firmware:
-        return tr("Версия ПО");
+        return tr("Версия\nПО");
     case State:
         return tr("Состояние");
     case MainsVoltage:
         return tr("Сеть, В");
     case Power:
-        return tr("Мощность, Вт");
+        return tr("Мощность,\nВт");
     case LampCurrent:
-        return tr("Ток лампы, А");
+        return tr("Ток\nлампы, А");
     case Temperature:
         return tr("Темп., 'C");
     case LampHours:
-        return tr("Наработка лампы");
+        return tr("Наработка\nлампы");
+    case LampShare:
+        return tr("Доля\nресурса");
     case Flags:
         return tr("Ошибки");
     case CapturedFlags:
-        return tr("Зафиксированные ошибки");
+        return tr("Зафикс.\nошибки");
     case LastGood:
-        return tr("Последний ответ");
+        return tr("Последний\nответ");
     default:
         return {};
     }
@@ -207,11 +250,12 @@ QVariant OverviewModel::display(const PolledBallast &b, int column) const
     if (column == Firmware)
         return QString::fromStdString(b.snapshot.softVersion);
     if (column == LastGood)
-        return b.lost ? tr("нет ответа с %1")
-                            .arg(b.lastGood ? QDateTime::fromSecsSinceEpoch(
-                                                  std::chrono::system_clock::to_time_t(*b.lastGood))
-                                                  .toString(QStringLiteral("HH:mm:ss"))
-                                            : QStringLiteral("—"))
+        return lost(b)
+                   ? tr("нет ответа с %1")
+                         .arg(b.lastGood ? QDateTime::fromSecsSinceEpoch(
+                                               std::chrono::system_clock::to_time_t(*b.lastGood))
+                                               .toString(QStringLiteral("HH:mm:ss"))
+                                         : QStringLiteral("—"))
                : b.lastGood ? QDateTime::fromSecsSinceEpoch(
                                   std::chrono::system_clock::to_time_t(*b.lastGood))
                                   .toString(QStringLiteral("HH:mm:ss"))
@@ -234,6 +278,10 @@ QVariant OverviewModel::display(const PolledBallast &b, int column) const
         return DisplayFormat::signedText(reg(b, Temperature_Deg));
     case LampHours:
         return lampHoursText(b);
+    case LampShare: {
+        const auto share = lampShare(b);
+        return share ? LampLife::shareText(*share) : QString();
+    }
     case Flags:
         return flagNames(reg(b, ErrorsFlags));
     case CapturedFlags:
@@ -257,6 +305,7 @@ QVariant OverviewModel::sortValue(const PolledBallast &b, int column) const
     case Temperature:
         return static_cast<int>(static_cast<std::int16_t>(reg(b, Temperature_Deg)));
     case LampHours:
+    case LampShare:
         return reg(b, LampResource_Hours) * 60 + reg(b, LampResource_Minutes);
     case Flags:
         return reg(b, ErrorsFlags);
@@ -280,32 +329,40 @@ QVariant OverviewModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return index.column() == Name ? QVariant(name(b.snapshot.slave)) : QVariant();
     case Qt::ToolTipRole:
-        if (index.column() == LampHours && answered(b) && lampShare(b))
-            return tr("Ресурс лампы %1 ч: выработано %2")
-                .arg(mRatedLampHours)
-                .arg(LampLife::shareText(*lampShare(b)));
-        return {};
+        return toolTip(b, index.column());
     case SortRole:
         return sortValue(b, index.column());
     case ProblemRole:
         return hasProblem(b);
+    case LampShareRole: {
+        const auto share = answered(b) ? lampShare(b) : std::nullopt;
+        return share ? QVariant(*share) : QVariant();
+    }
     case Qt::BackgroundRole:
         return background(b, index.column());
     case Qt::ForegroundRole:
-        if (index.column() == State && answered(b)) {
-            const auto look = DisplayFormat::systemStateLook(DisplayFormat::LinkCondition::LinkGood,
-                                                             reg(b, SystemState));
-            if (look)
-                return QBrush(DisplayFormat::colourOf(look->colour, QApplication::palette()));
-        }
-        return background(b, index.column()).isValid() ? QBrush(Qt::black) : QVariant();
+        return foreground(b, index.column());
     case Qt::TextAlignmentRole:
-        return index.column() >= MainsVoltage && index.column() <= LampHours
+        return index.column() >= MainsVoltage && index.column() <= LampShare
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     default:
         return {};
     }
+}
+
+// A cell cut to its column's width shows its whole text here.
+QVariant OverviewModel::toolTip(const PolledBallast &b, int column) const
+{
+    if ((column == LampHours || column == LampShare) && answered(b) && lampShare(b))
+        return tr("Ресурс лампы %1 ч: выработано %2")
+            .arg(mRatedLampHours)
+            .arg(LampLife::shareText(*lampShare(b)));
+    if (column == Name || column == Flags || column == CapturedFlags || column == State) {
+        const QString text = display(b, column).toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    return {};
 }
 
 void OverviewFilter::setProblemsOnly(bool on)
@@ -316,11 +373,26 @@ void OverviewFilter::setProblemsOnly(bool on)
     invalidateFilter();
 }
 
+void OverviewFilter::setLampsFrom(std::optional<int> percent)
+{
+    if (percent == mLampsFrom)
+        return;
+    mLampsFrom = percent;
+    invalidateFilter();
+}
+
 bool OverviewFilter::filterAcceptsRow(int row, const QModelIndex &parent) const
 {
-    if (!mProblemsOnly)
+    if (!mProblemsOnly && !mLampsFrom)
         return true;
-    return sourceModel()->index(row, 0, parent).data(OverviewModel::ProblemRole).toBool();
+    const QModelIndex index = sourceModel()->index(row, 0, parent);
+    if (mProblemsOnly && index.data(OverviewModel::ProblemRole).toBool())
+        return true;
+    if (!mLampsFrom)
+        return false;
+    const QVariant share = index.data(OverviewModel::LampShareRole);
+    // As its column shows it: a lamp shown at "90 %" is at 90 %.
+    return share.isValid() && share.toDouble() * 100.0 + 1e-9 >= *mLampsFrom;
 }
 
 } // namespace Project2

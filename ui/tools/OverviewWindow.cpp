@@ -8,22 +8,32 @@
 #include "ui/tools/BallastNames.h"
 #include "ui/tools/LampLife.h"
 #include "ui/tools/OverviewModel.h"
+#include "ui/tools/WindowFit.h"
 #include "ui/trends/BallastsTrendsWindow.h"
 
 #include "BuildConfig.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <numeric>
 
 namespace Project2 {
 
@@ -32,6 +42,40 @@ namespace {
 QString settingsKey(const std::string &port)
 {
     return BallastNames::lineKey(QStringLiteral("overview/addresses/"), port);
+}
+
+const QString LampsDueKey = QStringLiteral("overview/lampsDueFromPercent");
+
+// Fills the name editor once, as it opens: the table takes the reading every quarter second,
+// and each time the view would put the stored name back over what is being typed.
+class NameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static const char *const Filled = "vexoFilled";
+        if (editor->property(Filled).toBool())
+            return;
+        editor->setProperty(Filled, true);
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+// The widest a column of long texts may be for all columns to fit into `room`, the others as
+// wide as their contents; no narrower than `least`.
+int flexibleCap(std::vector<int> flexible, int fixed, int room, int least)
+{
+    std::sort(flexible.begin(), flexible.end());
+    int budget = room - fixed;
+    for (std::size_t i = 0; i < flexible.size(); ++i) {
+        const int left = static_cast<int>(flexible.size() - i);
+        if (flexible[i] * left > budget)
+            return std::max(least, budget / left);
+        budget -= flexible[i];
+    }
+    return std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -52,7 +96,7 @@ OverviewWindow::OverviewWindow(DeviceSession &session, QWidget *parent)
     mTimer->setInterval(250);
     connect(mTimer, &QTimer::timeout, this, &OverviewWindow::refresh);
     mTimer->start();
-    resize(1100, 420);
+    fitToolWindow(*this, QSize(1340, 460));
 }
 
 OverviewWindow::~OverviewWindow()
@@ -71,6 +115,17 @@ void OverviewWindow::buildLayout()
     mProblemsOnly = new QCheckBox(tr("Только с неисправностями"), this);
     mProblemsOnly->setObjectName(QStringLiteral("overviewProblemsOnly"));
     connect(mProblemsOnly, &QCheckBox::toggled, mFilter, &OverviewFilter::setProblemsOnly);
+    mLampsDue = new QCheckBox(tr("Лампы к замене"), this);
+    mLampsDue->setObjectName(QStringLiteral("overviewLampsDue"));
+    mLampsDueFrom = new QSpinBox(this);
+    mLampsDueFrom->setObjectName(QStringLiteral("overviewLampsDueFrom"));
+    mLampsDueFrom->setRange(1, 999);
+    mLampsDueFrom->setSingleStep(5);
+    mLampsDueFrom->setPrefix(tr("от "));
+    mLampsDueFrom->setSuffix(tr(" % ресурса"));
+    mLampsDueFrom->setValue(QSettings().value(LampsDueKey, 90).toInt());
+    connect(mLampsDue, &QCheckBox::toggled, this, &OverviewWindow::lampFilterChanged);
+    connect(mLampsDueFrom, &QSpinBox::valueChanged, this, &OverviewWindow::lampFilterChanged);
     mStatus = new QLabel(this);
     mStatus->setObjectName(QStringLiteral("overviewStatus"));
     auto *ratedLabel = new QLabel(tr("Ресурс ламп объекта:"), this);
@@ -86,6 +141,7 @@ void OverviewWindow::buildLayout()
     ratedLabel->setBuddy(mRatedLife);
     connect(mRatedLife, &QSpinBox::valueChanged, this, &OverviewWindow::ratedLifeEdited);
     connect(mModel, &OverviewModel::nameEdited, this, &OverviewWindow::nameEdited);
+    lampFilterChanged();
 
     mTable = new QTableView(this);
     mTable->setObjectName(QStringLiteral("overviewTable"));
@@ -96,6 +152,9 @@ void OverviewWindow::buildLayout()
     mTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Double-click and Enter open the ballast in the form; F2 (or the menu) edits its name.
     mTable->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    mTable->setItemDelegateForColumn(OverviewModel::Name, new NameDelegate(mTable));
+    // A text longer than its column ends in "…"; the cell's tooltip has it whole.
+    mTable->setWordWrap(false);
     mTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(mTable, &QWidget::customContextMenuRequested, this, &OverviewWindow::showContextMenu);
     mTable->verticalHeader()->hide();
@@ -107,6 +166,8 @@ void OverviewWindow::buildLayout()
     top->addWidget(mSweepButton);
     top->addWidget(mProgress);
     top->addWidget(mProblemsOnly);
+    top->addWidget(mLampsDue);
+    top->addWidget(mLampsDueFrom);
     auto *trends = new QPushButton(tr("Графики всех аппаратов"), this);
     trends->setObjectName(QStringLiteral("overviewTrendsButton"));
     connect(trends, &QPushButton::clicked, this, &OverviewWindow::openTrends);
@@ -128,9 +189,11 @@ bool OverviewWindow::busy() const
 void OverviewWindow::sweep()
 {
     if (!mSession.VexoModbus.Connected()) {
-        mStatus->setText(tr("Нет соединения: откройте линию в форме («Подключить»)."));
+        mSweepRefused = true;
+        mStatus->setText(closedLineText());
         return;
     }
+    mSweepRefused = false;
     stopWorker();
     const LineEndpoint &endpoint = mSession.endpoint();
     if (!mBusRecorder || endpoint.port != mPort) {
@@ -155,6 +218,7 @@ void OverviewWindow::sweep()
         mShared->sweeping = true;
     }
     mModel->setBallasts({});
+    mModel->setLineClosed(false);
     mWorker = std::jthread([this, options](std::stop_token stop) { work(stop, options); });
     refresh();
 }
@@ -225,6 +289,8 @@ void OverviewWindow::refresh()
         sweep();
         return;
     }
+    if (poller && showLineClosed(poller))
+        return;
     mSweepButton->setEnabled(!sweeping);
     mProgress->setVisible(sweeping);
     mProgress->setValue(static_cast<int>(progress.done));
@@ -233,8 +299,8 @@ void OverviewWindow::refresh()
         // Fitted once the figures are in, not on every refresh: a user's widths stay.
         if (mModel->rowCount() != mSizedRows && !mModel->ballasts().empty() &&
             mModel->ballasts().front().lastGood) {
-            mTable->resizeColumnsToContents();
             mSizedRows = mModel->rowCount();
+            fitColumns();
         }
         if (!mRemembered) {
             std::vector<int> addresses;
@@ -269,7 +335,9 @@ void OverviewWindow::refresh()
         return;
     }
     if (!lineError.empty())
-        mStatus->setText(tr("Поиск прерван: порт закрыт."));
+        mStatus->setText(mSweepRefused ? closedLineText()
+                                       : tr("Поиск прерван: линия закрыта. Откройте ее в форме "
+                                            "(«Подключить»), и поиск начнется снова."));
     else if (busy())
         mStatus->setText(tr("На линии не найдено ни одного аппарата."));
 }
@@ -282,6 +350,117 @@ bool OverviewWindow::lineChangedUnderUs(bool sweeping, bool reading,
     if (!isVisible() || sweeping || !mSession.VexoModbus.Connected() || mSession.saving())
         return false;
     return mSession.endpoint().port != mPort || (!reading && !lineError.empty());
+}
+
+// The form closed the line under the reading: the rows stay as they were last read, greyed, the
+// reading stops, and goes on with the same ballasts and their figures once the line is open
+// again. A ballast nobody can ask is not shown as one that does not answer.
+bool OverviewWindow::showLineClosed(const std::shared_ptr<BusPoller> &poller)
+{
+    const bool closed = !mSession.VexoModbus.Connected() && !mSession.saving();
+    if (!closed) {
+        if (mModel->lineClosed()) {
+            mModel->setLineClosed(false);
+            mSweepRefused = false;
+            if (!busy())
+                mWorker = std::jthread([poller](std::stop_token stop) { poller->run(stop); });
+        }
+        return false;
+    }
+    if (!mModel->lineClosed()) {
+        stopWorker();
+        mModel->setLineClosed(true);
+    }
+    mSweepButton->setEnabled(true);
+    mProgress->setVisible(false);
+    mStatus->setText(closedLineText());
+    return true;
+}
+
+QString OverviewWindow::closedLineText() const
+{
+    if (mSweepRefused)
+        return tr("Поиск невозможен: линия закрыта. Откройте ее в форме («Подключить»).");
+    if (mSession.waitingForPort())
+        return tr("Линия закрыта: порт пропал. Показаны последние прочитанные значения; форма "
+                  "откроет линию снова, когда порт вернется.");
+    return tr("Линия закрыта: показаны последние прочитанные значения. Откройте линию в форме "
+              "(«Подключить»), и чтение продолжится.");
+}
+
+// What a column's heading needs. The header's own measure keeps room for the sort arrow as wide
+// as the heading is high, which two-line headings would double.
+int OverviewWindow::headingWidth(int column) const
+{
+    const QHeaderView *header = mTable->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    int widest = 0;
+    for (const QString &line :
+         mModel->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split('\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return widest + 4 * margin + metrics.height();
+}
+
+// What a column's cells and heading need.
+int OverviewWindow::neededWidth(int column) const
+{
+    int cells = 0;
+    for (int r = 0; r < mFilter->rowCount(); ++r)
+        cells = std::max(cells, mTable->sizeHintForIndex(mFilter->index(r, column)).width());
+    return std::max(cells + (mTable->showGrid() ? 1 : 0), headingWidth(column));
+}
+
+// The flag lists give way first (their tooltips have them whole), then the types and the names,
+// then the states; the figures keep their width.
+void OverviewWindow::fitColumns()
+{
+    QHeaderView *header = mTable->horizontalHeader();
+    for (int c = 0; c < OverviewModel::ColumnCount; ++c)
+        header->resizeSection(c, neededWidth(c));
+    const int room = mTable->viewport()->width();
+    const int least = fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMM"));
+    const std::vector<std::vector<int>> givingWay = {
+        {OverviewModel::Flags, OverviewModel::CapturedFlags},
+        {OverviewModel::Type, OverviewModel::Name},
+        {OverviewModel::State}};
+    for (const std::vector<int> &columns : givingWay) {
+        int total = 0;
+        for (int c = 0; c < OverviewModel::ColumnCount; ++c)
+            total += header->sectionSize(c);
+        std::vector<int> widths;
+        int atLeast = least;
+        for (const int c : columns) {
+            widths.push_back(header->sectionSize(c));
+            atLeast = std::max(atLeast, headingWidth(c));
+        }
+        const int others = total - std::accumulate(widths.begin(), widths.end(), 0);
+        const int cap = flexibleCap(widths, others, room, atLeast);
+        for (const int c : columns)
+            header->resizeSection(c, std::min(header->sectionSize(c), cap));
+    }
+}
+
+void OverviewWindow::lampFilterChanged()
+{
+    const bool rated = mModel->ratedLampHours() > 0;
+    mLampsDue->setEnabled(rated);
+    mLampsDueFrom->setEnabled(rated);
+    const QString why = rated ? tr("Показать только аппараты, лампы которых выработали не меньше "
+                                   "этой доли ресурса.")
+                              : tr("Сначала задайте ресурс ламп объекта.");
+    mLampsDue->setToolTip(why);
+    mLampsDueFrom->setToolTip(why);
+    QSettings().setValue(LampsDueKey, mLampsDueFrom->value());
+    mFilter->setLampsFrom(rated && mLampsDue->isChecked() ? std::optional(mLampsDueFrom->value())
+                                                          : std::nullopt);
+}
+
+void OverviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (mSizedRows >= 0)
+        fitColumns();
 }
 
 Trends::BallastsTrendsWindow *OverviewWindow::openTrends()
@@ -312,6 +491,7 @@ void OverviewWindow::loadLineNotes()
     const QSignalBlocker quiet(mRatedLife);
     mRatedLife->setValue(rated);
     mModel->setRatedLampHours(rated);
+    lampFilterChanged();
 }
 
 void OverviewWindow::nameEdited(int address, const QString &name)
@@ -327,6 +507,7 @@ void OverviewWindow::ratedLifeEdited(int hours)
 {
     mModel->setRatedLampHours(hours);
     LampLife::setRatedHours(mPort, hours);
+    lampFilterChanged();
 }
 
 void OverviewWindow::setRatedLampHours(int hours)

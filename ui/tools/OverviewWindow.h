@@ -22,6 +22,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QResizeEvent;
 class QSpinBox;
 class QPushButton;
 class QTableView;
@@ -45,9 +46,11 @@ class BallastsTrendsWindow;
 // what it published on a timer.
 //
 // The engineer names the ballasts (F2 or the menu) and sets the rated life of the site's lamps;
-// both are remembered per line. The right-click menu works on the selected rows: back up,
-// compare with a file, restore a file (service mode), reset the lamp time (super-service mode),
-// each a batch in a window of its own while the overview goes on reading (OverviewWindow_Batch).
+// both are remembered per line. While the form's line is closed the rows keep their last values,
+// greyed, and the reading goes on with the same ballasts once it is open again. The right-click
+// menu works on the selected rows: back up, compare with a file, restore a file (service mode),
+// reset the lamp time (super-service mode), each a batch in a window of its own while the overview
+// goes on reading (OverviewWindow_Batch).
 class OverviewWindow : public QWidget
 {
     Q_OBJECT
@@ -65,6 +68,10 @@ public:
     void refresh();
     // One value of every ballast read, on one chart (the ballasts are recorded while read).
     Trends::BallastsTrendsWindow *openTrends();
+
+    // Fits the columns to their contents within the table's width: the long texts (names,
+    // states, flag lists) give way and elide, with the whole text in their tooltip.
+    void fitColumns();
 
     // The line the names and the rated life belong to: the port's path or the gateway's address.
     const std::string &line() const { return mPort; }
@@ -90,6 +97,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Shared
@@ -112,6 +120,11 @@ private:
     void ratedLifeEdited(int hours);
     void loadLineNotes();
     bool lineChangedUnderUs(bool sweeping, bool reading, const std::string &lineError) const;
+    bool showLineClosed(const std::shared_ptr<BusPoller> &poller);
+    QString closedLineText() const;
+    void lampFilterChanged();
+    int headingWidth(int column) const;
+    int neededWidth(int column) const;
 
     // OverviewWindow_Batch.cpp
     void showContextMenu(const QPoint &position);
@@ -129,13 +142,16 @@ private:
     std::shared_ptr<Shared> mShared;
     std::jthread mWorker;
     bool mRemembered = false;
-    int mSizedRows = -1; // the row count the columns were last fitted to
+    bool mSweepRefused = false; // asked to search with the line closed; said why not
+    int mSizedRows = -1;        // the row count the columns were last fitted to
     OverviewModel *mModel;
     OverviewFilter *mFilter;
     QLabel *mStatus;
     QProgressBar *mProgress;
     QPushButton *mSweepButton;
     QCheckBox *mProblemsOnly;
+    QCheckBox *mLampsDue;
+    QSpinBox *mLampsDueFrom;
     QSpinBox *mRatedLife;
     QTableView *mTable;
     QTimer *mTimer;
