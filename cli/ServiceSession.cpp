@@ -3,26 +3,18 @@
 
 #include "cli/ServiceSession.h"
 
-#include "backup/ServiceLogin.h"
-
 namespace Project2::Cli {
 
+// The login is the ballast's own (BallastOnBus::enterLevel): a level that already allows what is
+// wanted is kept, and a code the ballast does not accept is no failure here: the command says
+// what was granted, in its own words.
 ServiceSession::ServiceSession(LineConnection &connection, Backup::Level wanted,
                                std::stop_token stop)
     : mConnection(connection)
 {
-    mPrevious = Backup::ReadServiceLevel(connection.link(), mOutcome, stop);
-    mGranted = mPrevious;
-    if (!mOutcome.done() || mPrevious == wanted)
-        return;
-    if (stop.stop_requested()) {
-        mOutcome = RequestOutcome{}; // stopped
-        return;
-    }
-    // The login and its read-back are one step that a stop does not cut. Counted as changed
-    // before it: if the answer is lost the level may still have changed, and leaving is tried.
-    mChanged = true;
-    mGranted = Backup::RequestServiceLevel(connection.link(), wanted, mOutcome);
+    mOutcome = connection.link().ballast().enterLevel(wanted, mLogin, std::move(stop));
+    if (mOutcome.result == RequestOutcome::Result::Refused && mOutcome.exceptionCode == 0)
+        mOutcome = RequestOutcome{RequestOutcome::Result::Done, 0, false, {}};
 }
 
 ServiceSession::~ServiceSession()
@@ -32,11 +24,8 @@ ServiceSession::~ServiceSession()
 
 bool ServiceSession::leave()
 {
-    if (!mChanged)
-        return true;
-    mChanged = false;
-    RequestOutcome outcome;
-    Backup::RequestServiceLevel(mConnection.link(), mPrevious, outcome);
+    const RequestOutcome outcome = mConnection.link().ballast().leaveLevel(mLogin);
+    mLogin.changed = false;
     return outcome.done();
 }
 

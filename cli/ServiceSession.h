@@ -10,9 +10,9 @@
 
 namespace Project2::Cli {
 
-// Asks for `wanted` as the service button would and, when it ends, returns the ballast to the
-// level it had before (also after Ctrl-C: that request is not stoppable). A stop that comes
-// before the login request keeps it off the line (outcome() then says Stopped).
+// Asks for `wanted` unless the ballast's level already allows it and, when it ends, returns the
+// ballast to the level it had before (also after Ctrl-C: that request is not stoppable). A stop
+// that comes before the login request keeps it off the line (outcome() then says Stopped).
 class ServiceSession
 {
 public:
@@ -22,17 +22,15 @@ public:
     ServiceSession &operator=(const ServiceSession &) = delete;
 
     const RequestOutcome &outcome() const { return mOutcome; } // of the login request
-    Backup::Level granted() const { return mGranted; }
-    Backup::Level previous() const { return mPrevious; }
+    Backup::Level granted() const { return mLogin.now; }
+    Backup::Level previous() const { return mLogin.before; }
     // Returns to the previous level now; false when that request failed.
     bool leave();
 
 private:
     LineConnection &mConnection;
     RequestOutcome mOutcome;
-    Backup::Level mPrevious = Backup::Level::Normal;
-    Backup::Level mGranted = Backup::Level::Normal;
-    bool mChanged = false;
+    BallastLogin mLogin;
 };
 
 } // namespace Project2::Cli

@@ -100,9 +100,11 @@ RequestOutcome BallastOnBus::enterLevel(ServiceLevel wanted, BallastLogin &login
     if (!outcome.done() || levelAllows(login.before, wanted))
         return outcome;
     outcome = writeRegister(InputServiceLogin.GetAddress(), loginCodeFor(wanted), stop);
+    // A code whose answer was lost may still have been taken: the old level is given back then
+    // too, so that no ballast stays in service mode because a reply went missing.
+    login.changed = outcome.result == Result::Done || outcome.result == Result::LineFault;
     if (!outcome.done())
         return outcome;
-    login.changed = true;
     outcome = readServiceLevel(login.now);
     if (outcome.done() && !levelAllows(login.now, wanted)) {
         outcome.result = Result::Refused;

@@ -8,7 +8,6 @@
 #include "backup/DeviceSettings.h"
 #include "backup/LineAddressCheck.h"
 #include "backup/RestoreRun.h"
-#include "backup/ServiceLogin.h"
 #include "devlinkSimFixture.h"
 #include "reliabilityWriteLog.h"
 
@@ -48,8 +47,8 @@ protected:
 
     Level enter(Level level)
     {
-        RequestOutcome outcome;
-        const Level got = RequestServiceLevel(link, level, outcome);
+        Level got = Level::Normal;
+        const RequestOutcome outcome = link.ballast().requestLevel(level, got);
         EXPECT_TRUE(outcome.done()) << outcome.detail;
         return got;
     }

@@ -115,6 +115,20 @@ TEST_F(BallastOnBusTest, ABallastThatRefusesTheCodeStaysWhereItWasAndNothingIsTo
     EXPECT_THAT(loggedWrites(), IsEmpty());
 }
 
+TEST_F(BallastOnBusTest, ALoginWhoseAnswerWasLostIsGivenBackAllTheSame)
+{
+    // The level is read; the code is carried out but its answer comes too late to count.
+    command("fault late next 1 skip 1");
+    BallastLogin login;
+    const RequestOutcome outcome = ballast.enterLevel(ServiceLevel::Service, login);
+    EXPECT_EQ(outcome.result, RequestOutcome::Result::LineFault);
+    EXPECT_TRUE(login.changed);
+    ASSERT_TRUE(ballast.leaveLevel(login).done());
+    ServiceLevel level = ServiceLevel::Service;
+    ASSERT_TRUE(ballast.readServiceLevel(level).done());
+    EXPECT_EQ(level, ServiceLevel::Normal);
+}
+
 TEST_F(BallastOnBusTest, AWriteReadBackEndsInEachOfItsOutcomes)
 {
     enter(ServiceLevel::Service);
