@@ -1,0 +1,162 @@
+// Copyright (C) 2026 UV VEXO Control developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "bench/report/FromFiles.h"
+
+#include "bench/report/SyntheticVisit.h"
+#include "bench/support/Stats.h"
+#include "bench/support/Table.h"
+#include "report/ReportGathering.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+namespace Project2::Bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string shellWord(const std::string &word)
+{
+    return "'" + word + "'";
+}
+
+// Each file is written by one of as many threads as the machine has: 9 million rows take a while.
+bool writeFiles(const std::vector<std::string> &paths, double hours)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const unsigned threads =
+        std::max(1u, std::min(std::thread::hardware_concurrency(), unsigned(paths.size())));
+    std::vector<std::jthread> writers;
+    for (unsigned t = 0; t < threads; ++t)
+        writers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < paths.size();)
+                if (!writeVisitFile(syntheticVisit(static_cast<int>(i) + 1, hours), paths[i]))
+                    failed = true;
+        });
+    writers.clear();
+    return !failed;
+}
+
+// As vexo-report gathers a visit's recordings: each file to its ballast's report.
+bool readFiles(const std::vector<std::string> &paths, std::size_t rows)
+{
+    std::vector<Report::BallastReport> ballasts;
+    for (const std::string &path : paths) {
+        Record::Csv::ReadResult read = Record::Csv::readRecordingFile(path);
+        if (read.refusal != Record::Csv::Refusal::None || read.recording.badLine ||
+            read.recording.samples.size() != rows) {
+            std::cerr << "vexo-bench-report: " << path << ": " << Record::Csv::describe(read)
+                      << "\n";
+            return false;
+        }
+        ballasts.push_back(Report::fromVisit(Report::fromRecording(std::move(read.recording))));
+    }
+    return true;
+}
+
+bool runs(const std::string &command)
+{
+    const int status = std::system(command.c_str());
+    if (status != 0)
+        std::cerr << "vexo-bench-report: " << command.substr(0, 200) << "... exited with " << status
+                  << "\n";
+    return status == 0;
+}
+
+} // namespace
+
+bool fromFilesRows(const FromFilesOptions &o)
+{
+    fs::path dir = o.directory;
+    const bool temporary = dir.empty();
+    if (temporary) {
+        std::string pattern = (fs::temp_directory_path() / "vexo-bench-report-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cerr << "vexo-bench-report: cannot create a directory in /tmp\n";
+            return false;
+        }
+        dir = pattern;
+    }
+    fs::create_directories(dir);
+    std::vector<std::string> paths;
+    std::string fileList;
+    for (int a = 1; a <= o.ballasts; ++a) {
+        paths.push_back((dir / ("ballast-" + std::to_string(a) + ".csv")).string());
+        fileList += " " + shellWord(paths.back());
+    }
+    std::cerr << "vexo-bench-report: writing " << o.ballasts << " recordings in " << dir << "\n";
+    bool ok = writeFiles(paths, o.hours);
+    std::uintmax_t bytes = 0;
+    for (const std::string &path : paths)
+        bytes += fs::file_size(path);
+    const auto rows = static_cast<std::size_t>(o.hours * 36'000);
+
+    std::vector<double> cat, reading, report;
+    const std::string pdf = shellWord((dir / "report.pdf").string());
+    const std::string reportCommand = shellWord(o.reportProgram) + " --lang en" + [&] {
+        std::string words;
+        for (const std::string &path : paths)
+            words += " --recording " + shellWord(path);
+        return words;
+    }() + " " + pdf + " 2>/dev/null";
+    // A first `cat` brings every file into the page cache, so that each round reads them alike.
+    ok = ok && runs("cat" + fileList + " >/dev/null");
+    for (int r = 0; ok && r < o.runs; ++r) {
+        auto start = Clock::now();
+        ok = runs("cat" + fileList + " >/dev/null");
+        cat.push_back(secondsSince(start) * 1000);
+        start = Clock::now();
+        ok = ok && readFiles(paths, rows);
+        reading.push_back(secondsSince(start) * 1000);
+        if (ok && !o.reportProgram.empty()) {
+            start = Clock::now();
+            ok = runs(reportCommand);
+            report.push_back(secondsSince(start) * 1000);
+        }
+    }
+    if (temporary)
+        fs::remove_all(dir);
+    if (!ok)
+        return false;
+
+    char size[64];
+    std::snprintf(size, sizeof size, "%d x %d h recordings (%.2f GB)", o.ballasts,
+                  static_cast<int>(o.hours), static_cast<double>(bytes) / 1e9);
+    const std::string runsText = ", median of " + std::to_string(o.runs);
+    const double catMs = median(cat);
+    const double readMs = median(reading);
+    const unsigned cores = std::thread::hardware_concurrency();
+    printRow({"report",
+              std::string("reading ") + size + " to each ballast's report, " +
+                  std::to_string(cores) + " cores" + runsText,
+              formatMs(readMs), "cat of the files " + formatMs(catMs), formatRatio(readMs / catMs),
+              "<= 2.5", verdict(ratioMeets(readMs / catMs, 2.5))});
+    if (!report.empty()) {
+        const double reportMs = median(report);
+        const double targetMs = 3000;
+        printRow(
+            {"report",
+             std::string("vexo-report of ") + size + ", PDF with charts, whole program" + runsText,
+             formatMs(reportMs), "3 s (cat of the files x " + formatRatio(reportMs / catMs) + ")",
+             formatRatio(reportMs / targetMs), "<= 1",
+             verdict(ratioMeets(reportMs / targetMs, 1))});
+    }
+    return true;
+}
+
+} // namespace Project2::Bench
