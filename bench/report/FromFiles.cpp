@@ -6,7 +6,7 @@
 #include "bench/report/SyntheticVisit.h"
 #include "bench/support/Stats.h"
 #include "bench/support/Table.h"
-#include "report/ReportGathering.h"
+#include "report/RecordingReading.h"
 
 #include <atomic>
 #include <chrono>
@@ -55,18 +55,15 @@ bool writeFiles(const std::vector<std::string> &paths, double hours)
 // As vexo-report gathers a visit's recordings: each file to its ballast's report.
 bool readFiles(const std::vector<std::string> &paths, std::size_t rows)
 {
-    std::vector<Report::BallastReport> ballasts;
-    for (const std::string &path : paths) {
-        Record::Csv::ReadResult read = Record::Csv::readRecordingFile(path);
-        if (read.refusal != Record::Csv::Refusal::None || read.recording.badLine ||
-            read.recording.samples.size() != rows) {
-            std::cerr << "vexo-bench-report: " << path << ": " << Record::Csv::describe(read)
+    const Report::RecordingsRead read = Report::readRecordings(paths, nullptr, nullptr);
+    for (const Report::RecordingFile &file : read.files)
+        if (file.refusal != Record::Csv::Refusal::None || file.badLine || !file.ballast.recording ||
+            file.ballast.recording->size() != rows) {
+            std::cerr << "vexo-bench-report: " << file.path << ": not read whole: " << file.problem
                       << "\n";
             return false;
         }
-        ballasts.push_back(Report::fromVisit(Report::fromRecording(std::move(read.recording))));
-    }
-    return true;
+    return read.files.size() == paths.size();
 }
 
 bool runs(const std::string &command)
