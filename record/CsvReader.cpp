@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -351,10 +352,16 @@ private:
 
 } // namespace
 
-ReadResult readRecording(std::istream &in, const Progress &progress)
+namespace {
+
+ReadResult readFrom(std::istream &in, const Progress &progress, std::uint64_t expectedBytes)
 {
     ReadResult result;
     Loaded &out = result.recording;
+    // Room for the rows a file of this size holds, so that the samples are not moved as they
+    // grow; bounded, since a size is only what the file system says.
+    constexpr std::uint64_t SmallestRowBytes = 96, MostRowsReserved = 1 << 20;
+    out.samples.reserve(std::min(expectedBytes / SmallestRowBytes, MostRowsReserved));
     LineSource source(in, progress);
     RowFields fields;
     std::string_view line;
@@ -451,6 +458,13 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
     return result;
 }
 
+} // namespace
+
+ReadResult readRecording(std::istream &in, const Progress &progress)
+{
+    return readFrom(in, progress, 0);
+}
+
 ReadResult readRecordingFile(const std::string &path, const Progress &progress)
 {
     std::ifstream file(path, std::ios::binary);
@@ -460,7 +474,9 @@ ReadResult readRecordingFile(const std::string &path, const Progress &progress)
         result.detail = std::strerror(errno);
         return result;
     }
-    return readRecording(file, progress);
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+    return readFrom(file, progress, ignored ? 0 : size);
 }
 
 std::string describe(const ReadResult &result)

@@ -103,7 +103,14 @@ bool fromFilesRows(const FromFilesOptions &o)
         bytes += fs::file_size(path);
     const auto rows = static_cast<std::size_t>(o.hours * 36'000);
 
-    std::vector<double> cat, reading, report;
+    // Three ways of only reading the files: cat into a pipe that another program reads (what a
+    // script that reads them does), cat into /dev/null (the page cache copied once, into cat's
+    // buffer), and the disk itself, past the page cache (O_DIRECT), where the file system has it.
+    const std::string catPipe = "cat" + fileList + " | wc -c >/dev/null";
+    const std::string catNull = "cat" + fileList + " >/dev/null";
+    const std::string disk = "for f in" + fileList +
+                             "; do dd if=\"$f\" iflag=direct bs=1M of=/dev/null status=none || "
+                             "exit 1; done 2>/dev/null";
     const std::string pdf = shellWord((dir / "report.pdf").string());
     const std::string reportCommand = shellWord(o.reportProgram) + " --lang en" + [&] {
         std::string words;
@@ -111,20 +118,24 @@ bool fromFilesRows(const FromFilesOptions &o)
             words += " --recording " + shellWord(path);
         return words;
     }() + " " + pdf + " 2>/dev/null";
-    // A first `cat` brings every file into the page cache, so that each round reads them alike.
-    ok = ok && runs("cat" + fileList + " >/dev/null");
+    const auto timed = [](std::vector<double> &ms, const auto &what) {
+        const auto start = Clock::now();
+        const bool done = what();
+        ms.push_back(secondsSince(start) * 1000);
+        return done;
+    };
+    // A first cat brings every file into the page cache, so that each round reads them alike.
+    ok = ok && runs(catNull);
+    bool direct = ok && std::system(disk.c_str()) == 0;
+    std::vector<double> pipeMs, nullMs, diskMs, readMs, reportMs;
     for (int r = 0; ok && r < o.runs; ++r) {
-        auto start = Clock::now();
-        ok = runs("cat" + fileList + " >/dev/null");
-        cat.push_back(secondsSince(start) * 1000);
-        start = Clock::now();
-        ok = ok && readFiles(paths, rows);
-        reading.push_back(secondsSince(start) * 1000);
-        if (ok && !o.reportProgram.empty()) {
-            start = Clock::now();
-            ok = runs(reportCommand);
-            report.push_back(secondsSince(start) * 1000);
-        }
+        ok = timed(pipeMs, [&] { return runs(catPipe); }) &&
+             timed(nullMs, [&] { return runs(catNull); }) &&
+             timed(readMs, [&] { return readFiles(paths, rows); });
+        if (ok && direct)
+            direct = timed(diskMs, [&] { return std::system(disk.c_str()) == 0; });
+        if (ok && !o.reportProgram.empty())
+            ok = timed(reportMs, [&] { return runs(reportCommand); });
     }
     if (temporary)
         fs::remove_all(dir);
@@ -135,23 +146,31 @@ bool fromFilesRows(const FromFilesOptions &o)
     std::snprintf(size, sizeof size, "%d x %d h recordings (%.2f GB)", o.ballasts,
                   static_cast<int>(o.hours), static_cast<double>(bytes) / 1e9);
     const std::string runsText = ", median of " + std::to_string(o.runs);
-    const double catMs = median(cat);
-    const double readMs = median(reading);
-    const unsigned cores = std::thread::hardware_concurrency();
-    printRow({"report",
-              std::string("reading ") + size + " to each ballast's report, " +
-                  std::to_string(cores) + " cores" + runsText,
-              formatMs(readMs), "cat of the files " + formatMs(catMs), formatRatio(readMs / catMs),
-              "<= 2.5", verdict(ratioMeets(readMs / catMs, 2.5))});
-    if (!report.empty()) {
-        const double reportMs = median(report);
-        const double targetMs = 3000;
-        printRow(
-            {"report",
-             std::string("vexo-report of ") + size + ", PDF with charts, whole program" + runsText,
-             formatMs(reportMs), "3 s (cat of the files x " + formatRatio(reportMs / catMs) + ")",
-             formatRatio(reportMs / targetMs), "<= 1",
-             verdict(ratioMeets(reportMs / targetMs, 1))});
+    const double pipe = median(pipeMs), read = median(readMs);
+    const std::string reading = std::string("reading ") + size + " to each ballast's report, " +
+                                std::to_string(std::thread::hardware_concurrency()) + " cores";
+    printRow({"report", reading + runsText, formatMs(read),
+              "cat of the files into a pipe " + formatMs(pipe), formatRatio(read / pipe), "<= 2.5",
+              verdict(ratioMeets(read / pipe, 2.5))});
+    const double null = median(nullMs);
+    printRow({"report", "the same reading against cat into /dev/null", formatMs(read),
+              "cat of the files into /dev/null " + formatMs(null), formatRatio(read / null), "-",
+              "-"});
+    if (direct) {
+        const double fromDisk = median(diskMs);
+        printRow({"report", "the same reading against the disk (O_DIRECT, past the page cache)",
+                  formatMs(read), "dd of the files " + formatMs(fromDisk),
+                  formatRatio(read / fromDisk), "-", "-"});
+    }
+    if (!reportMs.empty()) {
+        const double whole = median(reportMs);
+        const std::string condition =
+            std::string("vexo-report of ") + size + ", PDF with charts, the whole program";
+        printRow({"report", condition + runsText, formatMs(whole), "3 s", formatRatio(whole / 3000),
+                  "<= 1", verdict(ratioMeets(whole / 3000, 1))});
+        printRow({"report", condition + ", against cat", formatMs(whole),
+                  "cat of the files into a pipe " + formatMs(pipe), formatRatio(whole / pipe),
+                  "<= 2.5", verdict(ratioMeets(whole / pipe, 2.5))});
     }
     return true;
 }
