@@ -11,6 +11,7 @@
 #include "cli/LineConnection.h"
 #include "report/LineReading.h"
 #include "report/ReactorSummary.h"
+#include "report/RecordingReading.h"
 #include "report/ReportDocument.h"
 #include "report/ReportGathering.h"
 #include "report/ReportSettings.h"
@@ -122,28 +123,28 @@ std::optional<Backup::SettingsFile> loadSettings(const std::optional<std::string
     return read.file;
 }
 
-// A visit's recordings (and for one of them the settings files chosen as before and after).
-int fromFiles(const Options &o, Report::Report &report)
+// A visit's recordings (and for one of them the settings files chosen as before and after), read
+// side by side; what is said of them comes in the order they were given.
+int fromFiles(const Options &o, Report::Report &report, std::stop_token stop)
 {
     int exit = ExitOk;
     const auto before = loadSettings(o.before, exit);
     const auto after = loadSettings(o.after, exit);
     if (exit != ExitOk)
         return exit;
-    for (const std::string &path : o.recordings) {
-        Record::Csv::ReadResult read = Record::Csv::readRecordingFile(path);
-        if (read.refusal != Record::Csv::Refusal::None) {
-            std::cerr << "vexo-report: " << path << ": " << Record::Csv::describe(read) << "\n";
+    Report::RecordingsRead read = Report::readRecordings(o.recordings, before ? &*before : nullptr,
+                                                         after ? &*after : nullptr, stop);
+    if (read.stopped)
+        return ExitInterrupted;
+    for (Report::RecordingFile &file : read.files) {
+        if (file.refusal != Record::Csv::Refusal::None) {
+            std::cerr << "vexo-report: " << file.path << ": " << file.problem << "\n";
             return ExitFile;
         }
-        if (read.recording.badLine)
-            std::cerr << "vexo-report: " << path << ": line " << read.recording.badLine->line
-                      << ": " << read.recording.badLine->what
-                      << "; the report holds the rows before it\n";
-        Report::VisitRecord visit = Report::fromRecording(std::move(read.recording));
-        visit.before = before ? &*before : nullptr;
-        visit.after = after ? &*after : nullptr;
-        report.ballasts.push_back(Report::fromVisit(std::move(visit)));
+        if (file.badLine)
+            std::cerr << "vexo-report: " << file.path << ": line " << file.badLine->line << ": "
+                      << file.badLine->what << "; the report holds the rows before it\n";
+        report.ballasts.push_back(std::move(file.ballast));
     }
     return ExitOk;
 }
@@ -295,8 +296,8 @@ int main(int argc, char **argv)
     report.visit.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-    const int gathered =
-        o.recordings.empty() ? fromLine(o, report, interrupt.token()) : fromFiles(o, report);
+    const int gathered = o.recordings.empty() ? fromLine(o, report, interrupt.token())
+                                              : fromFiles(o, report, interrupt.token());
     if (gathered != ExitOk)
         return gathered;
     for (Report::BallastReport &b : report.ballasts)

@@ -4,6 +4,7 @@
 #include "record/CsvFormat.h"
 
 #include "model/IsoTime.h"
+#include "record/RowFields.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -136,46 +137,14 @@ std::string field(std::string_view text)
 
 std::optional<std::vector<std::string>> splitRow(std::string_view line)
 {
-    std::vector<std::string> fields;
-    std::size_t i = 0;
-    while (true) {
-        std::string value;
-        if (i < line.size() && line[i] == '"') {
-            ++i;
-            while (true) {
-                if (i >= line.size())
-                    return std::nullopt; // quote left open
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        value += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += line[i++];
-            }
-            if (i < line.size() && line[i] != ',')
-                return std::nullopt;
-        } else {
-            const std::size_t end = line.find(',', i);
-            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-            value.assign(line.substr(i, stop - i));
-            if (value.find('"') != std::string::npos)
-                return std::nullopt;
-            i = stop;
-        }
-        fields.push_back(std::move(value));
-        if (i >= line.size())
-            break;
-        ++i; // the comma
-        if (i == line.size()) {
-            fields.emplace_back();
-            break;
-        }
-    }
-    return fields;
+    RowFields fields;
+    if (!fields.split(line))
+        return std::nullopt;
+    std::vector<std::string> out;
+    out.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        out.emplace_back(fields[i]);
+    return out;
 }
 
 std::string_view statusWord(SampleStatus status)

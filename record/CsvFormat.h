@@ -41,7 +41,8 @@ std::string field(std::string_view text);
 // so unguardText gives every text back exactly.
 std::string guardText(std::string_view text);
 std::string unguardText(std::string_view text);
-// The fields of one line; nullopt when a quote is left open or stray text follows a closing one.
+// The fields of one line, each a string of its own (the reader splits its rows with RowFields,
+// which copies nothing); nullopt when a quote is left open or stray text follows a closing one.
 std::optional<std::vector<std::string>> splitRow(std::string_view line);
 
 // The whole ring, or the part of it between two times (inclusive), with its events, as one

@@ -5,12 +5,14 @@
 
 #include "model/IsoTime.h"
 #include "record/CsvFormat.h"
+#include "record/RowFields.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -19,8 +21,21 @@ namespace Project2::Record::Csv {
 
 namespace {
 
+// Every row holds some forty of these, nearly all of a few digits: those are read here, and
+// anything long enough to leave 64 bits goes to from_chars, which knows where they end.
 std::optional<std::int64_t> integer(std::string_view text)
 {
+    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() > sign && text.size() - sign <= 18) {
+        std::int64_t n = 0;
+        for (std::size_t i = sign; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned('0');
+            if (digit > 9)
+                return std::nullopt;
+            n = n * 10 + digit;
+        }
+        return sign ? -n : n;
+    }
     std::int64_t n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
@@ -38,13 +53,13 @@ struct Columns
     std::array<int, 5> event{};
 };
 
-std::optional<Columns> columnsFrom(const std::vector<std::string> &names)
+std::optional<Columns> columnsFrom(const RowFields &names)
 {
     Columns c;
     c.series.fill(-1);
     c.event.fill(-1);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string &name = names[i];
+        const std::string_view name = names[i];
         const int at = static_cast<int>(i);
         if (name == TimeColumn)
             c.time = at;
@@ -64,11 +79,10 @@ std::optional<Columns> columnsFrom(const std::vector<std::string> &names)
     return c;
 }
 
-void headerLine(std::string_view key, const std::vector<std::string> &fields, SessionInfo &info)
+void headerLine(const RowFields &fields, SessionInfo &info)
 {
-    const auto value = [&](std::size_t i) {
-        return i < fields.size() ? unguardText(fields[i]) : std::string();
-    };
+    const std::string_view key = fields[0];
+    const auto value = [&](std::size_t i) { return unguardText(fields[i]); };
     if (key == "tool")
         info.tool = value(1);
     else if (key == "port")
@@ -140,11 +154,10 @@ public:
     {}
 
     // False with `why` set when the row cannot be taken.
-    bool take(const std::vector<std::string> &row, Loaded &out, Fault &why)
+    bool take(const RowFields &row, Loaded &out, Fault &why)
     {
-        const auto cell = [&](int at) -> std::string_view {
-            return at >= 0 && static_cast<std::size_t>(at) < row.size() ? std::string_view(row[at])
-                                                                        : std::string_view();
+        const auto cell = [&](int at) {
+            return at >= 0 ? row[static_cast<std::size_t>(at)] : std::string_view();
         };
         const auto wall = parseIsoUtc(cell(c.time));
         if (!wall) {
@@ -251,25 +264,21 @@ private:
 };
 
 // The first 120 bytes of a line, not cutting a UTF-8 character in two.
-std::string shownPart(const std::string &line)
+std::string shownPart(std::string_view line)
 {
     constexpr std::size_t Shown = 120;
     if (line.size() <= Shown)
-        return line;
+        return std::string(line);
     std::size_t end = Shown;
     while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
         --end;
-    return line.substr(0, end);
+    return std::string(line.substr(0, end));
 }
 
-void dropTrailingEmpty(std::vector<std::string> &fields)
-{
-    while (!fields.empty() && fields.back().empty())
-        fields.pop_back();
-}
-
-// The file's lines, read in blocks, each line at most MaxLineBytes long. The progress callback is
-// asked between blocks, so a cancel takes effect however long the lines are.
+// The file's lines, read in blocks, each line at most MaxLineBytes long. A line is handed out as
+// a view into the block it lies in, or, when it runs over from one block into the next, into a
+// buffer that keeps its parts; either holds until the next call. The progress callback is asked
+// between blocks, so a cancel takes effect however long the lines are.
 class LineSource
 {
 public:
@@ -281,32 +290,41 @@ public:
         , mBlock(BlockBytes)
     {}
 
-    Got next(std::string &line)
+    Got next(std::string_view &line)
     {
-        line.clear();
-        bool any = false;
+        mCarried.clear();
+        bool carried = false;
         while (true) {
             if (mPos == mEnd) {
                 if (mProgress && mBytes > 0 && !mProgress(mBytes))
                     return Got::Cancelled;
-                if (!fill())
-                    return any ? Got::Line : Got::End;
+                if (!fill()) {
+                    line = mCarried;
+                    return carried ? Got::Line : Got::End;
+                }
             }
             const char *from = mBlock.data() + mPos;
             const std::size_t left = mEnd - mPos;
             const auto *newline = static_cast<const char *>(std::memchr(from, '\n', left));
             const std::size_t n = newline ? static_cast<std::size_t>(newline - from) : left;
-            if (line.size() + n > MaxLineBytes) {
-                line.append(from, MaxLineBytes - line.size());
+            if (mCarried.size() + n > MaxLineBytes) {
+                mCarried.append(from, MaxLineBytes - mCarried.size());
+                line = mCarried;
                 return Got::TooLong;
             }
-            line.append(from, n);
-            any = true;
             mPos += n;
-            if (newline) {
+            if (newline && !carried) {
                 ++mPos;
+                line = std::string_view(from, n);
                 return Got::Line;
             }
+            mCarried.append(from, n);
+            if (newline) {
+                ++mPos;
+                line = mCarried;
+                return Got::Line;
+            }
+            carried = true;
         }
     }
 
@@ -328,17 +346,25 @@ private:
     std::vector<char> mBlock;
     std::size_t mPos = 0;
     std::size_t mEnd = 0;
+    std::string mCarried; // a line that runs over a block's end
     std::uint64_t mBytes = 0;
 };
 
 } // namespace
 
-ReadResult readRecording(std::istream &in, const Progress &progress)
+namespace {
+
+ReadResult readFrom(std::istream &in, const Progress &progress, std::uint64_t expectedBytes)
 {
     ReadResult result;
     Loaded &out = result.recording;
+    // Room for the rows a file of this size holds, so that the samples are not moved as they
+    // grow; bounded, since a size is only what the file system says.
+    constexpr std::uint64_t SmallestRowBytes = 96, MostRowsReserved = 1 << 20;
+    out.samples.reserve(std::min(expectedBytes / SmallestRowBytes, MostRowsReserved));
     LineSource source(in, progress);
-    std::string line;
+    RowFields fields;
+    std::string_view line;
     std::size_t number = 0;
     bool tooLong = false;
     const auto next = [&]() -> bool {
@@ -357,7 +383,7 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
         }
         ++number;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         return true;
     };
 
@@ -370,18 +396,18 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
                     : "the file is empty";
         return result;
     }
-    if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        line.erase(0, 3); // a spreadsheet's byte order mark
-    auto first = splitRow(line);
-    if (first)
-        dropTrailingEmpty(*first);
-    if (!first || first->size() != 2 || (*first)[0] != Magic) {
+    if (line.substr(0, 3) == "\xEF\xBB\xBF")
+        line.remove_prefix(3); // a spreadsheet's byte order mark
+    const bool split = fields.split(line);
+    if (split)
+        fields.dropTrailingEmpty();
+    if (!split || fields.size() != 2 || fields[0] != Magic) {
         result.refusal = Refusal::NotARecording;
         return result;
     }
-    if ((*first)[1] != std::to_string(Version)) {
+    if (fields[1] != std::to_string(Version)) {
         result.refusal = Refusal::UnsupportedVersion;
-        result.detail = (*first)[1];
+        result.detail = fields[1];
         return result;
     }
 
@@ -390,16 +416,15 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
         if (line.empty())
             continue;
         if (line[0] == '#') {
-            std::string_view rest(line);
-            rest.remove_prefix(1);
+            std::string_view rest = line.substr(1);
             while (!rest.empty() && rest.front() == ' ')
                 rest.remove_prefix(1);
-            if (const auto fields = splitRow(rest); fields && !fields->empty())
-                headerLine((*fields)[0], *fields, out.info);
+            if (fields.split(rest) && !fields.empty())
+                headerLine(fields, out.info);
             continue;
         }
-        if (auto names = splitRow(line))
-            columns = columnsFrom(*names);
+        if (fields.split(line))
+            columns = columnsFrom(fields);
         break;
     }
     if (!columns) {
@@ -415,10 +440,9 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
         if (line.empty() || line[0] == '#')
             continue;
         Fault why;
-        const auto fields = splitRow(line);
-        if (!fields)
+        if (!fields.split(line))
             why = {Problem::OpenQuote, {}};
-        else if (rows.take(*fields, out, why))
+        else if (rows.take(fields, out, why))
             continue;
         out.badLine = BadLine{number, why.problem, why.field, whatOf(why), shownPart(line)};
         break;
@@ -434,6 +458,13 @@ ReadResult readRecording(std::istream &in, const Progress &progress)
     return result;
 }
 
+} // namespace
+
+ReadResult readRecording(std::istream &in, const Progress &progress)
+{
+    return readFrom(in, progress, 0);
+}
+
 ReadResult readRecordingFile(const std::string &path, const Progress &progress)
 {
     std::ifstream file(path, std::ios::binary);
@@ -443,7 +474,9 @@ ReadResult readRecordingFile(const std::string &path, const Progress &progress)
         result.detail = std::strerror(errno);
         return result;
     }
-    return readRecording(file, progress);
+    std::error_code ignored;
+    const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+    return readFrom(file, progress, ignored ? 0 : size);
 }
 
 std::string describe(const ReadResult &result)

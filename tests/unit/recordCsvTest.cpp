@@ -3,6 +3,7 @@
 
 #include "record/CsvFormat.h"
 #include "record/CsvReader.h"
+#include "record/RowFields.h"
 #include "tests/unit/recordTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,29 @@ TEST(RecordCsv, FieldsSurviveQuotingAndSplitting)
     EXPECT_FALSE(splitRow("\"open"));
     EXPECT_FALSE(splitRow("\"closed\"tail"));
     EXPECT_FALSE(splitRow("in\"side"));
+
+    // The reader's splitter, used line after line: every field of a line with several unquoted
+    // fields stays whole however many come after it, and a longer line after a shorter one is
+    // split as well as the first.
+    RowFields row;
+    for (const std::string &text :
+         {std::string("x"), field("a\"b") + "," + field("c\"\"d") + ",," + field("e,\"f\"") + ",g" +
+                                std::string(200, '"')}) {
+        if (text.back() == '"') {
+            EXPECT_FALSE(row.split(text)) << text;
+            ASSERT_TRUE(row.split(text.substr(0, text.size() - 200)));
+            ASSERT_EQ(row.size(), 5u);
+            EXPECT_EQ(row[0], "a\"b");
+            EXPECT_EQ(row[1], "c\"\"d");
+            EXPECT_EQ(row[2], "");
+            EXPECT_EQ(row[3], "e,\"f\"");
+            EXPECT_EQ(row[4], "g");
+            EXPECT_EQ(row[5], "") << "past the end";
+        } else {
+            ASSERT_TRUE(row.split(text));
+            EXPECT_EQ(row.size(), 1u);
+        }
+    }
 }
 
 // The columns of a hand-made file: the three leading ones and two series.
@@ -221,6 +245,51 @@ TEST(RecordCsv, ABadLineIsDescribedInPartsWithTheLineItself)
     EXPECT_EQ(read.recording.badLine->field, "fine");
     EXPECT_EQ(read.recording.badLine->text, bad);
     EXPECT_EQ(describe(read), "line 5: unknown status \"fine\"");
+}
+
+// Rows are read in blocks: a line that runs over from one block into the next, a CR at the end
+// of one and its LF at the start of the next, or a quoted text across the seam, reads as any
+// other line. The reader's blocks are 64 KiB; the rows here move across that seam at every
+// offset of a long row, and one CR is put exactly on it.
+TEST(RecordCsv, RowsAcrossTheReadingBlocksReadWhole)
+{
+    constexpr std::size_t Block = 64 * 1024;
+    std::string rows;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string time = "2026-12-14T04:00:" + std::to_string(10 + i / 100) + "." +
+                                 std::to_string(100 + i % 100).substr(1) + "0Z";
+        rows += time + "," + std::to_string(i * 10) + ",ok," + std::to_string(i) + ",-" +
+                std::to_string(i % 300) + ",,,,,\r\n";
+        if (i % 7 == 0) {
+            texts.push_back("«" + std::string(static_cast<std::size_t>(i % 250), 'x') + "\", \"" +
+                            std::to_string(i));
+            rows += time + "," + std::to_string(i * 10) + ",event,,,note,0,,," +
+                    field(texts.back()) + "\r\n";
+        }
+    }
+    // Padding in a comment line moves the last CR before the seam onto it.
+    const std::string head = Head + "# pad,";
+    const std::size_t cr = (head + "\n" + rows).rfind('\r', Block - 1);
+    const std::string text = head + std::string(Block - 1 - cr, 'p') + "\n" + rows;
+    ASSERT_EQ(text[Block - 1], '\r');
+    ASSERT_EQ(text[Block], '\n');
+
+    std::istringstream in(text);
+    const ReadResult read = readRecording(in);
+    ASSERT_FALSE(read.recording.badLine) << describe(read);
+    ASSERT_EQ(read.recording.samples.size(), 3000u);
+    for (std::size_t i = 0; i < 3000; ++i) {
+        const Sample &s = read.recording.samples[i];
+        ASSERT_EQ(s.values[index(S::ACVoltage_V)], i) << i;
+        ASSERT_EQ(static_cast<std::int16_t>(s.values[index(S::Temperature_Deg)]),
+                  -static_cast<int>(i % 300))
+            << i;
+        ASSERT_EQ(s.timeMs - read.recording.samples[0].timeMs, static_cast<std::int64_t>(i) * 10);
+    }
+    ASSERT_EQ(read.recording.events.size(), texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        EXPECT_EQ(read.recording.events[k].text, texts[k]) << k;
 }
 
 // A long file reports how far it got, and stops when told to, keeping what it read.
