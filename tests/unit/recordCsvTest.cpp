@@ -135,7 +135,9 @@ TEST(RecordCsv, FieldsSurviveQuotingAndSplitting)
                                 std::string(200, '"')}) {
         if (text.back() == '"') {
             EXPECT_FALSE(row.split(text)) << text;
-            ASSERT_TRUE(row.split(text.substr(0, text.size() - 200)));
+            // The fields are views into the line: it must outlive them.
+            const std::string closed = text.substr(0, text.size() - 200);
+            ASSERT_TRUE(row.split(closed));
             ASSERT_EQ(row.size(), 5u);
             EXPECT_EQ(row[0], "a\"b");
             EXPECT_EQ(row[1], "c\"\"d");
