@@ -77,7 +77,7 @@ void setParity(LineConfig &line, const std::string &text, const std::string &whe
     const auto named = parityFromName(text);
     const auto lettered = parityFromLetter(text);
     if (!named && !lettered)
-        fail(where, "must be none, even or odd");
+        fail(where, "must be " + parityNamesText());
     line.settings.parity = named ? *named : *lettered;
 }
 

@@ -6,6 +6,7 @@
 #include "BuildConfig.h"
 #include "agent/Agent.h"
 #include "agent/Log.h"
+#include "model/LineCodes.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <string>
 
 using namespace Project2::Agent;
 
@@ -22,7 +24,9 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 constexpr int ExitConfig = 2;
 
-constexpr const char *HelpText = R"(Usage: vexo-agent [--config FILE] [OPTIONS]
+std::string helpText()
+{
+    return R"(Usage: vexo-agent [--config FILE] [OPTIONS]
        vexo-agent --line PORT_OR_ADDRESS [LINE OPTIONS] [--line ...] [OPTIONS]
 Reads the measured values, state, flags, operating hours and identity of the VEXO ballasts on
 one or more lines at a fixed period, and publishes them to an MQTT broker and on a Prometheus
@@ -37,7 +41,8 @@ options given with it override the file's settings, and --line replaces its line
                           (tcp://HOST:PORT, mbap://HOST[:PORT]); the line options follow it
     --name NAME           the line's name in topics and labels (default: from the port)
     --baud N              1200 ... 115200 (default 9600)
-    --parity P            none, even or odd (default none)
+    --parity P            )" +
+           Project2::parityNamesText() + R"( (default none)
     --stop-bits N         1 or 2 (default 1)
     --addresses LIST      the ballasts' addresses, e.g. 3,7,12 or 1-12
     --find                look for the ballasts at 1..247 at start instead
@@ -54,6 +59,7 @@ options given with it override the file's settings, and --line replaces its line
 Exit status: 0 stopped by SIGTERM or SIGINT, 1 could not start, 2 bad configuration.
 SIGHUP reads the configuration again; a bad one is reported and the running one kept.
 )";
+}
 
 std::optional<std::string> environmentPassword()
 {
@@ -124,7 +130,7 @@ int main(int argc, char **argv)
     const CommandLine commandLine = ParseCommandLine({argv + 1, argv + argc});
     switch (commandLine.request) {
     case CommandLine::Request::Help:
-        std::cout << HelpText;
+        std::cout << helpText();
         return ExitOk;
     case CommandLine::Request::Version:
         std::cout << "vexo-agent " << Project2::BuildConfig::Version << "\n";

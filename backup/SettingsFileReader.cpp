@@ -197,7 +197,7 @@ private:
         const std::string parity = text(line, "line", "parity");
         const auto known = parityFromName(parity);
         if (!known)
-            refuse(Kind::BadValue, "line.parity", "none, even or odd", "\"" + parity + "\"");
+            refuse(Kind::BadValue, "line.parity", parityNamesText(), "\"" + parity + "\"");
         out.parity = *known;
         const auto stopBits = stopBitsFromCount(static_cast<int>(
             integer(line, "line", "stopBits", stopBitsCount(StopBitsChoices.front()),

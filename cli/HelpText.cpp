@@ -15,7 +15,8 @@ namespace Project2::Cli {
 void PrintHelp(std::ostream &out)
 {
     const Endpoint factory;
-    out << "Usage: vexo-cli --port PATH|ADDRESS [--baud N] [--parity none|even|odd]\n"
+    out << "Usage: vexo-cli --port PATH|ADDRESS [--baud N] [--parity " << parityChoicesText()
+        << "]\n"
            "                [--stop-bits 1|2] [--address N] [--timeout MS] [-v] COMMAND "
            "[ARGUMENTS]\n"
            "       vexo-cli --help | --version\n\n"

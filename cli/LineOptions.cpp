@@ -19,7 +19,7 @@ std::string TakeLineOptions(Arguments &args, LineOptions &line)
         const auto named = parityFromName(*parity);
         const auto lettered = parityFromLetter(*parity);
         if (!named && !lettered)
-            return "--parity must be none, even or odd";
+            return "--parity must be " + parityNamesText();
         line.parity = named ? *named : *lettered;
     }
     if (auto stop = args.option("--stop-bits")) {

@@ -9,6 +9,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
 #include "cli/LineConnection.h"
+#include "model/LineCodes.h"
 #include "report/LineReading.h"
 #include "report/ReactorSummary.h"
 #include "report/RecordingReading.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <string>
 
 using namespace Project2;
 using namespace Project2::Cli;
@@ -46,15 +48,19 @@ struct Options
     Report::VisitInfo visit;
 };
 
-const char *const Usage =
-    "usage: vexo-report [--port PATH] [line options] [--bus | --addresses LIST]\n"
-    "                   [--recording FILE]... [--before FILE] [--after FILE] [--csv]\n"
-    "                   [--summary-only] [--lamp-life HOURS] [--name ADDRESS=NAME]...\n"
-    "                   [--company T] [--engineer T] [--site T] [--reactor T] [--remark T]\n"
-    "                   [--lang ru|en] OUT\n"
-    "       vexo-report --help | --version\n"
-    "line options: --port PATH|ADDRESS, --baud N, --parity none|even|odd, --stop-bits 1|2,\n"
-    "              --address N, --timeout MS (as for vexo-cli)\n";
+std::string usage()
+{
+    return "usage: vexo-report [--port PATH] [line options] [--bus | --addresses LIST]\n"
+           "                   [--recording FILE]... [--before FILE] [--after FILE] [--csv]\n"
+           "                   [--summary-only] [--lamp-life HOURS] [--name ADDRESS=NAME]...\n"
+           "                   [--company T] [--engineer T] [--site T] [--reactor T] [--remark T]\n"
+           "                   [--lang ru|en] OUT\n"
+           "       vexo-report --help | --version\n"
+           "line options: --port PATH|ADDRESS, --baud N, --parity " +
+           parityChoicesText() +
+           ", --stop-bits 1|2,\n"
+           "              --address N, --timeout MS (as for vexo-cli)\n";
+}
 
 std::string parse(Arguments &args, Options &o)
 {
@@ -266,7 +272,7 @@ int main(int argc, char **argv)
     Interrupt interrupt;
     Arguments args({argv + 1, argv + argc});
     if (args.flag("--help")) {
-        std::cout << Usage;
+        std::cout << usage();
         return ExitOk;
     }
     if (args.flag("--version")) {
@@ -285,7 +291,7 @@ int main(int argc, char **argv)
 
     Options o;
     if (const std::string error = parse(args, o); !error.empty()) {
-        std::cerr << "vexo-report: " << error << "\n" << Usage;
+        std::cerr << "vexo-report: " << error << "\n" << usage();
         return ExitUsage;
     }
     QTranslator translator;

@@ -3,7 +3,7 @@
 
 #include "link/DeviceFinder.h"
 
-#include "link/IdentityText.h"
+#include "link/BallastReader.h"
 #include "link/LinkTiming.h"
 #include "link/ModbusClient.h"
 #include "link/RtuCodec.h"
@@ -79,16 +79,18 @@ bool confirms(ModbusClient &client, const LineSettings &line, std::uint8_t addre
     }
 }
 
-std::string readTypeName(ModbusClient &client, const LineSettings &line)
+// The one identity read, with the connection panel's wait and one retry at these settings;
+// empty when the ballast did not give it.
+std::string readTypeName(Bus &bus, const LineSettings &line, std::uint8_t address)
 {
-    client.ConnectionTimeout = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud));
-    client.NumberOfRetries = 1;
-    try {
-        const auto registers = client.ReadInputRegisters(64, 16);
-        return DecodeIdentityText(registers, 32);
-    } catch (const ModbusError &) {
-        return {};
-    }
+    BallastReader ballast(bus, address);
+    ModbusClient::RequestBounds bounds;
+    bounds.timeoutMs = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(line.baud));
+    bounds.retries = 1;
+    ballast.setReadBounds(bounds);
+    std::string name;
+    ballast.readDeviceName(name);
+    return name;
 }
 
 // Measures how long a probe that hears nothing really takes against the planner's reckoning,
@@ -153,7 +155,8 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
     }
     ProbePlanner planner(mOptions);
     ProbeListener listener(mForward);
-    ModbusClient client;
+    // A bus so that the type name is read as every ballast's is; nobody else talks on this port.
+    Bus client;
     client.SerialPort = mPort;
     client.setFrameObserver(&listener);
     // A stop closes the port under the probe in flight, which then fails at once.
@@ -251,8 +254,7 @@ FinderReport DeviceFinder::run(std::stop_token stop, const ProgressHandler &prog
                 continue;
             if (stop.stop_requested())
                 break;
-            client.UnitIdentifier = d.address;
-            d.typeName = readTypeName(client, probe->line);
+            d.typeName = readTypeName(client, probe->line, d.address);
             note(d);
         }
     }

@@ -111,6 +111,17 @@ std::string parityNamesText()
     return text;
 }
 
+std::string parityChoicesText()
+{
+    std::string text;
+    for (const SerialParity parity : Parities) {
+        if (!text.empty())
+            text += '|';
+        text += parityName(parity);
+    }
+    return text;
+}
+
 std::string_view parityLabel(SerialParity parity)
 {
     switch (parity) {

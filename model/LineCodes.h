@@ -76,6 +76,8 @@ std::optional<SerialParity> parityFromName(std::string_view name);
 std::optional<SerialParity> parityFromLetter(std::string_view letter); // "N", "E", "O"
 // "none, even or odd": the keys for a message that lists what is allowed.
 std::string parityNamesText();
+// "none|even|odd": the keys as a usage line offers them.
+std::string parityChoicesText();
 // "None", "Even", "Odd": the parity as the form's lists show it.
 std::string_view parityLabel(SerialParity parity);
 char parityLetter(SerialParity parity); // N, E, O

@@ -3,12 +3,17 @@
 
 // One answer, one verdict, whoever asked: every exception code, no answer, a spoiled answer and
 // another slave's answer are judged alike (a line fault to try again, or the ballast's refusal to
-// give up on) and named alike by the form's write in the exchange pass, a file restore, `vexo-cli
-// write` and the agent's poll, each against the simulator's fault injector on its pty.
+// give up on) and named alike by the form's write in the exchange pass, a file restore, the
+// overview's batch restore, `vexo-cli write` and the agent's poll, each against the simulator's
+// fault injector on its pty.
 #include "agent/LinePoller.h"
+#include "backup/DeviceSettings.h"
 #include "backup/RestoreRun.h"
 #include "backup/SettingsCatalog.h"
 #include "devlinkSimFixture.h"
+#include "link/FrameObserver.h"
+#include "link/RtuCodec.h"
+#include "session/BatchRestore.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/ChildRun.h"
 #include "tests/support/WaitUntil.h"
@@ -18,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace Project2::Test {
 namespace {
@@ -61,6 +67,7 @@ const VerdictCase Cases[] = {
 // never turn into a timeout here.
 constexpr int TimeoutMs = 1000;
 constexpr int RestoreAttempts = 3;
+constexpr int BatchWriteAttempts = 2; // the batch restore's tries at each write
 const char *const Setting = "DeviceModbusAutoOffTimeIfDisconnected_Sec"; // taken in every level
 constexpr std::uint16_t Value = 30;
 
@@ -72,15 +79,15 @@ protected:
 
     bool refusal() const { return GetParam().verdict == Verdict::Refusal; }
 
-    // The fault on every request after the first `skip`, so that no retry of a consumer's gets
-    // through.
-    void arm(int skip)
+    // The fault on `count` requests after the first `skip`; by default on every one, so that no
+    // retry of a consumer's gets through.
+    void arm(int skip, int count = 99)
     {
         const std::string kind = GetParam().fault.substr(0, GetParam().fault.find(' '));
         const std::string parameter = GetParam().fault.substr(kind.size());
-        ASSERT_EQ(
-            sim.command("fault " + kind + " next 99 skip " + std::to_string(skip) + parameter),
-            "ok");
+        ASSERT_EQ(sim.command("fault " + kind + " next " + std::to_string(count) + " skip " +
+                              std::to_string(skip) + parameter),
+                  "ok");
     }
 
     void connect(VexoModbusClass &link)
@@ -136,6 +143,75 @@ TEST_P(OutcomeVerdict, InAFileRestore)
                                    : Backup::WriteResult::Outcome::NotWritten);
     EXPECT_THAT(w.detail, HasSubstr(GetParam().text));
     EXPECT_EQ(frames() - before, refusal() ? 1 : RestoreAttempts);
+}
+
+// Counts the writes of one register that went out.
+class SettingWrites : public FrameObserver
+{
+public:
+    explicit SettingWrites(std::uint16_t number)
+        : mAddress(static_cast<std::uint16_t>(number - RegisterMap::FirstHoldingRegister))
+    {}
+    void frameCaptured(const LineFrame &frame) override
+    {
+        if (frame.direction == LineFrame::Direction::Sent &&
+            frame.function == Rtu::WriteSingleRegister && frame.address == mAddress)
+            ++sent;
+    }
+    int sent = 0;
+
+private:
+    std::uint16_t mAddress;
+};
+
+// Refused at the one answer, or failed on the line after both tries, at the batch's first settings
+// write, with the client's words; the login is given back either way. The restore action runs on
+// the form's link from a worker thread of its own, as the overview's batch window runs it.
+TEST_P(OutcomeVerdict, InABatchRestore)
+{
+    VexoModbusClass link;
+    connect(link);
+    const std::string loginBefore = sim.command("get InputServiceLogin");
+    // Before its first write the batch reads the settings and the identity and logs in: counted
+    // by doing the same, so that the fault falls on that write.
+    const int start = frames();
+    const Backup::DeviceSnapshot snapshot = Backup::ReadDeviceSnapshot(link.ballast());
+    ASSERT_TRUE(snapshot.outcome.done()) << snapshot.outcome.detail;
+    BallastLogin login;
+    ASSERT_TRUE(link.ballast().enterLevel(ServiceLevel::Service, login).done());
+    const int beforeWrite = frames() - start;
+    ASSERT_TRUE(link.ballast().leaveLevel(login).done());
+    Backup::SettingsFile file = Backup::MakeSettingsFile(snapshot, Endpoint{sim.path()}, "test");
+    const std::size_t index = Backup::SettingIndex(*Backup::FindSetting(Setting));
+    ASSERT_NE(snapshot.values.at(index), Value);
+    file.values.at(index) = Value;
+
+    SettingWrites tries(Backup::FindSetting(Setting)->registerNumber());
+    link.setFrameObserver(&tries);
+    arm(beforeWrite, refusal() ? 1 : BatchWriteAttempts);
+    BatchReport report;
+    std::jthread worker([&](std::stop_token stop) {
+        report = BatchJob({100}, RestoreAction(link, {file, true})).run(stop);
+    });
+    worker.join();
+
+    const BallastResult &r = report.ballasts.at(0);
+    ASSERT_EQ(r.writes.size(), 1u);
+    const Backup::WriteResult &w = r.writes[0];
+    EXPECT_THAT(w.detail, HasSubstr(GetParam().text));
+    if (refusal()) {
+        EXPECT_EQ(w.outcome, Backup::WriteResult::Outcome::Refused);
+        EXPECT_EQ(r.outcome, BallastResult::Outcome::Differs);
+    } else {
+        EXPECT_EQ(w.outcome, Backup::WriteResult::Outcome::NotWritten);
+        EXPECT_EQ(r.outcome, BallastResult::Outcome::Failed);
+        EXPECT_EQ(r.step, BallastResult::Step::Write);
+        EXPECT_EQ(r.request.result, RequestOutcome::Result::LineFault);
+        EXPECT_THAT(r.request.detail, HasSubstr(GetParam().text));
+    }
+    link.setFrameObserver(nullptr);
+    EXPECT_EQ(tries.sent, refusal() ? 1 : BatchWriteAttempts);
+    EXPECT_EQ(sim.command("get InputServiceLogin"), loginBefore) << "its login given back";
 }
 
 // Exit 4 (the line failed, worth another try) or 1 (refused), with the client's words.

@@ -118,6 +118,7 @@ TEST(LineVocabularyLayers, CommandLinesTakeEveryRateOfTheTableAndNoOther)
 TEST(LineVocabularyLayers, TheSimulatorTakesAndNamesEveryParityOfTheTable)
 {
     EXPECT_EQ(parityNamesText(), "none, even or odd");
+    EXPECT_EQ(parityChoicesText(), "none|even|odd");
     for (const SerialParity parity : Parities) {
         const Sim::ParsedOptions sim =
             Sim::parseOptions({"--pty", "/tmp/p", "--parity", std::string(parityName(parity))});
