@@ -67,10 +67,6 @@
         <translation>%1: not tried</translation>
     </message>
     <message>
-        <source>%1: пропущено, нужен уровень «%2»</source>
-        <translation>%1: skipped, needs level “%2”</translation>
-    </message>
-    <message>
         <source>Не сохранено</source>
         <translation>Not backed up</translation>
     </message>
@@ -229,6 +225,14 @@
     <message>
         <source>. Настройки связи аппаратов не менялись</source>
         <translation>. The ballasts&apos; line settings were not changed</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, калибровка у каждого аппарата своя и из файла не переносится</source>
+        <translation>%1: skipped, every ballast keeps its own calibration and a file never carries it over</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, изменяется только в %2</source>
+        <translation>%1: skipped, it changes only in %2</translation>
     </message>
 </context>
 <context>
@@ -3041,6 +3045,18 @@ Reset the lamp hours of ballasts %2?</translation>
     <message>
         <source>суперсервисном режиме</source>
         <translation>super-service mode</translation>
+    </message>
+    <message>
+        <source>Калибровка напряжения сети</source>
+        <translation>Mains voltage calibration</translation>
+    </message>
+    <message>
+        <source>Калибровка потребляемой мощности</source>
+        <translation>Input power calibration</translation>
+    </message>
+    <message>
+        <source>Калибровка тока лампы</source>
+        <translation>Lamp current calibration</translation>
     </message>
 </context>
 <context>
