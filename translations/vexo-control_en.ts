@@ -1909,6 +1909,42 @@ Reset the marks?</translation>
         <source>%1 — %2</source>
         <translation>%1 — %2</translation>
     </message>
+    <message>
+        <source>%1
+
+Последняя прочитанная наработка лампы: %2%3; с тех пор она могла вырасти. Ресурс лампы будет сброшен, когда аппарат снова ответит: обнулится наработка, которая будет к тому времени, вернуть ее будет нельзя.
+
+Сбросить ресурс лампы?</source>
+        <translation>%1
+
+The lamp operating time last read: %2%3; it may have grown since. The reset will be sent when the ballast answers again: the operating time it has by then will be set to zero and cannot be brought back.
+
+Reset the lamp operating time?</translation>
+    </message>
+    <message>
+        <source>%1
+
+Последние прочитанные метки%2: максимальная температура %3 °C (%4), максимальное напряжение %5 В (%6). Метки будут сброшены, когда аппарат снова ответит: сотрутся те, что будут к тому времени, вернуть их будет нельзя.
+
+Сбросить метки?</source>
+        <translation>%1
+
+The marks last read%2: maximum temperature %3 °C (%4), maximum voltage %5 V (%6). The reset will be sent when the ballast answers again: the marks it holds by then will be erased and cannot be brought back.
+
+Reset the marks?</translation>
+    </message>
+    <message>
+        <source>Аппарат сейчас не отвечает.</source>
+        <translation>The ballast does not answer now.</translation>
+    </message>
+    <message>
+        <source>Соединение с аппаратом не открыто.</source>
+        <translation>The connection to the ballast is not open.</translation>
+    </message>
+    <message>
+        <source> (прочитано в %1)</source>
+        <translation> (read at %1)</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewModel</name>
@@ -3414,6 +3450,25 @@ Settings of another ballast or of a newer program may not suit this ballast. Ope
     <message>
         <source>Сброшено: %1 (было %2)</source>
         <translation>Cleared: %1 (was %2)</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingResets</name>
+    <message>
+        <source>сброс ресурса лампы ждет ответа аппарата</source>
+        <translation>the lamp operating time reset waits for the ballast to answer</translation>
+    </message>
+    <message>
+        <source>сброс меток ждет ответа аппарата</source>
+        <translation>the marks reset waits for the ballast to answer</translation>
+    </message>
+    <message>
+        <source>ресурс лампы сброшен в %1</source>
+        <translation>lamp operating time reset at %1</translation>
+    </message>
+    <message>
+        <source>метки сброшены в %1</source>
+        <translation>marks reset at %1</translation>
     </message>
 </context>
 </TS>
