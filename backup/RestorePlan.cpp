@@ -18,7 +18,7 @@ std::optional<std::uint16_t> RestorePlan::newAddress() const
 }
 
 RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level,
-                        LineSettingsPolicy line)
+                        LineSettingsPolicy line, CalibrationPolicy calibration)
 {
     RestorePlan plan;
     // Every value is judged, not only those that differ: a file with one impossible value is
@@ -33,6 +33,8 @@ RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Le
         const Level required = RequiredLevel(*row.setting, row.file);
         if (line == LineSettingsPolicy::Keep && IsLineSetting(*row.setting))
             plan.keptLine.push_back({row.setting, row.device, row.file});
+        else if (calibration == CalibrationPolicy::Keep && IsCalibration(*row.setting))
+            plan.skipped.push_back({row.setting, row.file, required, SkipReason::OwnCalibration});
         else if (levelAllows(level, required))
             plan.writes.push_back({row.setting, row.device, row.file});
         else

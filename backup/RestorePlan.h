@@ -20,11 +20,18 @@ struct PlannedWrite
     std::uint16_t value = 0;             // what the file asks for
 };
 
+// Why a differing setting was not planned for writing.
+enum class SkipReason {
+    Level,          // the present service level may not change it (`required` may)
+    OwnCalibration, // a calibration coefficient, and the restore keeps the ballast's own
+};
+
 struct SkippedSetting
 {
     const StoredSetting *setting = nullptr;
     std::uint16_t value = 0;
     Level required = Level::Service; // the level that would allow it
+    SkipReason reason = SkipReason::Level;
 };
 
 // Whether a restore takes the ballast's line settings (address, rate, parity, stop bits) from
@@ -33,6 +40,13 @@ struct SkippedSetting
 // are kept unless the user asks for them, and then the new address is checked first
 // (LineAddressCheck.h).
 enum class LineSettingsPolicy { Keep, Restore };
+
+// Whether a restore takes the calibration coefficients from the file. A ballast's coefficients
+// correct its own measuring circuit (IsCalibration), so a restore that writes one file into many
+// ballasts keeps each one's own, at any level: another ballast's corrections would make its
+// readings wrong. A restore into one ballast (its own backup, a replacement set up by hand)
+// writes them at the level they need.
+enum class CalibrationPolicy { Restore, Keep };
 
 // What a restore would do: the settings that differ, split into those the present service level
 // may write and those it may not, and the line settings kept. A value outside the window's
@@ -51,6 +65,7 @@ struct RestorePlan
 };
 
 RestorePlan PlanRestore(const SettingsFile &file, const DeviceValues &device, Level level,
-                        LineSettingsPolicy line = LineSettingsPolicy::Keep);
+                        LineSettingsPolicy line = LineSettingsPolicy::Keep,
+                        CalibrationPolicy calibration = CalibrationPolicy::Restore);
 
 } // namespace Project2::Backup

@@ -110,6 +110,13 @@ bool IsLineSetting(const StoredSetting &setting)
     return n >= DeviceModbusAddress.GetAddress() && n <= DeviceModbusStopBits.GetAddress();
 }
 
+bool IsCalibration(const StoredSetting &setting)
+{
+    return setting.cell == &ACVoltageCalibrateCoefficient ||
+           setting.cell == &ACLoadPowerCalibrateCoefficient ||
+           setting.cell == &LampCurrentCalibrateCoefficient;
+}
+
 std::string EngineeringText(const StoredSetting &setting, std::uint16_t raw)
 {
     switch (setting.kind) {

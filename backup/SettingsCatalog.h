@@ -64,6 +64,10 @@ Level RequiredLevel(const StoredSetting &setting, std::uint16_t raw);
 // when the ballast starts using them.
 bool IsLineSetting(const StoredSetting &setting);
 
+// The three calibration coefficients (mains voltage, drawn power, lamp current): each corrects
+// one ballast's own measuring circuit against a meter, so they belong to that ballast alone.
+bool IsCalibration(const StoredSetting &setting);
+
 // The value as the window shows it: amperes with one decimal for the currents, the rate for the
 // rate code, the parity's name, the number of stop bits, signed coefficients. Raw values the
 // lists do not know are shown as the raw number.

@@ -136,8 +136,10 @@ BallastResult restore(Bus &bus, const RestoreTarget &target, int address,
         r.outcome = Outcome::OtherType;
         return r;
     }
-    const Backup::RestorePlan plan = Backup::PlanRestore(
-        target.file, snapshot.values, ServiceLevel::Service, Backup::LineSettingsPolicy::Keep);
+    // One file for many ballasts: each keeps its own line settings and its own calibration.
+    const Backup::RestorePlan plan =
+        Backup::PlanRestore(target.file, snapshot.values, ServiceLevel::Service,
+                            Backup::LineSettingsPolicy::Keep, Backup::CalibrationPolicy::Keep);
     r.skipped = plan.skipped;
     for (const Backup::PlannedWrite &p : plan.writes) {
         r.differences.push_back({p.setting, p.device, p.value});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace Project2::SettingCaptions {
 
@@ -80,6 +81,16 @@ constexpr Caption Captions[] = {
      QT_TRANSLATE_NOOP("SettingCaptions", "Защита от утечки внутри  кабеля лампы")},
 };
 
+// The calibration coefficients by their own names.
+constexpr std::pair<const char *, const char *> CoefficientNames[] = {
+    {"ACVoltageCalibrateCoefficient",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка напряжения сети")},
+    {"ACLoadPowerCalibrateCoefficient",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка потребляемой мощности")},
+    {"LampCurrentCalibrateCoefficient",
+     QT_TRANSLATE_NOOP("SettingCaptions", "Калибровка тока лампы")},
+};
+
 const Caption *find(const Backup::StoredSetting &setting)
 {
     for (const Caption &c : Captions)
@@ -114,6 +125,14 @@ QString caption(const Backup::StoredSetting &setting)
 {
     const Caption *c = find(setting);
     return c ? Text::tr(c->caption) : QString::fromLatin1(setting.name);
+}
+
+QString name(const Backup::StoredSetting &setting)
+{
+    for (const auto &[key, text] : CoefficientNames)
+        if (std::string_view(key) == setting.name)
+            return Text::tr(text);
+    return caption(setting);
 }
 
 std::vector<std::size_t> groupedOrder()

@@ -19,6 +19,10 @@ namespace Project2::SettingCaptions {
 
 QString group(const Backup::StoredSetting &setting);
 QString caption(const Backup::StoredSetting &setting);
+// The setting on its own, where no group is shown beside it (a batch's report): the caption,
+// except for the calibration group's, which name the measured value («Напряж. сети») and read as
+// the coefficient they are («Калибровка напряжения сети»).
+QString name(const Backup::StoredSetting &setting);
 QString value(const Backup::StoredSetting &setting, std::uint16_t raw, const QLocale &locale);
 
 // The stored settings as indices into Backup::Settings(), each of the form's groups together and

@@ -67,10 +67,6 @@
         <translation>%1: not tried</translation>
     </message>
     <message>
-        <source>%1: пропущено, нужен уровень «%2»</source>
-        <translation>%1: skipped, needs level “%2”</translation>
-    </message>
-    <message>
         <source>Не сохранено</source>
         <translation>Not backed up</translation>
     </message>
@@ -229,6 +225,14 @@
     <message>
         <source>. Настройки связи аппаратов не менялись</source>
         <translation>. The ballasts&apos; line settings were not changed</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, калибровка у каждого аппарата своя и из файла не переносится</source>
+        <translation>%1: skipped, every ballast keeps its own calibration and a file never carries it over</translation>
+    </message>
+    <message>
+        <source>%1: пропущено, изменяется только в %2</source>
+        <translation>%1: skipped, it changes only in %2</translation>
     </message>
 </context>
 <context>
@@ -1909,6 +1913,42 @@ Reset the marks?</translation>
         <source>По адресу %1 никто не отвечает. &lt;a href=&quot;finder&quot;&gt;Найти аппарат…&lt;/a&gt; &amp;nbsp; &lt;a href=&quot;overview&quot;&gt;Все аппараты на линии&lt;/a&gt;</source>
         <translation>Nothing answers at address %1. &lt;a href=&quot;finder&quot;&gt;Find ballast…&lt;/a&gt; &amp;nbsp; &lt;a href=&quot;overview&quot;&gt;All ballasts on the line&lt;/a&gt;</translation>
     </message>
+    <message>
+        <source>%1
+
+Последняя прочитанная наработка лампы: %2%3; с тех пор она могла вырасти. Ресурс лампы будет сброшен, когда аппарат снова ответит: обнулится наработка, которая будет к тому времени, вернуть ее будет нельзя.
+
+Сбросить ресурс лампы?</source>
+        <translation>%1
+
+The lamp operating time last read: %2%3; it may have grown since. The reset will be sent when the ballast answers again: the operating time it has by then will be set to zero and cannot be brought back.
+
+Reset the lamp operating time?</translation>
+    </message>
+    <message>
+        <source>%1
+
+Последние прочитанные метки%2: максимальная температура %3 °C (%4), максимальное напряжение %5 В (%6). Метки будут сброшены, когда аппарат снова ответит: сотрутся те, что будут к тому времени, вернуть их будет нельзя.
+
+Сбросить метки?</source>
+        <translation>%1
+
+The marks last read%2: maximum temperature %3 °C (%4), maximum voltage %5 V (%6). The reset will be sent when the ballast answers again: the marks it holds by then will be erased and cannot be brought back.
+
+Reset the marks?</translation>
+    </message>
+    <message>
+        <source>Аппарат сейчас не отвечает.</source>
+        <translation>The ballast does not answer now.</translation>
+    </message>
+    <message>
+        <source>Соединение с аппаратом не открыто.</source>
+        <translation>The connection to the ballast is not open.</translation>
+    </message>
+    <message>
+        <source> (прочитано в %1)</source>
+        <translation> (read at %1)</translation>
+    </message>
 </context>
 <context>
     <name>Project2::OverviewModel</name>
@@ -3092,6 +3132,18 @@ Reset the lamp hours of ballasts %2?</translation>
         <source>суперсервисном режиме</source>
         <translation>super-service mode</translation>
     </message>
+    <message>
+        <source>Калибровка напряжения сети</source>
+        <translation>Mains voltage calibration</translation>
+    </message>
+    <message>
+        <source>Калибровка потребляемой мощности</source>
+        <translation>Input power calibration</translation>
+    </message>
+    <message>
+        <source>Калибровка тока лампы</source>
+        <translation>Lamp current calibration</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFileDialogs</name>
@@ -3448,6 +3500,25 @@ Settings of another ballast or of a newer program may not suit this ballast. Ope
     <message>
         <source>Сброшено: %1 (было %2)</source>
         <translation>Cleared: %1 (was %2)</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingResets</name>
+    <message>
+        <source>сброс ресурса лампы ждет ответа аппарата</source>
+        <translation>the lamp operating time reset waits for the ballast to answer</translation>
+    </message>
+    <message>
+        <source>сброс меток ждет ответа аппарата</source>
+        <translation>the marks reset waits for the ballast to answer</translation>
+    </message>
+    <message>
+        <source>ресурс лампы сброшен в %1</source>
+        <translation>lamp operating time reset at %1</translation>
+    </message>
+    <message>
+        <source>метки сброшены в %1</source>
+        <translation>marks reset at %1</translation>
     </message>
 </context>
 </TS>

@@ -202,6 +202,7 @@ void MyForm::DisplayMainScreen()
     DisplayResourceData(pass);
     DisplayServiceButtons(pass);
     DisplaySetupSetting(pass);
+    FollowWaitingResets(pass);
     ShowStatusMessage();
     ShowBallastName();
     offerToolsWhenSilent();

@@ -19,9 +19,11 @@
 #include "ui/ServiceMode.h"
 #include "ui/StatusText.h"
 #include "ui/SystemPortWatcher.h"
+#include "ui/WaitingResets.h"
 #include "ui/widgets/HoverTracker.h"
 #include "ui/widgets/ToolTipSwitch.h"
 
+#include <QDateTime>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -329,6 +331,13 @@ private:
     void button_ResetLampResource();
     void buttonResetMaxPoints_Click();
     bool confirmReset(const QString &title, const QString &text);
+    // Asked while the ballast does not answer: why, and when the figures shown were read.
+    QString notAnsweringText() const;
+    QString lastReadText() const;
+    // Refresh step 10, before the status line: what the resets that wait have come to.
+    void FollowWaitingResets(const RefreshPass &pass);
+    WaitingResets waitingResets;
+    QDateTime lastAnswerSeen; // the last refresh that found the link good
     static QString cellText(const VexoDataClass &cell);
     static QString hoursAndMinutes(const VexoDataClass &hours, const VexoDataClass &minutes);
     void numericUpDownVoltageCalibr_ValueChanged();

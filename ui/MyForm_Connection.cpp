@@ -480,7 +480,10 @@ void MyForm::ShowStatusMessage()
     const LinkStatus status = VexoModbus.Status();
     // The text grows to the right up to the packet counter's caption; a longer one (a by-id path)
     // loses its middle, and the whole text is a hover away.
-    const QString text = statusText(status);
+    // A reset that waits for the ballast (or just went out) is said after the link's own news.
+    QString text = statusText(status);
+    if (const QString resets = waitingResets.note(WaitingResets::Clock::now()); !resets.isEmpty())
+        text += QStringLiteral("; ") + resets;
     const int room = ui->label38->x() - StatusGap - ui->labelSoftState->x();
     const QString shown = ui->labelSoftState->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
     ui->labelSoftState->setText(shown);

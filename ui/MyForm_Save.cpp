@@ -225,31 +225,76 @@ void MyForm::takeOverDeviceLineSettings(const Endpoint &line)
 
 // A reset cannot be undone: the user confirms it with the figures it will wipe in front of them,
 // and the recording keeps those figures (as "cleared" events) once the ballast took the command.
+// Asked while the ballast does not answer, the figures are the last ones read and the command
+// waits in its cell for the ballast's answer: the question says so, and so does the status line
+// until it went out.
 void MyForm::button_ResetLampResource()
 {
+    const bool answering = linkGood(VexoModbus);
+    const QString hours = hoursAndMinutes(LampResource_Hours, LampResource_Minutes);
     const QString text =
-        tr("Наработка лампы %1 будет обнулена, вернуть ее будет нельзя.\n\nСбросить ресурс "
-           "лампы?")
-            .arg(hoursAndMinutes(LampResource_Hours, LampResource_Minutes));
+        answering
+            ? tr("Наработка лампы %1 будет обнулена, вернуть ее будет нельзя.\n\nСбросить "
+                 "ресурс лампы?")
+                  .arg(hours)
+            : tr("%1\n\nПоследняя прочитанная наработка лампы: %2%3; с тех пор она могла "
+                 "вырасти. Ресурс лампы будет сброшен, когда аппарат снова ответит: обнулится "
+                 "наработка, которая будет к тому времени, вернуть ее будет нельзя.\n\nСбросить "
+                 "ресурс лампы?")
+                  .arg(notAnsweringText(), hours, lastReadText());
     if (!confirmReset(tr("Сбросить ресурс лампы"), text))
         return;
     CommandResetLampResource.PutValue(AccessCodes::ResetLampResource);
     dumpHighlight.Highlight(CommandResetLampResource);
+    waitingResets.follow(answering, recorder, WaitingResets::Clock::now());
+    ShowStatusMessage();
 }
 
 void MyForm::buttonResetMaxPoints_Click()
 {
+    const bool answering = linkGood(VexoModbus);
+    const QString temperature = cellText(MaxTemperaturePoint_Deg);
+    const QString temperatureAt =
+        hoursAndMinutes(MaxTemperaturePoint_Hours, MaxTemperaturePoint_Minutes);
+    const QString voltage = cellText(MaxVoltagePoint_V);
+    const QString voltageAt = hoursAndMinutes(MaxVoltagePoint_Hours, MaxVoltagePoint_Minutes);
     const QString text =
-        tr("Будут стерты метки: максимальная температура %1 °C (%2), максимальное напряжение "
-           "%3 В (%4). Вернуть их будет нельзя.\n\nСбросить метки?")
-            .arg(cellText(MaxTemperaturePoint_Deg),
-                 hoursAndMinutes(MaxTemperaturePoint_Hours, MaxTemperaturePoint_Minutes),
-                 cellText(MaxVoltagePoint_V),
-                 hoursAndMinutes(MaxVoltagePoint_Hours, MaxVoltagePoint_Minutes));
+        answering
+            ? tr("Будут стерты метки: максимальная температура %1 °C (%2), максимальное "
+                 "напряжение %3 В (%4). Вернуть их будет нельзя.\n\nСбросить метки?")
+                  .arg(temperature, temperatureAt, voltage, voltageAt)
+            : tr("%1\n\nПоследние прочитанные метки%2: максимальная температура %3 °C (%4), "
+                 "максимальное напряжение %5 В (%6). Метки будут сброшены, когда аппарат снова "
+                 "ответит: сотрутся те, что будут к тому времени, вернуть их будет "
+                 "нельзя.\n\nСбросить метки?")
+                  .arg(notAnsweringText(), lastReadText(), temperature, temperatureAt, voltage,
+                       voltageAt);
     if (!confirmReset(tr("Сбросить метки"), text))
         return;
     CommandResetMaxPoints.PutValue(AccessCodes::ResetMaxPoints);
     dumpHighlight.Highlight(CommandResetMaxPoints);
+    waitingResets.follow(answering, recorder, WaitingResets::Clock::now());
+    ShowStatusMessage();
+}
+
+QString MyForm::notAnsweringText() const
+{
+    return VexoModbus.Connected() ? tr("Аппарат сейчас не отвечает.")
+                                  : tr("Соединение с аппаратом не открыто.");
+}
+
+QString MyForm::lastReadText() const
+{
+    return lastAnswerSeen.isValid()
+               ? tr(" (прочитано в %1)").arg(lastAnswerSeen.toString(QStringLiteral("HH:mm:ss")))
+               : QString();
+}
+
+void MyForm::FollowWaitingResets(const RefreshPass &pass)
+{
+    if (pass.linkGood())
+        lastAnswerSeen = QDateTime::currentDateTime();
+    waitingResets.follow(pass.linkGood(), recorder, WaitingResets::Clock::now());
 }
 
 bool MyForm::confirmReset(const QString &title, const QString &text)

@@ -22,3 +22,13 @@ vexo_add_gtest(compare_form_tests
     ENV QT_QPA_PLATFORM=offscreen
     TIMEOUT 120
     NEEDS_SIM)
+
+# A batch's words for each ballast's result, without a line.
+if(TARGET vexo_ui)
+    vexo_add_gtest(batch_text_tests
+        SOURCES ui/batchResultTextTest.cpp ui/support/QtGTestMain.cpp
+        LIBS vexo_ui
+        LABELS ui backup
+        ENV QT_QPA_PLATFORM=offscreen
+        TIMEOUT 60)
+endif()

@@ -123,6 +123,33 @@ TEST(BackupPlan, LineSettingsAreKeptUnlessAskedForAndTheNewAddressIsNamed)
     EXPECT_EQ(asked.newAddress(), 3);
 }
 
+// One file for many ballasts: each keeps its own coefficients whatever the level, and says so.
+TEST(BackupPlan, KeptCalibrationIsSkippedForItsOwnReasonAtEveryLevel)
+{
+    Fixture f;
+    f.fileHas("ACVoltageCalibrateCoefficient", 0xFFFB);
+    f.fileHas("ACLoadPowerCalibrateCoefficient", 3);
+    f.fileHas("LampCurrentCalibrateCoefficient", 1);
+    f.fileHas("NominalLampPower_Wt", 450);
+    for (const Level level : {Level::Normal, Level::Service, Level::SuperService}) {
+        const RestorePlan plan =
+            PlanRestore(f.file, f.device, level, LineSettingsPolicy::Keep, CalibrationPolicy::Keep);
+        EXPECT_EQ(names(plan.skipped).size() - (level == Level::Normal ? 1 : 0), 3u);
+        for (const SkippedSetting &s : plan.skipped)
+            EXPECT_EQ(s.reason,
+                      IsCalibration(*s.setting) ? SkipReason::OwnCalibration : SkipReason::Level)
+                << s.setting->name;
+        for (const PlannedWrite &w : plan.writes)
+            EXPECT_FALSE(IsCalibration(*w.setting)) << w.setting->name;
+    }
+    // A restore into one ballast writes them at the level they need.
+    const RestorePlan own = PlanRestore(f.file, f.device, Level::SuperService);
+    EXPECT_TRUE(own.skipped.empty());
+    EXPECT_EQ(own.writes.size(), 4u);
+    EXPECT_EQ(PlanRestore(f.file, f.device, Level::Service).skipped.at(0).reason,
+              SkipReason::Level);
+}
+
 TEST(BackupPlan, OneImpossibleValueRefusesTheWholeFile)
 {
     struct Case

@@ -62,7 +62,7 @@ QString differenceList(const std::vector<Backup::ComparedSetting> &rows)
     QStringList items;
     for (const Backup::ComparedSetting &d : rows)
         items << Text::tr("%1: в аппарате %2, в файле %3")
-                     .arg(SettingCaptions::caption(*d.setting), settingValue(*d.setting, d.device),
+                     .arg(SettingCaptions::name(*d.setting), settingValue(*d.setting, d.device),
                           settingValue(*d.setting, d.file));
     return items.join(QStringLiteral("; "));
 }
@@ -73,9 +73,24 @@ QString changedList(const BallastResult &r)
     QStringList items;
     for (const Backup::ComparedSetting &d : r.differences)
         items << Text::tr("%1: было %2, стало %3")
-                     .arg(SettingCaptions::caption(*d.setting), settingValue(*d.setting, d.device),
+                     .arg(SettingCaptions::name(*d.setting), settingValue(*d.setting, d.device),
                           settingValue(*d.setting, d.file));
     return items.join(QStringLiteral("; "));
+}
+
+QString skippedText(const Backup::SkippedSetting &s)
+{
+    const QString name = SettingCaptions::name(*s.setting);
+    switch (s.reason) {
+    case Backup::SkipReason::OwnCalibration:
+        return Text::tr("%1: пропущено, калибровка у каждого аппарата своя и из файла не "
+                        "переносится")
+            .arg(name);
+    case Backup::SkipReason::Level:
+        break;
+    }
+    return Text::tr("%1: пропущено, изменяется только в %2")
+        .arg(name, SettingCaptions::levelName(s.required));
 }
 
 std::size_t took(const BallastResult &r)
@@ -89,7 +104,7 @@ QString writeProblems(const BallastResult &r)
 {
     QStringList items;
     for (const Backup::WriteResult &w : r.writes) {
-        const QString caption = SettingCaptions::caption(*w.setting);
+        const QString caption = SettingCaptions::name(*w.setting);
         switch (w.outcome) {
         case WriteOutcome::Took:
             break;
@@ -115,9 +130,7 @@ QString writeProblems(const BallastResult &r)
         }
     }
     for (const Backup::SkippedSetting &s : r.skipped)
-        items << Text::tr("%1: пропущено, нужен уровень «%2»")
-                     .arg(SettingCaptions::caption(*s.setting),
-                          SettingCaptions::levelName(s.required));
+        items << skippedText(s);
     return items.join(QStringLiteral("; "));
 }
 
