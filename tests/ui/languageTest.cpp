@@ -4,6 +4,7 @@
 // The window's language: «Справка» → «Язык» remembers a choice for the next start, --lang
 // overrides it for one run, and a window started in English speaks it everywhere, Qt's own
 // texts included.
+#include "tests/ui/support/SpokenTexts.h"
 #include "tests/ui/support/WindowWithSim.h"
 
 #include "ui/Language.h"
@@ -31,58 +32,6 @@
 
 namespace Project2::Test {
 namespace {
-
-bool isRussian(const QString &text)
-{
-    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
-    return text.contains(cyrillic);
-}
-
-// Every text that `top` and its children show, with where it is; the language menu, which names
-// each language in itself, is left out.
-QStringList textsOf(QWidget *top)
-{
-    QStringList texts;
-    const auto add = [&texts](const QObject *where, const QString &text) {
-        if (!text.isEmpty())
-            texts << where->objectName() + QStringLiteral(": ") + text;
-    };
-    add(top, top->windowTitle());
-    QList<QWidget *> widgets = top->findChildren<QWidget *>();
-    widgets << top;
-    for (QWidget *w : widgets) {
-        add(w, w->toolTip());
-        if (auto *label = qobject_cast<QLabel *>(w))
-            add(w, label->text());
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            add(w, button->text());
-        else if (auto *group = qobject_cast<QGroupBox *>(w))
-            add(w, group->title());
-        else if (auto *line = qobject_cast<QLineEdit *>(w))
-            add(w, line->text() + line->placeholderText());
-        else if (auto *edit = qobject_cast<QTextEdit *>(w))
-            add(w, edit->toPlainText() + edit->placeholderText());
-        if (auto *combo = qobject_cast<QComboBox *>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                add(w, combo->itemText(i));
-        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model())
-            for (int column = 0; column < view->model()->columnCount(); ++column)
-                add(w, view->model()->headerData(column, Qt::Horizontal).toString());
-    }
-    for (const QAction *action : top->findChildren<QAction *>())
-        if (!action->objectName().startsWith(u"actionLanguage_"))
-            add(action, action->text());
-    return texts;
-}
-
-void expectEnglish(QWidget *top)
-{
-    QStringList russian;
-    for (const QString &text : textsOf(top))
-        if (isRussian(text))
-            russian << text;
-    EXPECT_TRUE(russian.isEmpty()) << russian.join(u'\n').toStdString();
-}
 
 // The language of a run started with `arguments`, and the complaint about its --lang, if any.
 Language languageForRun(const QStringList &arguments)

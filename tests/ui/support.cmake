@@ -9,7 +9,9 @@ if(NOT TARGET vexo_ui_test_support AND TARGET vexo_ui)
     find_package(Qt6 REQUIRED COMPONENTS Test)
     add_library(vexo_ui_test_support STATIC
         ${CMAKE_CURRENT_LIST_DIR}/support/WindowWithSim.h
-        ${CMAKE_CURRENT_LIST_DIR}/support/WindowWithSim.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/support/WindowWithSim.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/support/SpokenTexts.h
+        ${CMAKE_CURRENT_LIST_DIR}/support/SpokenTexts.cpp)
     set_target_properties(vexo_ui_test_support PROPERTIES AUTOMOC ON)
     target_link_libraries(vexo_ui_test_support PUBLIC vexo_ui vexo_test_support Qt6::Test
                                                       GTest::gtest)

@@ -4,10 +4,9 @@
 #include "ui/help/ManualWindow.h"
 
 #include "ui/Language.h"
+#include "ui/help/GuideBrowser.h"
 
 #include <QFile>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 // The guide lives in the window's static library, whose resources register only when asked.
@@ -44,15 +43,12 @@ ManualWindow::ManualWindow(QWidget *parent)
     setWindowTitle(tr("Руководство пользователя — UV VEXO Control"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto *browser = new QTextBrowser(this);
-    browser->setObjectName(QStringLiteral("manualText"));
-    browser->setOpenExternalLinks(true);
-    browser->setSearchPaths({QStringLiteral(":/manual")});
+    auto *browser = new GuideBrowser(this);
     const QString text = manualText();
     if (text.isEmpty())
         browser->setPlainText(tr("Руководство не найдено в программе."));
     else
-        browser->setMarkdown(text);
+        browser->setGuide(text);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

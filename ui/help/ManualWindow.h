@@ -7,9 +7,9 @@
 
 namespace Project2 {
 
-// «Руководство пользователя»: the README this program was built with, shown by the program
-// itself, so it reads the same installed or from the build tree and needs no browser. Links
-// to the web open in the default browser.
+// «Руководство пользователя»: the user's guide in the window's language, with a picture of each
+// window the menus open, built into the program, so it reads the same installed or from the
+// build tree and needs no browser. Links to the web open in the default browser.
 class ManualWindow : public QWidget
 {
     Q_OBJECT
