@@ -54,6 +54,11 @@ int RunSaveAndReport(LineConnection &connection, std::ostream &out, std::ostream
     const SaveOutcome outcome = sequence.run(NewLine::Follow);
 
     using End = SaveOutcome::End;
+    // The ballast's own state tells whether a code whose answer was lost got there: when the
+    // check found neither the save nor the saving, the code is what failed.
+    const bool codeFailed = !outcome.code.done();
+    if (codeFailed && (outcome.end == End::NotStored || outcome.end == End::StateNotRead))
+        return ReportFailure(err, "send the save command", outcome.code);
     switch (outcome.end) {
     case End::EditsNotSent: // a command has no edits of its own waiting
     case End::LineNotRead:
@@ -67,6 +72,9 @@ int RunSaveAndReport(LineConnection &connection, std::ostream &out, std::ostream
     case End::StateNotRead:
         return ReportFailure(err, "read the saving state at " + DescribeLine(connection.line()),
                              outcome.failure);
+    case End::CheckBroken:
+        return ReportFailure(err, "check the saving state at " + DescribeLine(connection.line()),
+                             outcome.failure);
     case End::StillSaving:
         err << "vexo-cli: the ballast is still saving after "
             << std::chrono::duration_cast<std::chrono::seconds>(SaveDeadline).count() << " s\n";
@@ -77,6 +85,9 @@ int RunSaveAndReport(LineConnection &connection, std::ostream &out, std::ostream
     case End::Saved:
         break;
     }
+    if (codeFailed)
+        out << "the answer to the save command was lost (" << outcome.code.detail
+            << "), but the ballast reports its settings saved" << std::endl;
     if (outcome.refusal != SaveOutcome::Refusal::None) {
         err << "vexo-cli: settings saved, but the connection cannot follow the ballast's new line "
                "settings: "

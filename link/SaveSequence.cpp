@@ -7,6 +7,7 @@
 #include "model/RegisterMap.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -46,9 +47,25 @@ SaveOutcome SaveSequence::run(NewLine newLine, std::stop_token stop)
 {
     SaveOutcome outcome;
     outcome.ballastLine = mConnection;
+    bool codeSent = false;
+    try {
+        steps(newLine, stop, outcome, codeSent);
+    } catch (const std::exception &error) {
+        // A request's failures are outcomes, never exceptions: this is what no step expects (a
+        // caller's reopening or hook that threw). Once the code went out, the check is what broke.
+        outcome.failure = {RequestOutcome::Result::LineFault, 0, false, error.what()};
+        outcome.end = codeSent ? End::CheckBroken : End::NotSent;
+        lineFault();
+    }
+    return outcome;
+}
+
+void SaveSequence::steps(NewLine newLine, const std::stop_token &stop, SaveOutcome &outcome,
+                         bool &codeSent)
+{
     stage(SaveStage::Sending);
     if (!sendEdits(outcome) || !readBallastLine(outcome))
-        return outcome;
+        return;
     if (newLine == NewLine::Stay)
         outcome.refusal = SaveOutcome::Refusal::None;
     if (newLine == NewLine::Hold && leavesSharedLine(outcome)) {
@@ -56,18 +73,17 @@ SaveOutcome SaveSequence::run(NewLine newLine, std::stop_token stop)
         // address): what was written stays unsaved instead.
         outcome.refusal = SaveOutcome::Refusal::SharedLine;
         outcome.end = End::WouldLeaveLine;
-        return outcome;
+        return;
     }
-    if (!sendSaveCode(outcome))
-        return outcome;
+    codeSent = true;
+    sendSaveCode(outcome);
     if (outcome.lineChanged && newLine == NewLine::Follow) {
         if (outcome.refusal == SaveOutcome::Refusal::None)
             follow(outcome, stop);
         if (outcome.end == End::NotReopened)
-            return outcome;
+            return;
     }
     check(outcome, stop);
-    return outcome;
 }
 
 SaveOutcome::Refusal SaveSequence::DecodeLine(const std::uint16_t (&registers)[4], Endpoint &line)
@@ -122,17 +138,15 @@ bool SaveSequence::readBallastLine(SaveOutcome &outcome)
     return true;
 }
 
-// Sent once, whatever comes of it: a save is never repeated by itself.
-bool SaveSequence::sendSaveCode(SaveOutcome &outcome)
+// Sent once, whatever comes of it: a save is never repeated by itself. A request that failed
+// on the line may still have reached the ballast, which then saves and moves to its new line
+// with only its answer lost: the steps after it go on as after one that went well.
+void SaveSequence::sendSaveCode(SaveOutcome &outcome)
 {
     const std::uint16_t n = CommandSaveSetting.GetAddress();
-    outcome.failure = mBallast.writeRegister(n, AccessCodes::Save);
+    outcome.code = mBallast.writeRegister(n, AccessCodes::Save);
     if (mHooks.codeSent)
-        mHooks.codeSent(n, outcome.failure);
-    if (outcome.failure.done())
-        return true;
-    outcome.end = End::NotSent;
-    return false;
+        mHooks.codeSent(n, outcome.code);
 }
 
 // The bus stays taken through the pause: another user of the line waits rather than finding
@@ -144,7 +158,16 @@ void SaveSequence::follow(SaveOutcome &outcome, const std::stop_token &stop)
     const BusLock lock(bus);
     bus.Disconnect();
     pause(mTiming.switchOver, stop);
-    if (stop.stop_requested() || !mReopen || !mReopen(outcome.ballastLine)) {
+    bool reopened = false;
+    if (!stop.stop_requested() && mReopen) {
+        try {
+            reopened = mReopen(outcome.ballastLine);
+        } catch (const std::exception &error) {
+            // Thrown or refused, the port is not open on the new line either way.
+            outcome.failure = {RequestOutcome::Result::NotConnected, 0, false, error.what()};
+        }
+    }
+    if (!reopened) {
         bus.Disconnect();
         lineFault();
         outcome.end = End::NotReopened;
@@ -171,6 +194,10 @@ void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
                 mHooks.stateRead(outcome.state);
             if (outcome.state != AccessCodes::Save)
                 break;
+        } else if (lineGone(outcome.failure)) {
+            lineFault();
+            outcome.end = End::CheckBroken;
+            return;
         }
         if (Clock::now() >= deadline || stop.stop_requested())
             break;
@@ -184,6 +211,13 @@ void SaveSequence::check(SaveOutcome &outcome, const std::stop_token &stop)
         outcome.end = End::StillSaving;
     else
         outcome.end = End::NotStored;
+}
+
+// Not the ballast's silence or a spoiled answer: no request could be put on the line at all,
+// its port closed or its adapter gone.
+bool SaveSequence::lineGone(const RequestOutcome &request) const
+{
+    return request.result == RequestOutcome::Result::NotConnected || mBallast.bus().LineLost();
 }
 
 // Behind a gateway the serial side's rate, parity and stop bits are the gateway's, which this

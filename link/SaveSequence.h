@@ -41,9 +41,12 @@ struct SaveOutcome
         NotStored,    // it reports another state: failed (0xFFFF), or changed again meanwhile
         EditsNotSent, // an edit waiting to go out failed on the line; the save code waits too
         LineNotRead,  // the ballast's line registers could not be read; the save code waits
-        NotSent,      // the save code itself did not go out
+        NotSent,      // the save ended before its code was sent (the code never went out)
         NotReopened,  // the port would not open again for the new line settings: the link is closed
-        StateNotRead, // the save code went out, but its outcome could not be read
+        StateNotRead, // the ballast gave no valid answer to the read of its saving state
+        // The check broke down under the ballast: its line failed (the port closed, or the
+        // adapter gone), or a step threw. The ballast may well have saved.
+        CheckBroken,
         WouldLeaveLine, // not sent: saving would take the ballast off a line others share
                         // (SharedLine)
     };
@@ -66,7 +69,10 @@ struct SaveOutcome
     // The connection now uses the ballast's line (the endpoint passed to the reopening).
     bool followed = false;
     std::uint16_t state = 0; // the saving state last read
-    RequestOutcome failure;  // of the request that ended it early (LineNotRead, NotSent, ...)
+    // The save code's request. One that failed on the line is checked all the same: the ballast
+    // may have taken the code (and moved to its new line) with only its answer lost.
+    RequestOutcome code;
+    RequestOutcome failure; // of the request that ended it early (LineNotRead, StateNotRead, ...)
 };
 
 // What the connection does when the ballast's line registers describe another line than its own.
@@ -103,7 +109,7 @@ struct SaveHooks
 // line than the connection's, NewLine says what happens: the link is closed, the ballast's
 // switch-over waited out, and the link opened again with the ballast's settings (the pending
 // login goes with it); or the connection stays; or, on a shared line, nothing is saved. Then
-// the saving state is checked.
+// the saving state is checked, whether the save code's own request went well or not.
 //
 // Runs on the thread that talks on the line (the exchange thread of a session, a command's own
 // thread, a batch's), never on a window's: it blocks for the pause and for every request.
@@ -129,11 +135,13 @@ public:
     static SaveOutcome::Refusal DecodeLine(const std::uint16_t (&registers)[4], Endpoint &line);
 
 private:
+    void steps(NewLine newLine, const std::stop_token &stop, SaveOutcome &outcome, bool &codeSent);
     bool sendEdits(SaveOutcome &outcome);
     bool readBallastLine(SaveOutcome &outcome);
-    bool sendSaveCode(SaveOutcome &outcome);
+    void sendSaveCode(SaveOutcome &outcome);
     void follow(SaveOutcome &outcome, const std::stop_token &stop);
     void check(SaveOutcome &outcome, const std::stop_token &stop);
+    bool lineGone(const RequestOutcome &request) const;
     void stage(SaveStage now) const;
     bool leavesSharedLine(const SaveOutcome &outcome) const;
     void lineFault() const;

@@ -22,6 +22,8 @@ using WriteOutcome = Backup::WriteResult::Outcome;
 constexpr int Attempts = 2;
 // How long a save may take before the batch stops waiting for its outcome.
 constexpr auto SaveDeadline = std::chrono::seconds(15);
+// The saving state of a ballast that took the save code and failed to store the settings.
+constexpr std::uint16_t SaveFailedState = 0xFFFF;
 
 // The line the bus runs now, with the ballast's address on it: a reconnection changes it under
 // the bus lock.
@@ -41,6 +43,12 @@ RequestOutcome saveFailure(const SaveOutcome &outcome)
 {
     using End = SaveOutcome::End;
     RequestOutcome failure = outcome.failure;
+    // Checked after a save code whose request failed, the ballast neither saved nor saving (nor
+    // failed to save): the code is what did not get there.
+    const bool codeLost = !outcome.code.done() && outcome.state != SaveFailedState &&
+                          (outcome.end == End::NotStored || outcome.end == End::StateNotRead);
+    if (codeLost)
+        return outcome.code;
     switch (outcome.end) {
     case End::StillSaving:
         failure.result = RequestOutcome::Result::LineFault;
@@ -63,6 +71,7 @@ RequestOutcome saveFailure(const SaveOutcome &outcome)
     case End::NotSent:
     case End::NotReopened:
     case End::StateNotRead:
+    case End::CheckBroken:
         break;
     }
     return failure;

@@ -540,6 +540,10 @@
         <translation>Link lost: the Modbus settings have changed</translation>
     </message>
     <message>
+        <source>Ошибка сохранения настроек #1</source>
+        <translation>Settings save error #1</translation>
+    </message>
+    <message>
         <source>Настройки не сохранены: соединение не открыто</source>
         <translation>Settings not saved: the connection is not open</translation>
     </message>

@@ -33,6 +33,7 @@ const char *const VerifyFailedText =
     QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #2");
 const char *const LinkLostText =
     QT_TRANSLATE_NOOP("LinkStatus", "Связь потерена так как сменились настройки Modbus");
+const char *const SaveFailedText = QT_TRANSLATE_NOOP("LinkStatus", "Ошибка сохранения настроек #1");
 const char *const PortClosedText =
     QT_TRANSLATE_NOOP("LinkStatus", "Настройки не сохранены: соединение не открыто");
 const char *const WaitingForLinkText = QT_TRANSLATE_NOOP(
@@ -167,8 +168,9 @@ void MyForm::saveFinished(const SaveOutcome &outcome)
     recordSaveOutcome();
 }
 
-// The verdict for the status line, or none when the link's own message (a write that failed) or
-// the save button's picture (still saving, failed) tells the outcome.
+// The verdict for the status line, or none when the link's own message (a write that failed,
+// the save code's included when the check found no outcome) or the save button's picture (still
+// saving, failed) tells the outcome.
 std::optional<LinkStatus> MyForm::saveVerdict(const SaveOutcome &outcome)
 {
     using End = SaveOutcome::End;
@@ -183,6 +185,10 @@ std::optional<LinkStatus> MyForm::saveVerdict(const SaveOutcome &outcome)
         return saveMessage(LinkLostText, StatusColor::Red);
     case End::StateNotRead:
         return saveMessage(VerifyFailedText, StatusColor::Red);
+    case End::CheckBroken:
+        // The line itself failed under the check (the link's error flag is set): after new line
+        // settings, the connection went with them.
+        return saveMessage(outcome.lineChanged ? LinkLostText : SaveFailedText, StatusColor::Red);
     case End::Saved:
     case End::StillSaving:
     case End::NotStored:

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -208,6 +209,35 @@ TEST_F(BatchJobTest, ASaveTheBallastReportsFailedIsNotTakenForSaved)
     ASSERT_TRUE(saved.save);
     EXPECT_EQ(saved.save->end, SaveOutcome::End::Saved);
     EXPECT_EQ(saved.outcome, Outcome::Done);
+}
+
+// The ballast takes the save code but its answer comes back spoiled: the batch checks as after
+// any save code and finds it saved, so the ballast is reported saved, not "not saved".
+TEST_F(BatchJobTest, ASaveCodeWhoseAnswerIsLostIsCheckedAndFoundSaved)
+{
+    Backup::SettingsFile file = backupOf(3);
+    for (const Backup::StoredSetting &s : Backup::Settings())
+        if (s.cell == &HeatingLampTime_Sec) {
+            std::uint16_t &value = file.values[Backup::SettingIndex(s)];
+            value = value == 33 ? 34 : 33;
+        }
+    ASSERT_EQ(writesOf(sim, 3).size(), 0u);
+    // Past the login and the one setting: the third write is the save code.
+    ASSERT_EQ(sim.command("@3 fault echo next 1 skip 2").rfind("ok", 0), 0u);
+    const BatchReport report = BatchJob({3}, RestoreAction(bus, {file, true})).run({});
+    const BallastResult &r = report.ballasts.at(0);
+    ASSERT_TRUE(r.save);
+    EXPECT_FALSE(r.save->code.done());
+    EXPECT_EQ(r.save->end, SaveOutcome::End::Saved);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(r.outcome, Outcome::Done);
+    EXPECT_EQ(get(sim, 3, "CommandSaveSetting"), 0);
+    // The code went out once: a save is never repeated by itself.
+    const auto writes = writesOf(sim, 3);
+    EXPECT_EQ(
+        std::count_if(writes.begin(), writes.end(),
+                      [](const auto &w) { return w.first == CommandSaveSetting.GetAddress(); }),
+        1);
 }
 
 // Cancelled after the sixth ballast: the six are reset (their hours before in the report), the

@@ -4,7 +4,10 @@
 // The one save sequence, run by the window's session and by vexo-cli against the simulator: both
 // follow the rate and address the ballast's own registers name, whatever anyone shows of them;
 // neither reconnects when those registers describe the line already in use, nor when they name
-// an address no connection can use (the ballast then keeps its line too).
+// an address no connection can use (the ballast then keeps its line too). A save code whose
+// answer is lost is checked all the same (the ballast took it, and may have moved); a check
+// whose port goes away under it is not taken for the ballast's silence.
+#include "cli/ExitStatus.h"
 #include "cli/LineConnection.h"
 #include "cli/SaveReport.h"
 #include "link/ExchangePass.h"
@@ -12,11 +15,13 @@
 #include "model/RegisterMap.h"
 #include "session/DeviceSession.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/UnplugOnWrite.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -35,17 +40,34 @@ enum class Line {
     AddressZero,       // planted past the ballast's checks
 };
 
+// What happens to the save code's request on the line.
+enum class Code {
+    Answered,
+    AnswerSpoiled, // the ballast takes the code, its answer comes back spoiled
+    PortGone,      // the adapter is pulled out as the code leaves: the port is dead after it
+};
+
 struct Case
 {
     const char *name;
     Caller caller;
     Line line;
+    Code code = Code::Answered;
 };
 
 struct SaveEnd : SessionObserver
 {
-    void saveFinished(const SaveOutcome &outcome) override { ends.push_back(outcome); }
+    explicit SaveEnd(const VexoModbusClass &link)
+        : link(link)
+    {}
+    void saveFinished(const SaveOutcome &outcome) override
+    {
+        ends.push_back(outcome);
+        errorFlags.push_back(link.bErrorStatus);
+    }
+    const VexoModbusClass &link;
     std::vector<SaveOutcome> ends;
+    std::vector<bool> errorFlags; // the link's, as each save ended
 };
 
 bool pollUntil(DeviceSession &session, const std::function<bool()> &condition,
@@ -87,7 +109,23 @@ protected:
         }
     }
 
+    // Armed just before the save: nothing else writes on the line in between.
+    std::unique_ptr<UnplugOnWrite> armCodeFault(ModbusClient &client, FrameObserver *next)
+    {
+        switch (GetParam().code) {
+        case Code::Answered:
+            break;
+        case Code::AnswerSpoiled:
+            EXPECT_EQ(sim.command("fault echo next 1").rfind("ok", 0), 0u);
+            break;
+        case Code::PortGone:
+            return std::make_unique<UnplugOnWrite>(client, next, sim, AccessCodes::Save, 3s);
+        }
+        return nullptr;
+    }
+
     bool follows() const { return GetParam().line == Line::NewRateAndAddress; }
+    bool portGone() const { return GetParam().code == Code::PortGone; }
 
     Endpoint expected() const
     {
@@ -106,7 +144,7 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
         SessionTiming timing;
         timing.switchOver = 100ms;
         DeviceSession session("save test", nullptr, timing);
-        SaveEnd end;
+        SaveEnd end(session.VexoModbus);
         session.addObserver(&end);
         session.start();
         LineEndpoint endpoint;
@@ -118,12 +156,22 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
                         .WriteRegisterNow(InputServiceLogin.GetAddress(), AccessCodes::Service)
                         .done());
         plantLineSettings();
+        const auto unplug = armCodeFault(session.VexoModbus, &session.lineLog);
 
         session.startSave(true);
         ASSERT_TRUE(session.saving());
         ASSERT_TRUE(pollUntil(session, [&] { return !end.ends.empty(); }));
         EXPECT_FALSE(session.saving());
         const SaveOutcome &outcome = end.ends.front();
+        EXPECT_EQ(outcome.code.done(), GetParam().code == Code::Answered);
+        if (portGone()) {
+            EXPECT_EQ(unplug->reply(), "ok unplugged for 3000 ms");
+            EXPECT_EQ(outcome.end, SaveOutcome::End::CheckBroken);
+            EXPECT_TRUE(end.errorFlags.front());
+            EXPECT_FALSE(outcome.followed);
+            session.shutDown();
+            return;
+        }
         EXPECT_EQ(outcome.end, SaveOutcome::End::Saved);
         EXPECT_EQ(outcome.lineChanged, GetParam().line != Line::Unchanged);
         EXPECT_EQ(outcome.followed, follows());
@@ -148,11 +196,20 @@ TEST_P(OneSaveSequence, FollowsOnlyANewLineTheBallastsRegistersNameAndAConnectio
                         .WriteRegisterNow(InputServiceLogin.GetAddress(), AccessCodes::Service)
                         .done());
         plantLineSettings();
+        const auto unplug = armCodeFault(connection.link(), nullptr);
 
         std::ostringstream out;
         std::ostringstream err;
+        if (portGone()) {
+            EXPECT_EQ(Cli::RunSaveAndReport(connection, out, err), Cli::ExitLine) << err.str();
+            EXPECT_EQ(err.str().rfind("vexo-cli: check the saving state at ", 0), 0u) << err.str();
+            return;
+        }
         const int refused = GetParam().line == Line::AddressZero ? 1 : 0;
         EXPECT_EQ(Cli::RunSaveAndReport(connection, out, err), refused) << err.str();
+        EXPECT_EQ(out.str().find("the answer to the save command was lost") != std::string::npos,
+                  GetParam().code == Code::AnswerSpoiled)
+            << out.str();
         EXPECT_EQ(out.str().find("reconnecting") != std::string::npos, follows()) << out.str();
         EXPECT_EQ(err.str().find("cannot follow") != std::string::npos, refused == 1) << err.str();
         EXPECT_EQ(static_cast<const Endpoint &>(connection.line()), expected());
@@ -170,7 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WindowKeepsItsLineForAddressZero", Caller::WindowSession, Line::AddressZero},
         Case{"CommandLineFollowsANewRateAndAddress", Caller::CommandLine, Line::NewRateAndAddress},
         Case{"CommandLineKeepsAnUnchangedLine", Caller::CommandLine, Line::Unchanged},
-        Case{"CommandLineKeepsItsLineForAddressZero", Caller::CommandLine, Line::AddressZero}),
+        Case{"CommandLineKeepsItsLineForAddressZero", Caller::CommandLine, Line::AddressZero},
+        Case{"WindowChecksASaveCodeWhoseAnswerIsLost", Caller::WindowSession, Line::Unchanged,
+             Code::AnswerSpoiled},
+        Case{"WindowFollowsAfterASaveCodeWhoseAnswerIsLost", Caller::WindowSession,
+             Line::NewRateAndAddress, Code::AnswerSpoiled},
+        Case{"WindowCheckBreaksWithItsPort", Caller::WindowSession, Line::Unchanged,
+             Code::PortGone},
+        Case{"CommandLineChecksASaveCodeWhoseAnswerIsLost", Caller::CommandLine, Line::Unchanged,
+             Code::AnswerSpoiled},
+        Case{"CommandLineFollowsAfterASaveCodeWhoseAnswerIsLost", Caller::CommandLine,
+             Line::NewRateAndAddress, Code::AnswerSpoiled},
+        Case{"CommandLineCheckBreaksWithItsPort", Caller::CommandLine, Line::Unchanged,
+             Code::PortGone}),
     [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 } // namespace

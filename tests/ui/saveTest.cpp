@@ -7,6 +7,7 @@
 
 #include "model/AccessCodes.h"
 #include "model/RegisterMap.h"
+#include "tests/support/UnplugOnWrite.h"
 #include "tests/support/WaitUntil.h"
 
 #include <QFileInfo>
@@ -65,10 +66,12 @@ protected:
             pumpUntil([&] { return !form->session().saving(); }, std::chrono::seconds(20));
         statusAtSaveEnd = watch.status;
         colourAtSaveEnd = watch.colour;
+        errorFlagAtSaveEnd = watch.errorFlag;
         ASSERT_TRUE(ended);
     }
     QString statusAtSaveEnd;
     QColor colourAtSaveEnd;
+    bool errorFlagAtSaveEnd = false;
 
     // The save gave the bus back. The exchange thread may be in a request of its own just now,
     // so the lock is waited for longer than one request can take; a lock the save kept never
@@ -166,6 +169,51 @@ TEST_F(SaveWindowTest, RateChangeBringsItsOwnTimeout)
     EXPECT_EQ(form->VexoModbus.ConnectionTimeout, 250);
     EXPECT_EQ(form->VexoModbus.UnitIdentifier, 100);
     EXPECT_TRUE(linkAnswers());
+}
+
+// The ballast takes the save code, but its answer comes back spoiled: the save goes on as after
+// an answered code. On the same line the check tells the outcome; with a new address the window
+// follows the ballast, which has moved, and checks it there.
+TEST_F(SaveWindowTest, SaveCodeWhoseAnswerIsLostIsCheckedAndFollowed)
+{
+    enterServiceModeToSave();
+    ASSERT_EQ(sim->command("speed 1000"), "ok");
+    ASSERT_EQ(sim->command("fault echo next 1").rfind("ok", 0), 0u);
+    save();
+    EXPECT_EQ(statusAtSaveEnd, Saved);
+    EXPECT_EQ(colourAtSaveEnd, QColor(Qt::black));
+    EXPECT_TRUE(linkAnswers());
+
+    changeDeviceAddress(12);
+    autoConnect()->setChecked(true);
+    ASSERT_TRUE(pumpUntil([&] { return saveButton()->isEnabled(); }));
+    ASSERT_EQ(sim->command("fault echo next 1").rfind("ok", 0), 0u);
+    save();
+    EXPECT_EQ(statusAtSaveEnd, Saved);
+    EXPECT_EQ(connectionAddress()->value(), 12);
+    EXPECT_EQ(form->VexoModbus.UnitIdentifier, 12);
+    EXPECT_EQ(connectButton()->imageIndex(), 1);
+    EXPECT_TRUE(linkAnswers());
+    EXPECT_EQ(simValue(SaveRegister), 0);
+}
+
+// The adapter is pulled out as the save code leaves: the check cannot be made on the port at
+// all, which is not the ballast's silence ("#2"). The settings are those of the connection, so
+// it is the save's own error; the window then waits for its port as after any lost port.
+TEST_F(SaveWindowTest, CheckWithoutItsPortIsSaveError1)
+{
+    enterServiceModeToSave();
+    {
+        const UnplugOnWrite unplug(form->VexoModbus, &form->session().lineLog, *sim,
+                                   AccessCodes::Save, std::chrono::seconds(3));
+        save();
+        EXPECT_EQ(unplug.reply(), "ok unplugged for 3000 ms");
+    }
+    EXPECT_EQ(statusAtSaveEnd, QStringLiteral("Ошибка сохранения настроек #1"));
+    EXPECT_EQ(colourAtSaveEnd, QColor(Qt::red));
+    EXPECT_TRUE(errorFlagAtSaveEnd);
+    EXPECT_TRUE(pumpUntil([&] { return linkGood() && !form->VexoModbus.bErrorStatus; },
+                          std::chrono::seconds(20)));
 }
 
 TEST_F(SaveWindowTest, WithoutAutoConnectTheConnectionKeepsItsSettings)

@@ -162,6 +162,7 @@ void ControlWindowTest::SaveEndWatch::saveFinished(const SaveOutcome &)
     const auto *label = mTest.form->findChild<QLabel *>(QStringLiteral("labelSoftState"));
     status = label->text();
     colour = label->palette().color(QPalette::WindowText);
+    errorFlag = mTest.form->VexoModbus.bErrorStatus;
 }
 
 void ControlWindowTest::enterServiceMode(const QString &password)

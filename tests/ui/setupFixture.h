@@ -76,6 +76,7 @@ protected:
         SaveEndWatch &operator=(const SaveEndWatch &) = delete;
         QString status;
         QColor colour;
+        bool errorFlag = false; // the link's
 
     private:
         void saveFinished(const SaveOutcome &outcome) override;
