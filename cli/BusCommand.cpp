@@ -109,7 +109,7 @@ Targets targets(CommandContext &c, LineConnection &connection,
     for (const SweptBallast &b : report.found)
         t.addresses.push_back(b.address);
     std::sort(t.addresses.begin(), t.addresses.end());
-    c.err << "vexo-cli: bus: " << t.addresses.size() << " ballasts answered in "
+    c.err << "vexo-cli: bus: " << BallastCount(t.addresses.size()) << " answered in "
           << seconds(report.elapsed) << "\n";
     if (t.addresses.empty()) {
         c.err << "vexo-cli: bus: no ballast answers at " << DescribeLine(c.line) << "\n";
@@ -204,7 +204,7 @@ int runScan(CommandContext &c, LineConnection &connection, long answerWaitMs)
         c.err << "vexo-cli: bus scan: " << report.lineError << "\n";
         return ExitLine;
     }
-    c.out << report.found.size() << " ballasts at "
+    c.out << BallastCount(report.found.size()) << " at "
           << DescribeLine(c.line).substr(0, DescribeLine(c.line).find(" address")) << ", "
           << report.probes << " requests in " << seconds(report.elapsed) << "\n";
     return report.found.empty() ? ExitLine : ExitOk;

@@ -80,4 +80,9 @@ std::string PrintableText(std::string_view text)
     return out;
 }
 
+std::string BallastCount(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " ballast" : " ballasts");
+}
+
 } // namespace Project2::Cli

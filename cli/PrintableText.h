@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,8 @@ namespace Project2::Cli {
 // UTF-8 becomes \xNN and the backslash itself \\, so what is printed can always be told apart
 // from what the device sent. Everything else, Cyrillic included, passes unchanged.
 std::string PrintableText(std::string_view text);
+
+// "1 ballast", "12 ballasts".
+std::string BallastCount(std::size_t n);
 
 } // namespace Project2::Cli

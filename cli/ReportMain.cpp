@@ -9,6 +9,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Interrupt.h"
 #include "cli/LineConnection.h"
+#include "cli/PrintableText.h"
 #include "model/LineCodes.h"
 #include "report/LineReading.h"
 #include "report/ReactorSummary.h"
@@ -251,11 +252,6 @@ private:
     std::string mPath;
 };
 
-std::string ballastCount(std::size_t n)
-{
-    return std::to_string(n) + (n == 1 ? " ballast" : " ballasts");
-}
-
 void installLanguage(QGuiApplication &app, const Options &o, QTranslator &translator)
 {
     const QString code =
@@ -325,6 +321,6 @@ int main(int argc, char **argv)
         std::cerr << "vexo-report: " << error.toStdString() << "\n";
         return interrupt.requested() ? interrupt.exitStatus() : ExitFile;
     }
-    std::cerr << "vexo-report: " << o.out << ": " << ballastCount(report.ballasts.size()) << "\n";
+    std::cerr << "vexo-report: " << o.out << ": " << BallastCount(report.ballasts.size()) << "\n";
     return ExitOk;
 }

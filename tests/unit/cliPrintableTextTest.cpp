@@ -36,5 +36,12 @@ TEST(CliPrintableText, ControlsAndBrokenUtf8BecomeEscapesReadableTextPasses)
         EXPECT_EQ(PrintableText(c.in), c.out) << c.in;
 }
 
+TEST(CliCounts, OneBallastIsNoBallasts)
+{
+    EXPECT_EQ(BallastCount(0), "0 ballasts");
+    EXPECT_EQ(BallastCount(1), "1 ballast");
+    EXPECT_EQ(BallastCount(12), "12 ballasts");
+}
+
 } // namespace
 } // namespace Project2::Cli
