@@ -88,7 +88,7 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
         }
     }
 
-    // Lost, it is asked every 2nd, 4th, 8th round: far fewer than the others' 20 turns.
+    // Lost, it is asked after 1, 2, 4, 8 ... rounds: far fewer than the others' 20 turns.
     std::size_t turns = 0;
     for (int r = 0; r < 20; ++r)
         turns += poller.round();
@@ -100,9 +100,10 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
     }
 
     ASSERT_EQ(sim.command("@7 silent off"), "ok");
-    for (int r = 0; r <= BusPoller::MaxRoundsSkipped && poller.ballasts()[6].lost; ++r)
+    // After 22 silent rounds its back-off is 16 rounds at most.
+    for (int r = 0; r <= 16 && poller.ballasts()[6].lost; ++r)
         poller.round();
-    EXPECT_FALSE(poller.ballasts()[6].lost) << "back within the longest back-off";
+    EXPECT_FALSE(poller.ballasts()[6].lost) << "back at the first turn it is asked";
 
     const std::string stats = sim.command("stats");
     EXPECT_EQ(figure(stats, "gap-violations"), 0) << stats;

@@ -130,7 +130,7 @@ TEST_P(OutcomeVerdict, InAFileRestore)
     options.attempts = RestoreAttempts;
     const int before = frames();
     arm(0);
-    const Backup::RestoreReport report = Backup::RunRestore(link, plan, {}, options);
+    const Backup::RestoreReport report = Backup::RunRestore(link.ballast(), plan, {}, options);
     const Backup::WriteResult &w = report.writes.at(0);
     EXPECT_EQ(w.outcome, refusal() ? Backup::WriteResult::Outcome::Refused
                                    : Backup::WriteResult::Outcome::NotWritten);

@@ -164,8 +164,10 @@ TEST(AgentPublish, MqttMessagesOfAnUpAndADownBallast)
     ASSERT_EQ(downMessages.size(), 1u) << "only the JSON, which says why";
     EXPECT_EQ(nlohmann::json::parse(downMessages[0].payload)["error"], "no answer");
     const auto downRetained = topics.retained(down);
-    ASSERT_EQ(downRetained.size(), 1u) << "no value of a ballast that did not answer";
+    ASSERT_EQ(downRetained.size(), 2u) << "no value of a ballast that did not answer";
     EXPECT_EQ(downRetained[0].payload, "offline");
+    EXPECT_EQ(downRetained[1].topic, "vexo/s/l1/3/state");
+    EXPECT_EQ(downRetained[1].payload, "offline") << "not the state it had when last heard";
 }
 
 } // namespace
