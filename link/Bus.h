@@ -67,6 +67,7 @@ public:
 protected:
     friend class BusLock;
     friend class BusSequence;
+    friend class BusCourtesy;
     friend class BallastReader;
     friend class BallastOnBus;
 
@@ -83,7 +84,9 @@ protected:
     // no request starts.
     template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request)
     {
-        if (!bLockModbus.lock(stop))
+        const bool taken =
+            mCourtesies > 0 ? bLockModbus.lockAfterIdleWaiters(stop) : bLockModbus.lock(stop);
+        if (!taken)
             return;
         std::unique_lock lock(bLockModbus, std::adopt_lock);
         if (stop.stop_requested())
@@ -110,6 +113,24 @@ protected:
     // One request at a time on the line. Timed, so the session's connect and disconnect can
     // give up waiting.
     BusMutex bLockModbus;
+    // BusCourtesy's under way: underBusLock() lets the others' waiting requests go first.
+    std::atomic<int> mCourtesies{0};
+};
+
+// What a pass holds instead of a BusSequence when its ballast is in line error (nothing answers
+// at its address): its requests keep their order and their waits, but each lets the requests of
+// the other users already waiting go first, one each, so that a sweep or a poller beside it gets
+// the line between the failing requests, not only for the pause between two passes.
+class BusCourtesy
+{
+public:
+    explicit BusCourtesy(Bus &bus);
+    ~BusCourtesy();
+    BusCourtesy(const BusCourtesy &) = delete;
+    BusCourtesy &operator=(const BusCourtesy &) = delete;
+
+private:
+    Bus &mBus;
 };
 
 // Holds the bus lock of one line for as long as it lives (or until unlock()).

@@ -42,6 +42,27 @@ bool BusMutex::lockWhenIdle(std::stop_token stop)
     return take(mIdleWaiting);
 }
 
+bool BusMutex::lockAfterIdleWaiters(std::stop_token stop)
+{
+    std::unique_lock guard(mGuard);
+    if (!mIdleWaiting.empty()) {
+        const Ticket last = mIdleWaiting.back();
+        // Those who ask after this call wait behind it.
+        mIdleBounds.push_back(last);
+        const bool served = mFree.wait(
+            guard, stop, [&] { return mIdleWaiting.empty() || mIdleWaiting.front() > last; });
+        mIdleBounds.erase(std::find(mIdleBounds.begin(), mIdleBounds.end(), last));
+        if (!served) {
+            mFree.notify_all();
+            return false;
+        }
+    }
+    const Ticket ticket = queue(mWaiting);
+    if (!mFree.wait(guard, stop, [&] { return ourTurn(ticket); }))
+        return leave(mWaiting, ticket);
+    return take(mWaiting);
+}
+
 void BusMutex::unlock()
 {
     {
@@ -71,7 +92,7 @@ void BusMutex::unreserve()
 std::size_t BusMutex::waiting() const
 {
     std::lock_guard guard(mGuard);
-    return mWaiting.size() + mIdleWaiting.size();
+    return mWaiting.size() + mIdleWaiting.size() + mIdleBounds.size();
 }
 
 BusMutex::Ticket BusMutex::queue(std::deque<Ticket> &line)

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <stop_token>
+#include <vector>
 
 namespace Project2 {
 
@@ -54,6 +56,9 @@ public:
     // with lock() and no sequence is under way; among such users first come, first served.
     // False (not taken) when stopped first.
     bool lockWhenIdle(std::stop_token stop);
+    // As lock(stop), after every lockWhenIdle() waiter there is now has had its turn: the
+    // requests of a pass that fails (its ballast silent) let the others in between them.
+    bool lockAfterIdleWaiters(std::stop_token stop);
     // A sequence of requests is under way (the form's exchange pass): lockWhenIdle() waits for
     // its end, lock() does not. Counted, so sequences may overlap.
     void reserve();
@@ -70,7 +75,9 @@ private:
     bool ourTurn(Ticket ticket) const { return !mHeld && mWaiting.front() == ticket; }
     bool ourIdleTurn(Ticket ticket) const
     {
-        return !mHeld && mWaiting.empty() && mSequences == 0 && mIdleWaiting.front() == ticket;
+        return !mHeld && mWaiting.empty() && mSequences == 0 && mIdleWaiting.front() == ticket &&
+               std::all_of(mIdleBounds.begin(), mIdleBounds.end(),
+                           [ticket](Ticket bound) { return ticket <= bound; });
     }
     bool take(std::deque<Ticket> &line);
     bool leave(std::deque<Ticket> &line, Ticket ticket); // a wait that gave up; always false
@@ -82,6 +89,8 @@ private:
     std::deque<Ticket> mWaiting;     // lock() and its kin, oldest first
     std::deque<Ticket> mIdleWaiting; // lockWhenIdle(), oldest first
     int mSequences = 0;
+    // Of each lockAfterIdleWaiters() not yet queued: the last idle waiter it lets go first.
+    std::vector<Ticket> mIdleBounds;
 };
 
 } // namespace Project2
