@@ -146,7 +146,7 @@ TEST(BusMutex, TheRequestsOfAFailingPassLetEachIdleWaiterGoFirst)
     });
     for (int request = 0; request < 4; ++request) {
         if (request > 0)
-            ASSERT_TRUE(bus.lockAfterIdleWaiters({}));
+            ASSERT_TRUE(bus.lockAfterIdleWaiters({}, 1ns));
         note('p');
         if (request < 3)
             EXPECT_TRUE(waitForWaiters(bus, 1));
@@ -156,9 +156,9 @@ TEST(BusMutex, TheRequestsOfAFailingPassLetEachIdleWaiterGoFirst)
     EXPECT_EQ(order, (std::vector<char>{'p', 's', 'p', 's', 'p', 's', 'p'}));
 
     // Nobody waiting: it takes the line at once; stopped, it gives up its wait.
-    ASSERT_TRUE(bus.lockAfterIdleWaiters({}));
+    ASSERT_TRUE(bus.lockAfterIdleWaiters({}, 1ns));
     std::stop_source stop;
-    std::jthread stopped([&] { EXPECT_FALSE(bus.lockAfterIdleWaiters(stop.get_token())); });
+    std::jthread stopped([&] { EXPECT_FALSE(bus.lockAfterIdleWaiters(stop.get_token(), 1ns)); });
     ASSERT_TRUE(waitForWaiters(bus, 1));
     stop.request_stop();
     stopped.join();
