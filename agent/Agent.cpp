@@ -19,7 +19,8 @@ Agent::Agent(AgentConfig config)
     const auto period =
         std::chrono::milliseconds(static_cast<long long>(mConfig.periodSeconds * 1000.0 + 0.5));
     for (const LineConfig &line : mConfig.lines)
-        mPollers.push_back(std::make_unique<LinePoller>(line, period, *this));
+        mPollers.push_back(
+            std::make_unique<LinePoller>(line, period, *this, mConfig.stateDirectory));
 }
 
 Agent::~Agent()
@@ -50,6 +51,11 @@ void Agent::ballastPolled(const BallastReading &reading)
 void Agent::linePolled(const LineStats &stats)
 {
     mState.update(stats);
+}
+
+void Agent::ballastGone(const BallastKey &key)
+{
+    mState.remove(key);
 }
 
 std::string Agent::metricsText() const

@@ -27,6 +27,7 @@ public:
 
     void ballastPolled(const BallastReading &reading) override;
     void linePolled(const LineStats &stats) override;
+    void ballastGone(const BallastKey &key) override;
 
     std::string metricsText() const;
 

@@ -384,6 +384,12 @@ void checkLinesApart(const AgentConfig &config)
     }
 }
 
+void checkStateDirectory(const std::string &path, const std::string &where)
+{
+    if (path.empty() || path.front() != '/')
+        fail(where, "must be an absolute path (the agent's state directory)");
+}
+
 AgentConfig readConfig(const Json &root)
 {
     ObjectReader r(root, "");
@@ -400,6 +406,10 @@ AgentConfig readConfig(const Json &root)
     }
     if (const auto period = r.number("period_s"))
         setPeriod(config, *period, "period_s");
+    if (const auto state = r.string("state_dir")) {
+        checkStateDirectory(*state, "state_dir");
+        config.stateDirectory = *state;
+    }
     if (const Json *lines = r.find("lines")) {
         if (!lines->is_array())
             fail("lines", "must be a list of lines");
@@ -423,9 +433,10 @@ AgentConfig readConfig(const Json &root)
 // ---- the command line ---------------------------------------------------------------------------
 
 // Options that take a value, and those that do not.
-const std::set<std::string_view> ValueOptions{
-    "--config",  "--line",   "--name", "--baud",    "--parity", "--stop-bits", "--addresses",
-    "--timeout", "--period", "--mqtt", "--metrics", "--site",   "--prefix",    "--mqtt-user"};
+const std::set<std::string_view> ValueOptions{"--config", "--line",      "--name",      "--baud",
+                                              "--parity", "--stop-bits", "--addresses", "--timeout",
+                                              "--period", "--mqtt",      "--metrics",   "--site",
+                                              "--prefix", "--mqtt-user", "--state-dir"};
 const std::set<std::string_view> FlagOptions{"--find", "--check-config", "--help", "--version"};
 
 // Applies the options over what the file said. The options after a --line describe that line.
@@ -470,6 +481,9 @@ void applyWords(AgentConfig &config, const std::vector<std::string> &words)
             config.mqtt.prefix = value;
         } else if (option == "--mqtt-user") {
             config.mqtt.username = value;
+        } else if (option == "--state-dir") {
+            checkStateDirectory(value, option);
+            config.stateDirectory = value;
         } else if (option == "--config") {
             // read before the options
         } else {
@@ -668,7 +682,9 @@ std::string DescribeConfig(const AgentConfig &config)
             out << " " << framingText(line.settings);
         out << ", ";
         if (line.find) {
-            out << "ballasts found at start";
+            out << "ballasts found at start"
+                << (config.stateDirectory.empty() ? ""
+                                                  : " (kept in " + config.stateDirectory + ")");
         } else {
             out << "ballasts";
             for (int a : line.addresses)

@@ -61,11 +61,16 @@ struct AgentConfig
     std::vector<LineConfig> lines;
     MqttConfig mqtt;
     MetricsConfig metrics;
+    // Where the agent keeps what it learnt (the ballasts a find came upon); empty: nowhere. Given
+    // by --state-dir or "state_dir", else systemd's StateDirectory= (STATE_DIRECTORY).
+    std::string stateDirectory;
 };
 
 inline constexpr const char *DefaultConfigPath = "/etc/vexo-agent/agent.json";
 // Read when the file names no password, so that the secret need not sit in the file.
 inline constexpr const char *PasswordVariable = "VEXO_AGENT_MQTT_PASSWORD";
+// Set by systemd for a unit with StateDirectory= (a colon-separated list; the first is ours).
+inline constexpr const char *StateDirectoryVariable = "STATE_DIRECTORY";
 inline constexpr int ConfigVersion = 1;
 
 struct ConfigResult

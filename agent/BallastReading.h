@@ -4,6 +4,7 @@
 #pragma once
 
 #include "link/BallastSnapshot.h"
+#include "model/RegisterMap.h"
 
 #include <array>
 #include <chrono>
@@ -31,6 +32,10 @@ struct PublishedValue
 
 inline constexpr std::size_t PublishedValueCount = 16;
 const std::array<PublishedValue, PublishedValueCount> &PublishedValues();
+
+// 30001-30031: the input registers that hold every published value, read in one request a poll
+// (the rest of the input block and the holding block are the window's, never published).
+inline constexpr RegisterMap::Range PublishedInputs{0, 31};
 
 // Where a ballast is and what it is.
 struct BallastKey

@@ -95,8 +95,9 @@ std::string RenderMetrics(const std::string &site, const PlantState::View &plant
             out.sample(ballastLabels(site, b) + "," + label("firmware", b.firmware), 1);
     out.family("vexo_ballast_last_read_timestamp_seconds", "gauge",
                "When the ballast's values were last read completely.");
+    // A silent ballast keeps the time it last answered: down since then.
     for (const BallastReading &b : plant.ballasts)
-        if (b.up)
+        if (b.readAt != std::chrono::system_clock::time_point{})
             out.sample(ballastLabels(site, b),
                        std::chrono::duration<double>(b.readAt.time_since_epoch()).count());
 
@@ -120,7 +121,7 @@ std::string RenderMetrics(const std::string &site, const PlantState::View &plant
     for (const LineStats &l : plant.lines)
         out.sample(lineLabels(site, l), l.open ? 1 : 0);
     const std::array<
-        std::tuple<std::string_view, std::string_view, std::function<double(const LineStats &)>>, 4>
+        std::tuple<std::string_view, std::string_view, std::function<double(const LineStats &)>>, 5>
         counters{{
             {"vexo_line_requests_total", "Requests sent on the line.",
              [](const LineStats &l) { return static_cast<double>(l.requests); }},
@@ -130,6 +131,8 @@ std::string RenderMetrics(const std::string &site, const PlantState::View &plant
              [](const LineStats &l) { return static_cast<double>(l.faults); }},
             {"vexo_line_polls_total", "Polls of every ballast on the line completed.",
              [](const LineStats &l) { return static_cast<double>(l.polls); }},
+            {"vexo_line_poll_overruns_total", "Polls of the line that took longer than the period.",
+             [](const LineStats &l) { return static_cast<double>(l.overruns); }},
         }};
     for (const auto &[name, help, value] : counters) {
         out.family(name, "counter", help);

@@ -102,8 +102,11 @@ std::vector<MqttMessage> MqttTopics::retained(const BallastReading &reading) con
         messages.push_back({base + "/type", reading.type, true});
         messages.push_back({base + "/firmware", reading.firmware, true});
     }
-    if (!reading.up)
+    // Its last state would stand for a ballast nobody hears; a silent one is offline.
+    if (!reading.up) {
+        messages.push_back({base + "/state", "offline", true});
         return messages;
+    }
     const auto &table = PublishedValues();
     for (std::size_t i = 0; i < table.size(); ++i)
         if (reading.values[i])
@@ -172,6 +175,8 @@ std::string ReadingJson(const std::string &site, const BallastReading &reading)
     }
     if (!reading.up) {
         json["error"] = reading.failure;
+        if (reading.readAt != std::chrono::system_clock::time_point{})
+            json["last_answer"] = isoUtc(reading.readAt);
         return dump(json);
     }
     json["time"] = isoUtc(reading.readAt);

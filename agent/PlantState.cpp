@@ -36,4 +36,10 @@ PlantState::View PlantState::view() const
     return view;
 }
 
+void PlantState::remove(const BallastKey &key)
+{
+    std::lock_guard lock(mLock);
+    mBallasts.erase(key);
+}
+
 } // namespace Project2::Agent

@@ -18,6 +18,7 @@ class PlantState
 public:
     void update(const BallastReading &reading);
     void update(const LineStats &stats);
+    void remove(const BallastKey &key);
 
     struct View
     {

@@ -21,6 +21,7 @@ struct LineStats
     std::uint64_t answers = 0;  // good answers taken
     std::uint64_t faults = 0;   // ballast reads that failed
     std::uint64_t polls = 0;    // polls completed
+    std::uint64_t overruns = 0; // polls that took longer than the period
     double lastPollSeconds = 0; // how long the last poll took
 };
 
@@ -31,6 +32,8 @@ public:
     virtual ~PollSink() = default;
     virtual void ballastPolled(const BallastReading &reading) = 0;
     virtual void linePolled(const LineStats &stats) = 0;
+    // A find no longer came upon it: it is polled no more.
+    virtual void ballastGone(const BallastKey &key) { (void)key; }
 };
 
 } // namespace Project2::Agent

@@ -69,9 +69,36 @@ void ReadOnlyLine::cancel()
     d->bus.Disconnect();
 }
 
-RequestOutcome ReadOnlyLine::read(BallastSnapshot &snapshot, std::stop_token stop)
+RequestOutcome ReadOnlyLine::readInputs(BallastSnapshot &snapshot, const RegisterMap::Range &range,
+                                        bool once, std::stop_token stop)
 {
-    return ReadBallast(d->bus, snapshot, std::move(stop));
+    BallastReader ballast(d->bus, snapshot.slave);
+    if (once) {
+        ModbusClient::RequestBounds bounds;
+        bounds.timeoutMs = d->bus.ConnectionTimeout;
+        bounds.retries = 0;
+        ballast.setReadBounds(bounds);
+    }
+    std::vector<std::uint16_t> values;
+    const RequestOutcome outcome = ballast.readRegisters(
+        static_cast<std::uint16_t>(RegisterMap::FirstInputRegister + range.start), range.count,
+        values, std::move(stop));
+    snapshot.blocksRead = outcome.done();
+    if (!outcome.done())
+        return outcome;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        snapshot.input.at(static_cast<std::size_t>(range.start) + i) = values[i];
+    snapshot.readAt = std::chrono::system_clock::now();
+    return outcome;
+}
+
+RequestOutcome ReadOnlyLine::readIdentity(BallastSnapshot &snapshot, std::stop_token stop)
+{
+    const RequestOutcome outcome =
+        BallastReader(d->bus, snapshot.slave)
+            .readIdentity(snapshot.deviceName, snapshot.softVersion, std::move(stop));
+    snapshot.identityRead = outcome.done();
+    return outcome;
 }
 
 // A search over 247 addresses cannot wait a reading's full timeout at each, with retries: a

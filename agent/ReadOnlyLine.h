@@ -6,6 +6,7 @@
 #include "agent/AgentConfig.h"
 #include "link/BallastSnapshot.h"
 #include "link/LineOpener.h"
+#include "model/RegisterMap.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +36,13 @@ public:
     // Ends a request in flight at once (from any thread); the line is closed.
     void cancel();
 
-    // A ballast's identity (until read once) and both register blocks.
-    RequestOutcome read(BallastSnapshot &snapshot, std::stop_token stop);
+    // The input registers 30001 + `range.start` ... into the snapshot's input image in one
+    // request; it is then read completely. `once`: without the line's retries (a ballast silent
+    // the last time costs the others one wait, not one per retry).
+    RequestOutcome readInputs(BallastSnapshot &snapshot, const RegisterMap::Range &range, bool once,
+                              std::stop_token stop);
+    // The ballast's type name and firmware version into the snapshot.
+    RequestOutcome readIdentity(BallastSnapshot &snapshot, std::stop_token stop);
     // Whether anything answers at `slave` (an exception counts: a device is there).
     bool probe(int slave, std::stop_token stop);
 

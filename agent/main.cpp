@@ -54,6 +54,8 @@ options given with it override the file's settings, and --line replaces its line
                           the environment variable VEXO_AGENT_MQTT_PASSWORD
   --prefix TOPIC          the topics' prefix (default vexo)
   --metrics HOST:PORT     serve /metrics there, e.g. 127.0.0.1:9587
+  --state-dir DIR         keep the ballasts a find came upon there, and poll them at once at
+                          the next start (default: systemd's $STATE_DIRECTORY, else nowhere)
   --help                  this text
   --version               the version
 Exit status: 0 stopped by SIGTERM or SIGINT, 1 could not start, 2 bad configuration.
@@ -65,6 +67,17 @@ std::optional<std::string> environmentPassword()
 {
     const char *value = std::getenv(PasswordVariable);
     return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// systemd's StateDirectory= names the directory when neither the file nor the options do.
+ConfigResult withStateDirectory(ConfigResult loaded)
+{
+    const char *value = std::getenv(StateDirectoryVariable);
+    if (loaded.config && loaded.config->stateDirectory.empty() && value) {
+        const std::string list = value;
+        loaded.config->stateDirectory = list.substr(0, list.find(':'));
+    }
+    return loaded;
 }
 
 std::unique_ptr<Agent> start(const AgentConfig &config)
@@ -103,7 +116,8 @@ int run(const CommandLine &commandLine, AgentConfig config)
             agent.reset();
             return ExitOk;
         }
-        const ConfigResult reloaded = LoadConfig(commandLine, environmentPassword());
+        const ConfigResult reloaded =
+            withStateDirectory(LoadConfig(commandLine, environmentPassword()));
         if (!reloaded.config) {
             Log(LogLevel::Error,
                 "configuration not reloaded, the running one is kept: " + reloaded.error);
@@ -141,7 +155,7 @@ int main(int argc, char **argv)
     default:
         break;
     }
-    const ConfigResult loaded = LoadConfig(commandLine, environmentPassword());
+    const ConfigResult loaded = withStateDirectory(LoadConfig(commandLine, environmentPassword()));
     if (!loaded.config) {
         std::cerr << "vexo-agent: " << loaded.error << "\n";
         return ExitConfig;

@@ -180,6 +180,17 @@ BusSequence::~BusSequence()
     mBus.bLockModbus.unreserve();
 }
 
+BusCourtesy::BusCourtesy(Bus &bus)
+    : mBus(bus)
+{
+    ++mBus.mCourtesies;
+}
+
+BusCourtesy::~BusCourtesy()
+{
+    --mBus.mCourtesies;
+}
+
 BusLock::BusLock(Bus &bus)
     : mLock(bus.bLockModbus)
 {}

@@ -16,6 +16,9 @@
 
 namespace Project2 {
 
+// While the form's pass fails, the other users' share of the line against its own.
+inline constexpr int BusCourtesyShare = 5;
+
 // The outcome of a tool's own request (backup, restore, the command-line tool, a reader of
 // another ballast). Unlike the exchange's transfers these report to their caller and leave the
 // status line, the error flag and the cells alone: the caller says what happened in its own report.
@@ -67,6 +70,7 @@ public:
 protected:
     friend class BusLock;
     friend class BusSequence;
+    friend class BusCourtesy;
     friend class BallastReader;
     friend class BallastOnBus;
 
@@ -83,12 +87,20 @@ protected:
     // no request starts.
     template <typename Request> void underBusLock(const std::stop_token &stop, Request &&request)
     {
-        if (!bLockModbus.lock(stop))
+        const bool courteous = mCourtesies > 0;
+        const bool taken =
+            courteous ? bLockModbus.lockAfterIdleWaiters(
+                            stop, std::chrono::steady_clock::duration(mOwedToOthers.load()))
+                      : bLockModbus.lock(stop);
+        if (!taken)
             return;
         std::unique_lock lock(bLockModbus, std::adopt_lock);
         if (stop.stop_requested())
             return;
+        const auto start = std::chrono::steady_clock::now();
         std::forward<Request>(request)();
+        if (courteous)
+            mOwedToOthers = ((std::chrono::steady_clock::now() - start) * BusCourtesyShare).count();
     }
     // The same for a request of another user than the form's exchange: it waits for the end of
     // a pass under way (see BusSequence) and lets any other waiter go first, so the form's pass
@@ -110,6 +122,28 @@ protected:
     // One request at a time on the line. Timed, so the session's connect and disconnect can
     // give up waiting.
     BusMutex bLockModbus;
+    // BusCourtesy's under way: underBusLock() lets the others have the line first, for
+    // BusCourtesyShare times as long as its latest request took.
+    std::atomic<int> mCourtesies{0};
+    std::atomic<std::chrono::steady_clock::rep> mOwedToOthers{0};
+};
+
+// What a pass holds instead of a BusSequence when its ballast is in line error (nothing answers
+// at its address): its requests keep their order and their waits, but before each the other
+// users who ask for the line (a sweep, a poller, a batch) have it for BusCourtesyShare times as
+// long as the pass's previous request took, or until they stop asking, so that they get the line
+// between the failing requests, not only for the pause between two passes, and a sweep beside a
+// silent form takes little longer than without it. Without other users nothing waits.
+class BusCourtesy
+{
+public:
+    explicit BusCourtesy(Bus &bus);
+    ~BusCourtesy();
+    BusCourtesy(const BusCourtesy &) = delete;
+    BusCourtesy &operator=(const BusCourtesy &) = delete;
+
+private:
+    Bus &mBus;
 };
 
 // Holds the bus lock of one line for as long as it lives (or until unlock()).

@@ -37,9 +37,39 @@ bool BusMutex::lockWhenIdle(std::stop_token stop)
 {
     std::unique_lock guard(mGuard);
     const Ticket ticket = queue(mIdleWaiting);
+    if (!mCourtesyTargets.empty())
+        mFree.notify_all(); // a courteous waiter looks out for those who ask
     if (!mFree.wait(guard, stop, [&] { return ourIdleTurn(ticket); }))
         return leave(mIdleWaiting, ticket);
-    return take(mIdleWaiting);
+    take(mIdleWaiting);
+    mHeldByIdle = true;
+    mTakenAt = std::chrono::steady_clock::now();
+    return true;
+}
+
+bool BusMutex::lockAfterIdleWaiters(std::stop_token stop, std::chrono::steady_clock::duration owed)
+{
+    std::unique_lock guard(mGuard);
+    const auto target = mIdleServed + owed;
+    const auto asking = [&] { return !mIdleWaiting.empty() || mHeldByIdle; };
+    mCourtesyTargets.push_back(target);
+    while (mIdleServed < target && !stop.stop_requested()) {
+        if (!asking()) {
+            if (!mFree.wait_for(guard, stop, IdleGrace, asking))
+                break;
+            continue;
+        }
+        mFree.wait(guard, stop, [&] { return mIdleServed >= target || !asking(); });
+    }
+    mCourtesyTargets.erase(std::find(mCourtesyTargets.begin(), mCourtesyTargets.end(), target));
+    if (stop.stop_requested()) {
+        mFree.notify_all(); // the idle waiters it held back
+        return false;
+    }
+    const Ticket ticket = queue(mWaiting);
+    if (!mFree.wait(guard, stop, [&] { return ourTurn(ticket); }))
+        return leave(mWaiting, ticket);
+    return take(mWaiting);
 }
 
 void BusMutex::unlock()
@@ -47,6 +77,10 @@ void BusMutex::unlock()
     {
         std::lock_guard guard(mGuard);
         mHeld = false;
+        if (mHeldByIdle) {
+            mIdleServed += std::chrono::steady_clock::now() - mTakenAt;
+            mHeldByIdle = false;
+        }
     }
     // All, not one: only the first in a queue may take it, and it may not be the one a single
     // wake-up would reach.
@@ -71,7 +105,13 @@ void BusMutex::unreserve()
 std::size_t BusMutex::waiting() const
 {
     std::lock_guard guard(mGuard);
-    return mWaiting.size() + mIdleWaiting.size();
+    return mWaiting.size() + mIdleWaiting.size() + mCourtesyTargets.size();
+}
+
+bool BusMutex::courtesyPaid() const
+{
+    return std::any_of(mCourtesyTargets.begin(), mCourtesyTargets.end(),
+                       [this](auto target) { return mIdleServed >= target; });
 }
 
 BusMutex::Ticket BusMutex::queue(std::deque<Ticket> &line)

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <stop_token>
+#include <vector>
 
 namespace Project2 {
 
@@ -54,6 +55,13 @@ public:
     // with lock() and no sequence is under way; among such users first come, first served.
     // False (not taken) when stopped first.
     bool lockWhenIdle(std::stop_token stop);
+    // As lock(stop), once the lockWhenIdle() users have held it for `owed` in all since the
+    // call, or as soon as none of them asks for it any more (none waits, none holds it, none
+    // asks again within IdleGrace): the requests of a pass that fails (its ballast silent) let
+    // the others have the line between them. False (not taken) when stopped first.
+    bool lockAfterIdleWaiters(std::stop_token stop, std::chrono::steady_clock::duration owed);
+    // How long one who just let go may take to ask again and still count as asking.
+    static constexpr std::chrono::milliseconds IdleGrace{20};
     // A sequence of requests is under way (the form's exchange pass): lockWhenIdle() waits for
     // its end, lock() does not. Counted, so sequences may overlap.
     void reserve();
@@ -70,7 +78,8 @@ private:
     bool ourTurn(Ticket ticket) const { return !mHeld && mWaiting.front() == ticket; }
     bool ourIdleTurn(Ticket ticket) const
     {
-        return !mHeld && mWaiting.empty() && mSequences == 0 && mIdleWaiting.front() == ticket;
+        return !mHeld && mWaiting.empty() && mSequences == 0 && mIdleWaiting.front() == ticket &&
+               !courtesyPaid();
     }
     bool take(std::deque<Ticket> &line);
     bool leave(std::deque<Ticket> &line, Ticket ticket); // a wait that gave up; always false
@@ -82,6 +91,14 @@ private:
     std::deque<Ticket> mWaiting;     // lock() and its kin, oldest first
     std::deque<Ticket> mIdleWaiting; // lockWhenIdle(), oldest first
     int mSequences = 0;
+    // The time lockWhenIdle() users held it, in all; whether one holds it now, since when.
+    std::chrono::steady_clock::duration mIdleServed{};
+    bool mHeldByIdle = false;
+    std::chrono::steady_clock::time_point mTakenAt{};
+    // Of each lockAfterIdleWaiters() not yet queued: the time served it waits for.
+    std::vector<std::chrono::steady_clock::duration> mCourtesyTargets;
+    // One of them has had its due: it goes next.
+    bool courtesyPaid() const;
 };
 
 } // namespace Project2

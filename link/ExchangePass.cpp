@@ -7,6 +7,7 @@
 #include "model/RegisterMap.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace Project2 {
@@ -86,7 +87,14 @@ PassEnd RunExchangePass(VexoModbusClass &link, std::stop_token stop)
     if (stop.stop_requested())
         return PassEnd::Stopped;
     if (link.Connected()) {
-        const BusSequence pass(link);
+        // A pass that keeps the others off the line between its requests is worth it only while
+        // its ballast answers: a silent one would hold the line for all its waits in a row.
+        std::optional<BusSequence> sequence;
+        std::optional<BusCourtesy> courtesy;
+        if (link.bErrorStatus)
+            courtesy.emplace(link);
+        else
+            sequence.emplace(link);
         // Nothing is written to a ballast before it has been read who it is since the connect
         // (or the line error): after a reconnection it may be another one.
         const bool identified = link.bDeviceNameIsRead && link.bDeviceSoftVersionIsRead;

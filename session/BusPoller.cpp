@@ -5,7 +5,6 @@
 
 #include "link/BallastReader.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <thread>
 
@@ -49,10 +48,10 @@ void BusPoller::turn(Entry &entry, const std::stop_token &stop)
             b.snapshot.input[CompactBlock.start + i] = values[i];
         b.snapshot.readAt = std::chrono::system_clock::now();
         b.lastGood = b.snapshot.readAt;
+        entry.health.answered(b.snapshot.readAt);
         b.lost = false;
         b.failuresInRow = 0;
         ++b.goodReads;
-        entry.backoff = 0;
         if (identity.identityRead) {
             b.snapshot.deviceName = identity.deviceName;
             b.snapshot.softVersion = identity.softVersion;
@@ -60,12 +59,9 @@ void BusPoller::turn(Entry &entry, const std::stop_token &stop)
         }
         return;
     }
-    ++b.failuresInRow;
-    if (b.failuresInRow >= 2) {
-        b.lost = true;
-        entry.backoff = std::min(MaxRoundsSkipped, entry.backoff == 0 ? 1 : entry.backoff * 2);
-        entry.skipRounds = entry.backoff;
-    }
+    entry.health.failed();
+    b.failuresInRow = entry.health.failuresInRow();
+    b.lost = entry.health.backingOff();
 }
 
 std::size_t BusPoller::round(std::stop_token stop)
@@ -74,10 +70,8 @@ std::size_t BusPoller::round(std::stop_token stop)
     for (Entry &entry : mEntries) {
         if (stop.stop_requested())
             break;
-        if (entry.skipRounds > 0) {
-            --entry.skipRounds;
+        if (!entry.health.dueThisRound())
             continue;
-        }
         turn(entry, stop);
         ++asked;
         if (mAfterTurn && !stop.stop_requested())

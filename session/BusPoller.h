@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "link/AddressHealth.h"
 #include "link/BallastSnapshot.h"
 #include "link/Bus.h"
 #include "model/RegisterMap.h"
@@ -33,8 +34,9 @@ struct PolledBallast
 // Reads many ballasts on one shared line in turn, one compact block each (the measurements, the
 // state, the flags and the hours), through the Bus's requests with their own addresses, so the
 // form's exchange goes on in between. A ballast that does not answer costs one wait and is asked
-// again on the next round; after a second silence it is lost and asked ever less often (every
-// 2nd, 4th, 8th round), so it never holds up the others. The identity is read once, at the first
+// again on the next round; after a second silence it is lost and asked ever less often, as its
+// AddressHealth says (after 1, 2, 4 ... rounds, at least once a minute), so it never holds up the
+// others; its first answer brings it back to every round. The identity is read once, at the first
 // answer.
 //
 // Threads: rounds run on whichever thread calls round() or run(); ballasts() may be called from
@@ -45,7 +47,6 @@ public:
     // 30001-30015: mains voltage, power, temperature, flags, captured flags, state, the hours
     // and minutes of the ballast and of the lamp, starts, time before start, lamp current.
     static constexpr RegisterMap::Range CompactBlock{0, 15};
-    static constexpr int MaxRoundsSkipped = 8;
 
     struct Options
     {
@@ -75,8 +76,7 @@ private:
     struct Entry
     {
         PolledBallast ballast;
-        int skipRounds = 0; // rounds left before it is asked again
-        int backoff = 0;    // rounds skipped after the latest failure
+        AddressHealth health;
     };
 
     void turn(Entry &entry, const std::stop_token &stop);

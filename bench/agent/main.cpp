@@ -10,10 +10,17 @@
 //      each line completed against the seconds that passed.
 //   2. One line with 1, 4 and 12 ballasts at 9600 and 115200 baud, polled as fast as it goes:
 //      the time one poll of the line takes (the agent's own vexo_line_poll_duration_seconds)
-//      against the wire-time limit of its reads (two block reads per ballast).
+//      against the wire-time limit of what it publishes (one 04 x 31 read per ballast).
+//   3. The plant of twelve (vexo-sim --plant) at 9600: a poll every second against the wire time
+//      of one 04 x 31 read per ballast, and the requests each ballast was asked per poll (the
+//      simulator's counts); then as fast as it goes, all answering and with 3 of the 12 silent
+//      (the healthy ones' round, averaged over --silent-seconds, default 300), and how many
+//      rounds a silenced ballast takes to be published down, and back once it answers.
 //
-//   vexo-bench-agent [--quick] [--seconds N] [--part load|periods] [--no-mqtt]
-//                    (part 1 runs 600 s unless told; --quick: 60 s; both parts unless told)
+//   vexo-bench-agent [--quick] [--seconds N] [--silent-seconds N] [--part load|periods|plant]
+//                    [--no-mqtt] [--agent PROGRAM]
+//                    (part 1 runs 600 s unless told; --quick: 60 s; every part unless told;
+//                    --agent: another build's vexo-agent, for a before-and-after run)
 //
 // Rows of the benchmark table on standard output (bench/run --only agent), details on standard
 // error.
@@ -113,8 +120,9 @@ struct Agent
     int metricsPort = 0;
 };
 
-Agent startAgent(const std::string &directory, const std::vector<std::string> &ports, int baud,
-                 int ballasts, double period, const std::string &broker)
+Agent startAgent(const std::string &program, const std::string &directory,
+                 const std::vector<std::string> &ports, int baud, int ballasts, double period,
+                 const std::string &broker)
 {
     Agent agent;
     agent.metricsPort = Test::freeLoopbackPort();
@@ -130,8 +138,7 @@ Agent startAgent(const std::string &directory, const std::vector<std::string> &p
                         << R"(, "metrics": {"listen": "127.0.0.1:)" << agent.metricsPort
                         << R"("}})";
     agent.process = std::make_unique<Test::BackgroundProcess>(
-        std::vector<std::string>{Test::agentProgram(), "--config", path},
-        directory + "/agent-bench.log");
+        std::vector<std::string>{program, "--config", path}, directory + "/agent-bench.log");
     if (!Test::waitUntil(
             [&] { return !samples(scrape(agent.metricsPort), "vexo_line_polls_total").empty(); },
             20s, 200ms))
@@ -139,7 +146,7 @@ Agent startAgent(const std::string &directory, const std::vector<std::string> &p
     return agent;
 }
 
-void plantLoad(double seconds, bool mqtt)
+void plantLoad(const std::string &program, double seconds, bool mqtt)
 {
     std::vector<std::unique_ptr<Test::SimProcess>> sims;
     std::vector<std::string> ports;
@@ -151,7 +158,7 @@ void plantLoad(double seconds, bool mqtt)
     std::unique_ptr<Test::MosquittoBroker> broker;
     if (mqtt)
         broker = std::make_unique<Test::MosquittoBroker>(sims[0]->directory());
-    Agent agent = startAgent(sims[0]->directory(), ports, 115200, 12, 1.0,
+    Agent agent = startAgent(program, sims[0]->directory(), ports, 115200, 12, 1.0,
                              broker ? broker->url() : std::string());
     const pid_t pid = agent.process->pid();
     std::this_thread::sleep_for(10s); // warm-up: identities read, queues and pools at their size
@@ -195,24 +202,21 @@ void plantLoad(double seconds, bool mqtt)
                      Bench::verdict(upCount == 36 && polls.at(0) - pollsBefore >= elapsed - 2)});
 }
 
-// Two block reads per ballast, at the wire-time limit.
+// One read of the published input registers (04 x 31) per ballast, at the wire-time limit.
 double pollLimitMs(int baud, int ballasts)
 {
     const Bench::WireTime wire{baud, 10};
-    const double one = wire.exchangeLimitMs(Bench::ReadRequestBytes,
-                                            Bench::readReplyBytes(RegisterMap::InputBlock.count)) +
-                       wire.exchangeLimitMs(Bench::ReadRequestBytes,
-                                            Bench::readReplyBytes(RegisterMap::HoldingBlock.count));
-    return one * ballasts;
+    return wire.exchangeLimitMs(Bench::ReadRequestBytes, Bench::readReplyBytes(31)) * ballasts;
 }
 
-void pollPeriods(bool quick)
+void pollPeriods(const std::string &program, bool quick)
 {
     for (const int baud : {9600, 115200}) {
         for (const int ballasts : {1, 4, 12}) {
             Test::SimProcess sim({"--address", "1-" + std::to_string(ballasts), "--line-timing",
                                   "--baud", std::to_string(baud)});
-            Agent agent = startAgent(sim.directory(), {sim.path()}, baud, ballasts, 0.1, "");
+            Agent agent =
+                startAgent(program, sim.directory(), {sim.path()}, baud, ballasts, 0.1, "");
             // Polls after the first (which reads the identities too).
             const int wanted = quick ? 3 : 10;
             std::vector<double> durations;
@@ -242,6 +246,142 @@ void pollPeriods(bool quick)
     }
 }
 
+// The agent's state at the end of a poll: it waits for the next one, so the simulator's counts
+// taken now are those of whole polls.
+struct PollEnd
+{
+    double polls = 0;
+    double duration = 0; // of the poll that just ended, in seconds
+    std::chrono::steady_clock::time_point at;
+    std::string text;
+};
+
+PollEnd nextPollEnd(const Agent &agent, double after)
+{
+    PollEnd end;
+    if (!Test::waitUntil(
+            [&] {
+                end.text = scrape(agent.metricsPort);
+                const auto polls = samples(end.text, "vexo_line_polls_total");
+                if (polls.empty() || polls[0] <= after)
+                    return false;
+                end.polls = polls[0];
+                end.at = std::chrono::steady_clock::now();
+                end.duration = samples(end.text, "vexo_line_poll_duration_seconds").at(0);
+                return true;
+            },
+            600s, 5ms))
+        throw std::runtime_error("the agent stopped polling:\n" + agent.process->log());
+    return end;
+}
+
+// What the twelve were asked (04 and 03 requests), by the simulator's counts.
+double requestsAsked(Test::SimProcess &sim)
+{
+    double sum = 0;
+    for (int a = 1; a <= 12; ++a) {
+        const std::string stats = sim.command("@" + std::to_string(a) + " stats");
+        for (const char *fc : {" fc04=", " fc03="})
+            if (const auto at = stats.find(fc); at != std::string::npos)
+                sum += std::stod(stats.substr(at + std::strlen(fc)));
+    }
+    return sum;
+}
+
+// Polls, from the one under way, until `address` is published up (or down), at most `limit`.
+int pollsUntil(const Agent &agent, int address, bool up, double from, int limit)
+{
+    const std::string labels = "address=\"" + std::to_string(address) + "\"";
+    double polls = from;
+    for (int n = 1; n <= limit; ++n) {
+        const PollEnd end = nextPollEnd(agent, polls);
+        polls = end.polls;
+        const auto state = samples(end.text, "vexo_ballast_up", labels);
+        if (!state.empty() && (state[0] == 1) == up)
+            return static_cast<int>(end.polls - from);
+    }
+    return -1;
+}
+
+// Rounds as fast as they go between two poll ends `seconds` apart: seconds per poll.
+double roundOver(const Agent &agent, double seconds)
+{
+    const PollEnd first = nextPollEnd(agent, 0);
+    PollEnd last = first;
+    while (std::chrono::duration<double>(last.at - first.at).count() < seconds)
+        last = nextPollEnd(agent, last.polls);
+    return std::chrono::duration<double>(last.at - first.at).count() / (last.polls - first.polls);
+}
+
+void plantOfTwelve(const std::string &program, bool quick, double silentSeconds)
+{
+    Test::SimProcess sim({"--plant", "--line-timing", "--baud", "9600"});
+    const double limit = pollLimitMs(9600, 12);
+    {
+        Agent agent = startAgent(program, sim.directory(), {sim.path()}, 9600, 12, 1.0, "");
+        PollEnd start = nextPollEnd(agent, 2); // the identities are read by then
+        const double askedBefore = requestsAsked(sim);
+        std::vector<double> durations;
+        PollEnd end = start;
+        for (int n = 0; n < (quick ? 5 : 30); ++n) {
+            end = nextPollEnd(agent, end.polls);
+            durations.push_back(end.duration * 1000);
+        }
+        const double asked = requestsAsked(sim) - askedBefore;
+        std::sort(durations.begin(), durations.end());
+        const double median = durations[durations.size() / 2];
+        const double perPoll = asked / 12 / (end.polls - start.polls);
+        Bench::printRow({"agent",
+                         "plant of 12 at 9600, --period 1: one poll (median of " +
+                             std::to_string(durations.size()) + ")",
+                         Bench::formatMs(median), "one 04x31 a ballast " + Bench::formatMs(limit),
+                         Bench::formatRatio(median / limit), "<= 1.10",
+                         Bench::verdict(median / limit <= 1.10)});
+        Bench::printRow({"agent", "plant of 12 at 9600: requests a ballast a poll (simulator)",
+                         fixed(perPoll, "", 2), "-", "-", "1.00",
+                         Bench::verdict(perPoll <= 1.005)});
+    }
+    Agent agent = startAgent(program, sim.directory(), {sim.path()}, 9600, 12, 0.1, "");
+    nextPollEnd(agent, 2);
+    const double allAnswering = roundOver(agent, quick ? 15 : 60);
+    const std::vector<int> silenced{3, 7, 11};
+    for (int a : silenced)
+        sim.command("@" + std::to_string(a) + " silent on");
+    const PollEnd silencedAt = nextPollEnd(agent, 0);
+    const int down = pollsUntil(agent, 7, false, silencedAt.polls - 1, 20);
+    const double withSilent = roundOver(agent, silentSeconds);
+    const std::string condition = "plant of 12 at 9600, as fast as it goes, 3 silent";
+    Bench::printRow({"agent",
+                     condition + ": the healthy ones' round over " + fixed(silentSeconds, "s", 0),
+                     Bench::formatMs(withSilent * 1000),
+                     "all answering " + Bench::formatMs(allAnswering * 1000),
+                     Bench::formatRatio(withSilent / allAnswering), "<= 1.10",
+                     Bench::verdict(withSilent / allAnswering <= 1.10)});
+    Bench::printRow({"agent", condition + ": the cost of the 3 silent a round",
+                     Bench::formatMs((withSilent - allAnswering * 9 / 12) * 1000),
+                     "9 healthy " + Bench::formatMs(allAnswering * 9 / 12 * 1000), "-", "-", "-"});
+    // Back after the long silence: its back-off (at most a minute) before it is asked again.
+    sim.command("@7 silent off");
+    const auto backAt = std::chrono::steady_clock::now();
+    const int back = pollsUntil(agent, 7, true, nextPollEnd(agent, 0).polls - 1, 200);
+    const double backSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - backAt).count();
+    // A short silence: two polls.
+    const PollEnd before = nextPollEnd(agent, 0);
+    sim.command("@5 silent on");
+    const int shortDown = pollsUntil(agent, 5, false, before.polls, 20);
+    sim.command("@5 silent off");
+    const int shortBack = pollsUntil(agent, 5, true, nextPollEnd(agent, 0).polls - 1, 200);
+    Bench::printRow({"agent", "a silenced ballast published down (polls after its silence)",
+                     std::to_string(down) + ", short silence " + std::to_string(shortDown), "-",
+                     "-", "<= 2", Bench::verdict(down <= 2 && shortDown <= 2 && down > 0)});
+    Bench::printRow({"agent", "published up again (polls after it answers)",
+                     "after 2 polls silent: " + std::to_string(shortBack),
+                     "after " + fixed(silentSeconds, "s", 0) + " silent: " + std::to_string(back) +
+                         " polls, " + fixed(backSeconds, "s", 1) + " (its back-off)",
+                     "-", "<= 2", Bench::verdict(shortBack > 0 && shortBack <= 2)});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -250,27 +390,37 @@ int main(int argc, char **argv)
     double seconds = 600;
     std::string part;
     bool mqtt = true;
+    double silentSeconds = 0; // 300 s, or 30 s with --quick
+    std::string program = Test::agentProgram();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
             seconds = 60;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::stod(argv[++i]);
+        } else if (std::strcmp(argv[i], "--silent-seconds") == 0 && i + 1 < argc) {
+            silentSeconds = std::stod(argv[++i]);
+        } else if (std::strcmp(argv[i], "--agent") == 0 && i + 1 < argc) {
+            program = argv[++i];
         } else if (std::strcmp(argv[i], "--no-mqtt") == 0) {
             mqtt = false;
         } else if (std::strcmp(argv[i], "--part") == 0 && i + 1 < argc) {
             part = argv[++i];
         } else {
-            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N] [--part load|periods] "
-                         "[--no-mqtt]\n";
+            std::cerr << "usage: vexo-bench-agent [--quick] [--seconds N] [--silent-seconds N] "
+                         "[--part load|periods|plant] [--no-mqtt] [--agent PROGRAM]\n";
             return 1;
         }
     }
     try {
+        if (silentSeconds <= 0)
+            silentSeconds = quick ? 30 : 300;
         if (part.empty() || part == "load")
-            plantLoad(seconds, mqtt);
+            plantLoad(program, seconds, mqtt);
         if (part.empty() || part == "periods")
-            pollPeriods(quick);
+            pollPeriods(program, quick);
+        if (part.empty() || part == "plant")
+            plantOfTwelve(program, quick, silentSeconds);
     } catch (const std::exception &error) {
         std::cerr << "vexo-bench-agent: " << error.what() << "\n";
         return 1;

@@ -14,9 +14,12 @@
 //      passes on the same line meanwhile; a round against the sum of its own requests' limits
 //      plus those of the form's passes that fell into it, and the form's pace (a pass's wire
 //      limit and its pause) against what it kept.
+//   4. The form connected to an address where nothing answers (the factory 100 on a commissioned
+//      line of twelve), at 9600: the sweep of 247 addresses against the same sweep without the
+//      form, and a batch backup of the twelve against `vexo-cli bus backup` of them, in one run.
 // Every run reads the simulator's count of requests that broke t3.5.
 //
-//   vexo-bench-bus [--quick]
+//   vexo-bench-bus [--quick] [--only-silent-form]
 //
 // Rows of the benchmark table on standard output (bench/run --only bus), details on standard
 // error.
@@ -26,15 +29,20 @@
 #include "bench/support/WireTime.h"
 #include "link/LinkTiming.h"
 #include "link/VexoModbusClass.h"
+#include "session/BatchBackup.h"
 #include "session/BusPoller.h"
 #include "session/BusSweep.h"
 #include "session/DeviceSession.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/SimProcess.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Project2;
@@ -219,12 +227,113 @@ void roundsBesideTheFormRows(int baud, int n, int rounds, std::uint64_t &violati
                      Bench::formatRatio(period / pace), "-", "-"});
 }
 
+// The form's session at `address`, on the line of `sim`; connected even where nothing answers
+// (the port opens; its passes then fail, each wait after another).
+std::unique_ptr<DeviceSession> formAt(Test::SimProcess &sim, int baud, int address)
+{
+    auto session = std::make_unique<DeviceSession>("vexo-bench-bus");
+    session->start();
+    LineEndpoint form;
+    form.port = sim.path();
+    form.baud = baud;
+    form.address = address;
+    form.responseTimeoutMs = ResponseTimeoutForBaudrate(static_cast<std::uint32_t>(baud));
+    session->connectNow(form);
+    return session;
+}
+
+double sweepMs(Bus &bus, int baud)
+{
+    BusSweep::Options options;
+    options.line.baud = baud;
+    options.fullTimeoutMs = bus.ConnectionTimeout;
+    const auto start = Clock::now();
+    BusSweep(bus, options).run({});
+    return msSince(start);
+}
+
+double batchBackupMs(Bus &bus, const std::string &port, int baud, const std::string &folder)
+{
+    std::filesystem::create_directories(folder);
+    BackupTarget target;
+    target.folder = folder;
+    target.line.port = port;
+    target.line.baud = baud;
+    target.toolName = "vexo-bench-bus";
+    std::vector<int> addresses;
+    for (int a = 1; a <= 12; ++a)
+        addresses.push_back(a);
+    BatchJob job(addresses, BackupAction(bus, target));
+    const auto start = Clock::now();
+    job.run({});
+    return msSince(start);
+}
+
+void silentFormRows(bool quick, std::uint64_t &violations)
+{
+    const int baud = 9600;
+    const int runs = quick ? 1 : 3;
+    std::vector<double> alone, beside, cli, batch;
+    for (int r = 0; r < runs; ++r) {
+        Test::SimProcess sim(simArgs(baud, "1-12"));
+        {
+            VexoModbusClass bus;
+            open(bus, sim.path(), baud);
+            alone.push_back(sweepMs(bus, baud));
+        }
+        const std::string folder = sim.directory() + "/cli-backup";
+        std::filesystem::create_directories(folder);
+        const auto start = Clock::now();
+        const Test::ChildResult backup =
+            Test::runChild({Test::cliProgram(), "--port", sim.path(), "--baud",
+                            std::to_string(baud), "bus", "backup", folder, "--addresses", "1-12"},
+                           std::chrono::seconds(120));
+        cli.push_back(msSince(start));
+        if (backup.status != 0)
+            std::fprintf(stderr, "   vexo-cli bus backup: %s\n", backup.output.c_str());
+        const auto session = formAt(sim, baud, 100);
+        // The form has sat there a while: its passes are failing when the others begin.
+        while (session->completedPasses() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        beside.push_back(sweepMs(session->VexoModbus, baud));
+        batch.push_back(batchBackupMs(session->VexoModbus, sim.path(), baud,
+                                      sim.directory() + "/batch-backup"));
+        std::fprintf(stderr,
+                     "   the form at a silent 100: sweep %.0f ms (alone %.0f ms), batch backup "
+                     "%.0f ms (vexo-cli %.0f ms), %llu passes\n",
+                     beside.back(), alone.back(), batch.back(), cli.back(),
+                     static_cast<unsigned long long>(session->completedPasses()));
+        session->shutDown();
+        violations += Bench::readSimCounters(sim).gapViolations;
+    }
+    const double sweepRatio = Bench::median(beside) / Bench::median(alone);
+    const double backupRatio = Bench::median(batch) / Bench::median(cli);
+    Bench::printRow({"bus",
+                     "sweep of 247, 12 ballasts, 9600, the form at a silent address, median of " +
+                         std::to_string(runs),
+                     seconds(Bench::median(beside)),
+                     "without the form " + seconds(Bench::median(alone)),
+                     Bench::formatRatio(sweepRatio), "<= 1.3",
+                     Bench::verdict(Bench::ratioMeets(sweepRatio, 1.3))});
+    Bench::printRow({"bus",
+                     "batch backup of 12, 9600, the form at a silent address, median of " +
+                         std::to_string(runs),
+                     seconds(Bench::median(batch)),
+                     "vexo-cli bus backup " + seconds(Bench::median(cli)),
+                     Bench::formatRatio(backupRatio), "<= 1.3",
+                     Bench::verdict(Bench::ratioMeets(backupRatio, 1.3))});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
     std::uint64_t violations = 0;
+    if (argc > 1 && !std::strcmp(argv[argc - 1], "--only-silent-form")) {
+        silentFormRows(quick, violations);
+        return 0;
+    }
     std::fprintf(stderr, "1. the sweep of 247 addresses\n");
     for (const int baud : {9600, 115200})
         sweepRows(baud, Test::SimLine::Pty, quick ? 1 : 3, violations);
@@ -239,6 +348,8 @@ int main(int argc, char **argv)
     for (const int baud : {9600, 115200})
         for (const int n : {12, 32})
             roundsBesideTheFormRows(baud, n, quick ? 3 : 10, violations);
+    std::fprintf(stderr, "4. beside the form at an address where nothing answers\n");
+    silentFormRows(quick, violations);
     Bench::printRow({"bus", "requests less than t3.5 after a reply, all runs",
                      std::to_string(violations), "the simulator's count", "-", "0",
                      Bench::verdict(violations == 0)});

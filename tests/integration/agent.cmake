@@ -5,7 +5,7 @@
 # refer to no write of the link; its systemd unit passes systemd-analyze.
 if(TARGET vexo-agent)
     vexo_add_gtest(agent_integration_tests
-        SOURCES integration/agentPlantTest.cpp
+        SOURCES integration/agentPlantTest.cpp integration/agentLineTest.cpp
         LABELS integration agent
         NEEDS_SIM TIMEOUT 300)
     if(TARGET agent_integration_tests)

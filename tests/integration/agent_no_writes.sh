@@ -10,8 +10,8 @@ set -euo pipefail
 library=$1 program=$2
 
 undefined=$(nm -C --undefined-only "$library")
-grep -q 'Project2::ReadBallast(' <<<"$undefined" ||
-    { echo "agent_no_writes: no reference to ReadBallast in $library: wrong file?" >&2; exit 1; }
+grep -q 'Project2::BallastReader::readRegisters(' <<<"$undefined" ||
+    { echo "agent_no_writes: no reference to BallastReader::readRegisters in $library: wrong file?" >&2; exit 1; }
 writes='writeRegister|writeHeld|writeAndReadBack|enterLevel|leaveLevel|requestLevel|resetLampResource|resetMaxPoints|WriteSingleRegister|WriteIfUpdate|WriteRegisterNow|SendPendingWrites|buildWriteSingleRequest|VexoDataClass::PutValue'
 if found=$(grep -E "$writes" <<<"$undefined"); then
     echo "agent_no_writes: the agent's code refers to a write:" >&2

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Project2::Test {
 namespace {
 
@@ -88,7 +90,7 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
         }
     }
 
-    // Lost, it is asked every 2nd, 4th, 8th round: far fewer than the others' 20 turns.
+    // Lost, it is asked after 1, 2, 4, 8 ... rounds: far fewer than the others' 20 turns.
     std::size_t turns = 0;
     for (int r = 0; r < 20; ++r)
         turns += poller.round();
@@ -100,12 +102,52 @@ TEST(Poller, ASilentBallastIsLostWithinTwoRoundsAskedLessOftenAndBackWhenItAnswe
     }
 
     ASSERT_EQ(sim.command("@7 silent off"), "ok");
-    for (int r = 0; r <= BusPoller::MaxRoundsSkipped && poller.ballasts()[6].lost; ++r)
+    // After 22 silent rounds its back-off is 16 rounds at most.
+    for (int r = 0; r <= 16 && poller.ballasts()[6].lost; ++r)
         poller.round();
-    EXPECT_FALSE(poller.ballasts()[6].lost) << "back within the longest back-off";
+    EXPECT_FALSE(poller.ballasts()[6].lost) << "back at the first turn it is asked";
 
     const std::string stats = sim.command("stats");
     EXPECT_EQ(figure(stats, "gap-violations"), 0) << stats;
+}
+
+// The simulator's own counts: what ballast 1 heard for another address is what was asked of 2.
+TEST(Poller, ASilentAddressIsAskedLessAndLessOftenOnTheWireAndAtOnceInFullWhenItAnswers)
+{
+    SimProcess sim({"--address", "1-2", "--baud", "115200"});
+    Line line(sim.path());
+    BusPoller poller(line.bus, {1, 2}, {100});
+    const auto askedOfTwo = [&] { return figure(sim.command("@1 stats"), "foreign"); };
+    poller.round();
+    ASSERT_EQ(askedOfTwo(), 3) << "its values and its identity";
+
+    ASSERT_EQ(sim.command("@2 silent on"), "ok");
+    std::vector<long long> perEightRounds;
+    for (int block = 0; block < 4; ++block) {
+        const long long before = askedOfTwo();
+        for (int r = 0; r < 8; ++r)
+            poller.round();
+        perEightRounds.push_back(askedOfTwo() - before);
+    }
+    EXPECT_EQ(figure(sim.command("@1 stats"), "requests"), 3 + 32) << "the other one every round";
+    EXPECT_GE(perEightRounds.front(), 3);
+    EXPECT_LE(perEightRounds.back(), 1);
+    EXPECT_TRUE(std::is_sorted(perEightRounds.rbegin(), perEightRounds.rend()))
+        << perEightRounds[0] << " " << perEightRounds[1] << " " << perEightRounds[2] << " "
+        << perEightRounds[3];
+    EXPECT_LE(askedOfTwo(), 3 + 8) << "asked after 1, 2, 4, 8 ... rounds";
+
+    const long long heardBefore = figure(sim.command("@2 stats"), "fc04");
+    ASSERT_EQ(sim.command("@2 silent off"), "ok");
+    for (int r = 0; r < 40 && poller.ballasts()[1].lost; ++r)
+        poller.round();
+    ASSERT_FALSE(poller.ballasts()[1].lost);
+    const long long back = askedOfTwo();
+    for (int r = 0; r < 5; ++r)
+        poller.round();
+    EXPECT_EQ(askedOfTwo() - back, 5) << "every round again from its first answer";
+    EXPECT_EQ(figure(sim.command("@2 stats"), "fc04") - heardBefore, 1 + 5)
+        << "one request a round: the round that found it back, then five more";
 }
 
 TEST(Poller, SharesTheLineWithASessionAtOneOfTheAddresses)

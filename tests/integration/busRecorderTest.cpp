@@ -108,7 +108,8 @@ TEST(BusRecorder, ASilentBallastIsAGapInItsLineAndTheOthersGoOn)
     for (int r = 0; r < 6; ++r)
         plant.poller->round();
     ASSERT_EQ(plant.sim.command("@7 silent off"), "ok");
-    for (int r = 0; r <= BusPoller::MaxRoundsSkipped && plant.poller->ballasts()[6].lost; ++r)
+    // After 6 silent rounds its back-off is 4 rounds at most.
+    for (int r = 0; r <= 4 && plant.poller->ballasts()[6].lost; ++r)
         plant.poller->round();
     plant.poller->round();
 

@@ -70,6 +70,23 @@ BallastReading downReading(int slave)
     return r;
 }
 
+// The one read a poll covers every register a published value comes from.
+TEST(AgentPublish, EveryPublishedRegisterIsInTheOneReadOfAPoll)
+{
+    const auto inside = [](const VexoDataClass *cell) {
+        const int index = cell->GetAddress() - RegisterMap::FirstInputRegister;
+        return RegisterMap::IsInputRegister(cell->GetAddress()) && index >= PublishedInputs.start &&
+               index < PublishedInputs.start + PublishedInputs.count;
+    };
+    for (const PublishedValue &v : PublishedValues()) {
+        EXPECT_TRUE(inside(v.cell)) << v.topic;
+        if (v.minutes)
+            EXPECT_TRUE(inside(v.minutes)) << v.topic;
+    }
+    EXPECT_EQ(PublishedInputs.start + PublishedInputs.count, UartErrors_Pcs.GetAddress() - 30000)
+        << "no register read that nothing publishes at its end";
+}
+
 TEST(AgentPublish, ValuesInTheTopicsUnitsAndInBaseUnits)
 {
     const BallastReading r = DecodeReading("l1", snapshotOf(2));
@@ -164,8 +181,10 @@ TEST(AgentPublish, MqttMessagesOfAnUpAndADownBallast)
     ASSERT_EQ(downMessages.size(), 1u) << "only the JSON, which says why";
     EXPECT_EQ(nlohmann::json::parse(downMessages[0].payload)["error"], "no answer");
     const auto downRetained = topics.retained(down);
-    ASSERT_EQ(downRetained.size(), 1u) << "no value of a ballast that did not answer";
+    ASSERT_EQ(downRetained.size(), 2u) << "no value of a ballast that did not answer";
     EXPECT_EQ(downRetained[0].payload, "offline");
+    EXPECT_EQ(downRetained[1].topic, "vexo/s/l1/3/state");
+    EXPECT_EQ(downRetained[1].payload, "offline") << "not the state it had when last heard";
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -121,6 +120,50 @@ TEST(BusMutex, AnIdleWaiterComesAfterASequenceAndAfterEveryOtherWaiter)
     stopped.join();
     EXPECT_EQ(bus.waiting(), 0u);
     bus.unreserve();
+}
+
+// A failing pass's requests: each lets the idle waiter there is go first, so a sweep beside a
+// silent ballast gets a request in between each two of the pass's, not after all of them.
+TEST(BusMutex, TheRequestsOfAFailingPassLetEachIdleWaiterGoFirst)
+{
+    BusMutex bus;
+    std::mutex orderLock;
+    std::vector<char> order;
+    const auto note = [&](char who) {
+        const std::lock_guard guard(orderLock);
+        order.push_back(who);
+    };
+    // Each request lasts until the other side asks for the line, as on a line whose requests
+    // take their time.
+    bus.lock(); // the pass's first request
+    std::jthread sweep([&] {
+        for (int request = 0; request < 3; ++request) {
+            ASSERT_TRUE(bus.lockWhenIdle({}));
+            note('s');
+            EXPECT_TRUE(waitForWaiters(bus, 1));
+            bus.unlock();
+        }
+    });
+    for (int request = 0; request < 4; ++request) {
+        if (request > 0)
+            ASSERT_TRUE(bus.lockAfterIdleWaiters({}, 1ns));
+        note('p');
+        if (request < 3)
+            EXPECT_TRUE(waitForWaiters(bus, 1));
+        bus.unlock();
+    }
+    sweep.join();
+    EXPECT_EQ(order, (std::vector<char>{'p', 's', 'p', 's', 'p', 's', 'p'}));
+
+    // Nobody waiting: it takes the line at once; stopped, it gives up its wait.
+    ASSERT_TRUE(bus.lockAfterIdleWaiters({}, 1ns));
+    std::stop_source stop;
+    std::jthread stopped([&] { EXPECT_FALSE(bus.lockAfterIdleWaiters(stop.get_token(), 1ns)); });
+    ASSERT_TRUE(waitForWaiters(bus, 1));
+    stop.request_stop();
+    stopped.join();
+    bus.unlock();
+    EXPECT_EQ(bus.waiting(), 0u);
 }
 
 } // namespace
