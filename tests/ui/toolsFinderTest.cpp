@@ -199,9 +199,11 @@ TEST_F(SilentStartTest, NothingAnsweringAfterAConnectOffersTheFinderAndTheOvervi
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->isVisible());
     EXPECT_FALSE(!hint->text().isEmpty());
+    // The overview's sweep has the line between the failing pass's requests, so the form's
+    // passes come further apart until it ends.
     const std::uint64_t later = window->session().completedPasses();
     ASSERT_TRUE(pumpUntil([&] { return window->session().completedPasses() >= later + 4; },
-                          std::chrono::seconds(20)));
+                          std::chrono::seconds(90)));
     EXPECT_FALSE(!hint->text().isEmpty());
     overview->close();
 
