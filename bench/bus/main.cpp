@@ -17,9 +17,14 @@
 //   4. The form connected to an address where nothing answers (the factory 100 on a commissioned
 //      line of twelve), at 9600: the sweep of 247 addresses against the same sweep without the
 //      form, and a batch backup of the twelve against `vexo-cli bus backup` of them, in one run.
+//   5. The overview's rounds over the plant of twelve (vexo-sim --plant) at 9600 with 3 of them
+//      silenced: the round averaged over a window (60 s, 15 s with --quick, --silent-seconds N
+//      for others, 300 for the figure over 5 minutes) against the same average with all
+//      answering, and the rounds until a silenced ballast is shown down and, after a short
+//      silence, back.
 // Every run reads the simulator's count of requests that broke t3.5.
 //
-//   vexo-bench-bus [--quick] [--only-silent-form]
+//   vexo-bench-bus [--quick] [--only-silent-form | --only-silent-rounds] [--silent-seconds N]
 //
 // Rows of the benchmark table on standard output (bench/run --only bus), details on standard
 // error.
@@ -324,14 +329,122 @@ void silentFormRows(bool quick, std::uint64_t &violations)
                      Bench::verdict(Bench::ratioMeets(backupRatio, 1.3))});
 }
 
+// Rounds as fast as they go for `seconds`: the mean round.
+double meanRoundMs(BusPoller &poller, double windowSeconds)
+{
+    const auto start = Clock::now();
+    int rounds = 0;
+    while (msSince(start) < windowSeconds * 1000) {
+        poller.round();
+        ++rounds;
+    }
+    return msSince(start) / rounds;
+}
+
+bool shownDown(const BusPoller &poller, int address)
+{
+    for (const PolledBallast &b : poller.ballasts())
+        if (b.snapshot.slave == address)
+            return b.lost; // what the overview shows as «нет ответа с …»
+    return false;
+}
+
+// Rounds until `address` is shown down (or up), the first round counting 1; -1 after `most`.
+int roundsUntil(BusPoller &poller, int address, bool down, int most)
+{
+    for (int n = 1; n <= most; ++n) {
+        poller.round();
+        if (shownDown(poller, address) == down)
+            return n;
+    }
+    return -1;
+}
+
+void silentRoundsRows(bool quick, double windowSeconds, std::uint64_t &violations)
+{
+    const int baud = 9600;
+    Test::SimProcess sim({"--plant", "--line-timing", "--no-jitter", "--baud", "9600"});
+    VexoModbusClass bus;
+    open(bus, sim.path(), baud);
+    std::vector<int> addresses;
+    for (int a = 1; a <= 12; ++a)
+        addresses.push_back(a);
+    BusPoller poller(bus, addresses, {bus.ConnectionTimeout});
+    poller.round(); // identities
+    const double allAnswering = meanRoundMs(poller, windowSeconds);
+    for (const int a : {3, 7, 11})
+        sim.command("@" + std::to_string(a) + " silent on");
+    const int down = roundsUntil(poller, 7, true, 20);
+    const double withSilent = meanRoundMs(poller, windowSeconds);
+    // Back after the long silence: its back-off (at most a minute) before it is asked again.
+    sim.command("@7 silent off");
+    const auto backAt = Clock::now();
+    const int back = roundsUntil(poller, 7, false, 10000);
+    const double backMs = msSince(backAt);
+    // A short silence: until it is shown down, then it answers again.
+    sim.command("@5 silent on");
+    const int shortDown = roundsUntil(poller, 5, true, 20);
+    sim.command("@5 silent off");
+    const int shortBack = roundsUntil(poller, 5, false, 200);
+    violations += Bench::readSimCounters(sim).gapViolations;
+    std::fprintf(stderr,
+                 "   3 of 12 silent: round %.1f ms (all answering %.1f ms) over %.0f s; down "
+                 "after %d rounds (short silence %d), back after %d (long silence %d, %.1f s)\n",
+                 withSilent, allAnswering, windowSeconds, down, shortDown, shortBack, back,
+                 backMs / 1000);
+    char window[32];
+    std::snprintf(window, sizeof window, "%.0f s", windowSeconds);
+    const std::string condition =
+        std::string("overview rounds, plant of 12, 9600, 3 silent") + (quick ? " (quick)" : "");
+    const double ratio = withSilent / allAnswering;
+    Bench::printRow(
+        {"bus", condition + ": the round, mean over " + window, Bench::formatMs(withSilent),
+         "all answering, mean over " + std::string(window) + " " + Bench::formatMs(allAnswering),
+         Bench::formatRatio(ratio), "<= 1.10", Bench::verdict(Bench::ratioMeets(ratio, 1.10))});
+    Bench::printRow({"bus", condition + ": the cost of the 3 silent a round",
+                     Bench::formatMs(withSilent - allAnswering * 9 / 12),
+                     "9 healthy " + Bench::formatMs(allAnswering * 9 / 12), "-", "-", "-"});
+    Bench::printRow({"bus", "a silenced ballast shown down (rounds after its silence)",
+                     std::to_string(down) + ", short silence " + std::to_string(shortDown), "-",
+                     "-", "<= 2",
+                     Bench::verdict(down > 0 && down <= 2 && shortDown > 0 && shortDown <= 2)});
+    Bench::printRow({"bus", "shown up again (rounds after it answers)",
+                     "after a short silence: " + std::to_string(shortBack),
+                     "after " + std::string(window) + " silent: " + std::to_string(back) +
+                         " rounds, " + seconds(backMs) + " (its back-off)",
+                     "-", "<= 2", Bench::verdict(shortBack > 0 && shortBack <= 2)});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool quick = argc > 1 && !std::strcmp(argv[1], "--quick");
+    bool quick = false;
+    std::string only;
+    double silentSeconds = 0; // 60 s, or 15 s with --quick
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--quick")) {
+            quick = true;
+        } else if (!std::strcmp(argv[i], "--only-silent-form") ||
+                   !std::strcmp(argv[i], "--only-silent-rounds")) {
+            only = argv[i];
+        } else if (!std::strcmp(argv[i], "--silent-seconds") && i + 1 < argc) {
+            silentSeconds = std::stod(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: vexo-bench-bus [--quick] [--only-silent-form | "
+                                 "--only-silent-rounds] [--silent-seconds N]\n");
+            return 1;
+        }
+    }
+    if (silentSeconds <= 0)
+        silentSeconds = quick ? 15 : 60;
     std::uint64_t violations = 0;
-    if (argc > 1 && !std::strcmp(argv[argc - 1], "--only-silent-form")) {
+    if (only == "--only-silent-form") {
         silentFormRows(quick, violations);
+        return 0;
+    }
+    if (only == "--only-silent-rounds") {
+        silentRoundsRows(quick, silentSeconds, violations);
         return 0;
     }
     std::fprintf(stderr, "1. the sweep of 247 addresses\n");
@@ -350,6 +463,8 @@ int main(int argc, char **argv)
             roundsBesideTheFormRows(baud, n, quick ? 3 : 10, violations);
     std::fprintf(stderr, "4. beside the form at an address where nothing answers\n");
     silentFormRows(quick, violations);
+    std::fprintf(stderr, "5. the overview's rounds with 3 of 12 silent\n");
+    silentRoundsRows(quick, silentSeconds, violations);
     Bench::printRow({"bus", "requests less than t3.5 after a reply, all runs",
                      std::to_string(violations), "the simulator's count", "-", "0",
                      Bench::verdict(violations == 0)});
